@@ -1,0 +1,387 @@
+"""EngAssets/room.png: the child's room (Part 1.5 places it, Part 2.4 puts the floor grid on it).
+
+Geometry.  The picture is 240 x 152 and is drawn at scale s centred at
+(cx, cy + int(0.62 cy) - int(0.258 s 152) - 1): its top-left corner lands at window
+(0, 40 s) for s = 3 and s = 2 alike, so picture pixels coincide with the sprites' snapped pixel
+grid.  With `gridToScreen` (tile 11 s, origin offset int(0.62 cy), constant 0.33333333333333)
+the centre of floor cell (gx, gy) falls on the picture at
+    x = 120 + 11 (gx - gy),   y = 86 + (11 / 3) (gx + gy)          (s = 3)
+    x = 120 + 11 (gx - gy),   y = 87.5 + 3.5 (gx + gy)             (s = 2, axis y rounds to 7)
+so the 9 x 9 floor (cells -0.5 .. 8.5 on both axes) is the diamond with corners (120, 82.33),
+(219, 115.33), (120, 148.33), (21, 115.33); at s = 2 every cell lies inside that diamond (at most
+1.5 picture pixels nearer its middle).  The back walls stand on the two upper edges: the left
+wall in the plane gx = -0.5, the right wall in the plane gy = -0.5.
+
+Things fixed by the scenes and placed here: the window above the bed (left wall), the door on
+the right wall where the pushed shelf ends (x 5.9 -> 3.41) and where the neighbour appears
+(cell (3, 1)), the December calendar on the right wall inside the calendar hit area above the
+radio (picture x 196-210, y 85-99), the warm pool of the desk lamp around the diary's desk.
+"""
+import numpy as np
+from .common import (Canvas, Iso, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, KX, KY, FONT3,
+                     draw_text, dither_mix, rng)
+
+W, H = 240, 152
+ISO = Iso(120.0, 86.0)
+WALL_H = 60.0
+T = 0.42            # wall thickness in cells
+SLAB = KY           # floor slab thickness in pixels
+
+LAMP = (5.05, 3.45, 20.0)   # the desk lamp's bulb (grid x, y, height)
+WINDOW = (1.05, 3.55, 21.0, 49.0)   # left wall: gy from, gy to, h from, h to
+DOOR = (2.25, 3.85, 0.0, 43.0)      # right wall: gx from, gx to, h from, h to
+
+
+def floor_coords():
+    Y, X = np.mgrid[0:H, 0:W]
+    xc, yc = X + 0.5, Y + 0.5
+    u = (xc - 120.0) / KX
+    v = (yc - 86.0) / KY
+    return (u + v) / 2.0, (v - u) / 2.0
+
+
+def left_wall_coords():
+    Y, X = np.mgrid[0:H, 0:W]
+    xc, yc = X + 0.5, Y + 0.5
+    gy = (120.0 - xc) / KX - 0.5
+    h = 86.0 + KY * (-0.5 + gy) - yc
+    return gy, h
+
+
+def right_wall_coords():
+    Y, X = np.mgrid[0:H, 0:W]
+    xc, yc = X + 0.5, Y + 0.5
+    gx = (xc - 120.0) / KX - 0.5
+    h = 86.0 + KY * (gx - 0.5) - yc
+    return gx, h
+
+
+def lamp_amount(gx, gy, h, radius=4.3, strength=3.2):
+    d = np.sqrt((gx - LAMP[0]) ** 2 + (gy - LAMP[1]) ** 2 + ((h - LAMP[2]) / 14.0) ** 2)
+    t = np.clip(1.0 - d / radius, 0, 1)
+    return strength * t ** 1.6
+
+
+def draw_floor(cv):
+    P = ISO.P
+    gx, gy = floor_coords()
+    floor = cv.poly([P(-0.5, -0.5), P(8.5, -0.5), P(8.5, 8.5), P(-0.5, 8.5)], 'wood2')
+    # slab (front faces of the floor)
+    ISO.wall_gy(cv, -0.5, 8.5, 8.5, -SLAB, 0, 'wood1')
+    ISO.wall_gx(cv, 8.5, -0.5, 8.5, -SLAB, 0, 'wood0')
+    r = rng(11)
+    # boards run along gx, one board per cell row; butt joints staggered
+    board = np.floor(gy + 0.5).astype(int)
+    joints = {}
+    for b in range(-1, 10):
+        off = r.randint(0, 3)
+        joints[b] = [off + 0.5 + 3 * k for k in range(-1, 4)] + [off + 2.0 + 3 * k for k in range(-1, 4)]
+        joints[b] = sorted(set(j for j in joints[b] if -0.5 < j < 8.5))[::2]
+    # plank tint: alternate rows slightly
+    for b in range(0, 9):
+        m = floor & (board == b)
+        if b % 2 == 1:
+            cv.fill_mask(m & (((gx * 7 + b * 3).astype(int) % 5) != 0), 'wood2')
+        # grain streaks along the board
+        seg = np.floor((gx + 0.37 * b) * 2.3).astype(int)
+        lane = np.abs(gy - b + 0.18 * ((b % 3) - 1)) < 0.07
+        cv.fill_mask(m & lane & ((seg % 3) == 0), 'wood1')
+    # seams between boards: the lines gy = k + 0.5 (3:1 pixel steps)
+    Y, X = np.mgrid[0:H, 0:W]
+    xc = X + 0.5
+    for k in range(-1, 9):
+        c = k + 0.5
+        yline = np.floor(86.0 + (xc - 120.0) / 3.0 + 2 * KY * c)
+        m = floor & (Y == yline) & (gx > -0.5) & (gx < 8.5)
+        cv.fill_mask(m, 'wood0')
+    # butt joints: short segments along gx = const within one board
+    for b in range(0, 9):
+        for j in joints[b]:
+            yline = np.floor(86.0 + 2 * KY * j - (xc - 120.0) / 3.0)
+            m = floor & (Y == yline) & (board == b) & (np.abs(gy - b) < 0.42)
+            cv.fill_mask(m, 'wood1')
+    # highlight: the upper edge pixels of each board catch a little light
+    for k in range(0, 9):
+        c = k - 0.5
+        yline = np.floor(86.0 + (xc - 120.0) / 3.0 + 2 * KY * c) + 1
+        m = floor & (Y == yline) & (((X // 3) % 4) == 1)
+        cv.fill_mask(m, 'wood3')
+    return floor, gx, gy
+
+
+def draw_rug(cv):
+    """A worn rectangular rug under the low table."""
+    gx0, gx1, gy0, gy1 = 3.75, 6.75, 2.55, 5.2
+    m = ISO.floor_quad(cv, gx0, gx1, gy0, gy1, 'red0')
+    inner = ISO.floor_quad(Canvas(W, H), gx0 + 0.28, gx1 - 0.28, gy0 + 0.22, gy1 - 0.22, 'red1')
+    gx, gy = floor_coords()
+    cv.fill_mask(inner, 'red1')
+    # a quiet pattern: diamonds along the middle
+    mid = inner & (np.abs(((gx - gx0) * 2.0) % 1.0 - 0.5) + np.abs(gy - (gy0 + gy1) / 2) * 2.2 < 0.28)
+    cv.fill_mask(mid, 'red2')
+    band = inner & (np.abs(gy - (gy0 + 0.5)) < 0.06)
+    band |= inner & (np.abs(gy - (gy1 - 0.5)) < 0.06)
+    cv.fill_mask(band, 'red0')
+    # fringe on the short ends
+    Y, X = np.mgrid[0:H, 0:W]
+    for gxe in (gx0, gx1):
+        for k in range(0, 14):
+            t = gy0 + 0.12 + k * (gy1 - gy0 - 0.24) / 13
+            x, y = ISO.P(gxe + (0.12 if gxe == gx1 else -0.12), t)
+            cv.px(x, y, 'dusk3')
+    return m
+
+
+def draw_walls(cv):
+    P = ISO.P
+    # left wall (plane gx = -0.5), right wall (plane gy = -0.5)
+    lw = ISO.wall_gx(cv, -0.5, -0.5, 8.5, 0, WALL_H, 'dusk2')
+    rw = ISO.wall_gy(cv, -0.5, 8.5, -0.5, 0, WALL_H, 'dusk1')
+    lgy, lh = left_wall_coords()
+    rgx, rh = right_wall_coords()
+    Y, X = np.mgrid[0:H, 0:W]
+    # wallpaper: thin vertical stripes with small dots between
+    stripe_l = lw & ((X % 11) == 4) & (lh > 5)
+    cv.fill_mask(stripe_l, 'dusk1')
+    dots_l = lw & ((X % 11) == 9) & (((Y + (X // 11)) % 6) == 0) & (lh > 6) & (lh < 44)
+    cv.fill_mask(dots_l, 'dusk1')
+    stripe_r = rw & ((X % 11) == 6) & (rh > 5)
+    cv.fill_mask(stripe_r, 'dusk0')
+    dots_r = rw & ((X % 11) == 1) & (((Y + (X // 11)) % 6) == 3) & (rh > 6) & (rh < 44)
+    cv.fill_mask(dots_r, 'dusk0')
+    # picture rail at h 44
+    cv.fill_mask(lw & (np.abs(lh - 44.5) < 0.5), 'dusk3')
+    cv.fill_mask(lw & (np.abs(lh - 43.5) < 0.5), 'dusk1')
+    cv.fill_mask(rw & (np.abs(rh - 44.5) < 0.5), 'dusk2')
+    cv.fill_mask(rw & (np.abs(rh - 43.5) < 0.5), 'dusk0')
+    # above the rail: plain, darker
+    cv.fill_mask(lw & (lh > 45), 'dusk1')
+    cv.fill_mask(rw & (rh > 45), 'dusk0')
+    # skirting boards
+    cv.fill_mask(lw & (lh < 3.2), 'wood2')
+    cv.fill_mask(lw & (lh >= 3.2) & (lh < 4.2), 'wood3')
+    cv.fill_mask(rw & (rh < 3.2), 'wood1')
+    cv.fill_mask(rw & (rh >= 3.2) & (rh < 4.2), 'wood2')
+    # the corner line
+    cv.fill_mask((lw | rw) & (X == 119) & (Y < 83), 'dusk0')
+    return lw, rw, lgy, lh, rgx, rh
+
+
+def draw_wall_tops(cv):
+    P = ISO.P
+    # top caps (thin) and the cut ends of the walls
+    cv.poly([P(-0.5 - T, -0.5 - T, WALL_H), P(-0.5, -0.5 - T, WALL_H), P(-0.5, 8.5, WALL_H),
+             P(-0.5 - T, 8.5, WALL_H)], 'dusk3')
+    cv.poly([P(-0.5 - T, -0.5 - T, WALL_H), P(8.5, -0.5 - T, WALL_H), P(8.5, -0.5, WALL_H),
+             P(-0.5, -0.5, WALL_H)], 'dusk3')
+    ISO.wall_gy(cv, -0.5 - T, -0.5, 8.5, -SLAB, WALL_H, 'dusk0')
+    ISO.wall_gx(cv, 8.5, -0.5 - T, -0.5, -SLAB, WALL_H, 'night1')
+    # the edges of the ends catch a line of light
+    x0, y0 = P(-0.5, 8.5, WALL_H)
+    x1, y1 = P(-0.5, 8.5, -SLAB)
+    cv.line(x0 - 1, y0, x1 - 1, y1 - 1, 'dusk1')
+    x0, y0 = P(8.5, -0.5, WALL_H)
+    x1, y1 = P(8.5, -0.5, -SLAB)
+    cv.line(x0, y0, x1, y1 - 1, 'dusk0')
+
+
+def draw_window(cv):
+    """Window in the left wall above the bed: snowy night, the block of flats opposite."""
+    gy0, gy1, h0, h1 = WINDOW
+    P = ISO.P
+    w = Iso(ISO.ox, ISO.oy)
+    # outer frame (architrave)
+    w.wall_gx(cv, -0.5, gy0 - 0.22, gy1 + 0.22, h0 - 2, h1 + 2, 'dusk4')
+    glass = w.wall_gx(cv, -0.5, gy0, gy1, h0, h1, 'night1')
+    lgy, lh = left_wall_coords()
+    # sky: darker at the top, a little lighter toward the horizon
+    t = np.clip((h1 - lh) / (h1 - h0), 0, 1)
+    dither_mix(cv, glass, 'night1', 'night2', t * 1.1 - 0.1)
+    # block of flats opposite: a dark shape with a few windows, one lit warm
+    bld = glass & (lh < h0 + 15) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
+    cv.fill_mask(bld, 'dusk0')
+    roof = glass & (np.abs(lh - (h0 + 15)) < 0.6) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
+    cv.fill_mask(roof, 'dusk1')
+    Y, X = np.mgrid[0:H, 0:W]
+    wins = bld & ((X % 3) == 0) & ((np.floor(lh) % 4) == 1) & (lh < h0 + 13)
+    cv.fill_mask(wins, 'night2')
+    # one lit window (someone awake)
+    lit = wins & (np.abs(lgy - (gy0 + 1.2)) < 0.14) & (np.abs(lh - (h0 + 9.5)) < 1)
+    cv.fill_mask(lit, 'warm1')
+    # the streetlamp outside: a post, a warm head and its glow; snow glows near it
+    mx, my = P(-0.5, gy0 + 0.6, h1 - 9)
+    post = glass & (np.abs(X + 0.5 - (mx + 0.5)) < 0.6) & (Y + 0.5 > my + 1)
+    cv.fill_mask(post, 'night3')
+    dist = np.sqrt(((X + 0.5 - mx) / 7.0) ** 2 + ((Y + 0.5 - my) / 6.0) ** 2)
+    cv.shade(LUT_WARM, np.clip(1 - dist, 0, 1) * 3.0, mask=glass & (dist < 1), steps=2)
+    head = glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - my) < 0.9)
+    cv.fill_mask(head, 'warm3')
+    cv.fill_mask(glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - (my - 1)) < 0.5), 'night3')
+    # snow flakes (fixed, sparse); the ones near the lamp are lit like little lanterns
+    r = rng(7)
+    ys, xs = np.nonzero(glass & ~head & ~post)
+    for i in r.choice(len(xs), size=len(xs) // 13, replace=False):
+        near = dist[ys[i], xs[i]] < 1.3
+        cv.a[ys[i], xs[i], :3] = PAL['warm2'] if near else (PAL['frost2'] if (i % 3) else PAL['frost3'])
+    # snow on the sill outside: lower 2 rows light
+    cv.fill_mask(glass & (lh < h0 + 1.2), 'frost2')
+    # mullions
+    cv.fill_mask(glass & (np.abs(lgy - (gy0 + gy1) / 2) < 0.06), 'dusk3')
+    cv.fill_mask(glass & (np.abs(lh - (h0 + h1) / 2 - 2) < 0.5), 'dusk3')
+    # frame shading: inner left edge dark
+    cv.fill_mask(glass & (lgy < gy0 + 0.09), 'dusk2')
+    # sill (a thin box sticking out of the wall)
+    w.box(cv, -0.5, -0.1, gy0 - 0.3, gy1 + 0.3, h0 - 3, h0 - 1, 'cream', 'dusk3', 'dusk4')
+    # curtains hanging on both sides, gathered
+    for (a, b) in ((gy0 - 0.55, gy0 - 0.05), (gy1 + 0.05, gy1 + 0.55)):
+        cm = w.wall_gx(cv, -0.45, a, b, h0 - 6, h1 + 4, 'moss1')
+        folds = cm & (((X + (1 if a > gy0 else 0)) % 3) == 0)
+        cv.fill_mask(folds, 'moss0')
+        hl = cm & (((X + (1 if a > gy0 else 0)) % 3) == 1) & (Y % 5 != 0)
+        cv.fill_mask(hl, 'moss2')
+    # curtain rod
+    x0, y0 = P(-0.45, gy0 - 0.7, h1 + 5)
+    x1, y1 = P(-0.45, gy1 + 0.7, h1 + 5)
+    cv.line(x0, y0, x1, y1, 'wood3')
+    cv.line(x0, y0 + 1, x1, y1 + 1, 'wood1')
+    return glass
+
+
+def draw_door(cv):
+    gx0, gx1, h0, h1 = DOOR
+    w = ISO
+    Y, X = np.mgrid[0:H, 0:W]
+    rgx, rh = right_wall_coords()
+    # architrave
+    w.wall_gy(cv, gx0 - 0.25, gx1 + 0.25, -0.5, 0, h1 + 2, 'dusk3')
+    door = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'wood2')
+    # panels
+    for (a, b) in ((h0 + 4, h0 + 18), (h0 + 22, h1 - 4)):
+        pm = door & (rgx > gx0 + 0.22) & (rgx < gx1 - 0.22) & (rh > a) & (rh < b)
+        cv.fill_mask(pm, 'wood1')
+        cv.fill_mask(pm & (rh > b - 1), 'wood0')
+        cv.fill_mask(pm & (rgx > gx1 - 0.3), 'wood3')
+    # the edge of the door against the frame
+    cv.fill_mask(door & (rgx < gx0 + 0.1), 'wood1')
+    # the dark gap under the door
+    cv.fill_mask(door & (rh < 1.0), 'ink')
+    # knob
+    x, y = w.P(gx1 - 0.28, -0.5, 20)
+    cv.px(x, y, 'warm2')
+    cv.px(x - 1, y, 'warm0')
+    cv.px(x, y + 1, 'wood0')
+    return door
+
+
+def draw_calendar(cv):
+    """The small December calendar hung low on the right wall, above the radio."""
+    w = ISO
+    gx0, gx1, h0, h1 = 6.55, 7.6, 9.5, 24.5
+    Y, X = np.mgrid[0:H, 0:W]
+    rgx, rh = right_wall_coords()
+    # shadow, paper, picture, grid
+    w.wall_gy(cv, gx0 + 0.1, gx1 + 0.1, -0.5, h0 - 1, h1 - 1, 'dusk0')
+    paper = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'cream')
+    pic = paper & (rh > h1 - 6) & (rh < h1 - 1) & (rgx > gx0 + 0.12) & (rgx < gx1 - 0.12)
+    cv.fill_mask(pic, 'night2')
+    cv.fill_mask(pic & (rh < h1 - 4.5), 'frost2')
+    cv.fill_mask(pic & (((X + Y) % 4) == 0) & (rh > h1 - 4.5), 'frost1')
+    # red header band
+    cv.fill_mask(paper & (np.abs(rh - (h1 - 7)) < 0.6) & (rgx > gx0 + 0.12) & (rgx < gx1 - 0.12), 'red1')
+    # grid of days: dots in rows, the last row (the week of the game) marked
+    for row in range(5):
+        for col in range(4):
+            gx = gx0 + 0.2 + col * 0.22
+            hh = h1 - 9.5 - row * 2.2
+            x, y = w.P(gx, -0.5, hh)
+            crossed = row < 4
+            cv.px(x, y, 'dusk2' if crossed else 'night3')
+    # the ring and nail
+    x, y = w.P((gx0 + gx1) / 2, -0.5, h1 + 2)
+    cv.px(x, y, 'dusk4')
+    cv.px(x - 1, y + 1, 'dusk3')
+    cv.px(x + 1, y + 1, 'dusk3')
+    return paper
+
+
+def draw_wall_details(cv):
+    w = ISO
+    Y, X = np.mgrid[0:H, 0:W]
+    lgy, lh = left_wall_coords()
+    rgx, rh = right_wall_coords()
+    # a child's crayon drawing pinned on the left wall (two figures and a sun)
+    d = w.wall_gx(cv, -0.5, 5.3, 6.4, 22, 33, 'cream')
+    cv.fill_mask(d & (lgy > 6.28), 'dusk4')
+    for (gy, hh, c) in ((5.55, 26, 'red1'), (5.55, 27, 'red1'), (5.55, 28, 'skin1'),
+                        (5.8, 25, 'frost0'), (5.8, 26, 'frost0'), (5.8, 27, 'skin1'),
+                        (6.1, 31, 'warm1'), (5.4, 24, 'moss1'), (5.7, 24, 'moss1'),
+                        (5.95, 24, 'moss1'), (6.15, 24, 'moss1')):
+        x, y = w.P(-0.5, gy, hh)
+        cv.px(x, y, c)
+    x, y = w.P(-0.5, 5.85, 33.5)
+    cv.px(x, y, 'red2')
+    # light switch by the door
+    x, y = w.P(4.25, -0.5, 24)
+    cv.rect(int(x), int(y), 2, 3, 'dusk4')
+    cv.px(x, y + 1, 'dusk2')
+    # socket low on the left wall
+    x, y = w.P(-0.5, 4.5, 5)
+    cv.rect(int(x), int(y), 2, 2, 'dusk4')
+    # wall clock above the radio corner, stopped (no hands moving)
+    cxk, cyk = w.P(5.4, -0.5, 51)
+    cv.ellipse(cxk, cyk, 3.6, 3.6, 'dusk3')
+    cv.ellipse(cxk, cyk, 2.7, 2.7, 'cream')
+    # stopped at twenty to eight: both hands point down-left
+    cv.px(cxk, cyk, 'ink')
+    cv.px(cxk - 1, cyk + 1, 'ink')
+    cv.px(cxk - 2, cyk + 1, 'ink')
+    # a small framed photo on the left wall, high, turned toward the room
+    pf = w.wall_gx(cv, -0.5, 7.0, 7.7, 34, 41, 'wood3')
+    pi = w.wall_gx(cv, -0.5, 7.12, 7.58, 35, 40, 'night3')
+    x, y = w.P(-0.5, 7.35, 38)
+    cv.px(x, y, 'skin1')
+    cv.px(x, y + 1, 'dusk3')
+
+
+def light_and_shade(cv, floor, lw, rw):
+    gx, gy = floor_coords()
+    lgy, lh = left_wall_coords()
+    rgx, rh = right_wall_coords()
+    Y, X = np.mgrid[0:H, 0:W]
+    # darkness gathers high on the walls and in the far corners
+    dark = np.zeros((H, W))
+    band = lambda h: np.clip((h - 36) / 5.0, 0, 1) + np.clip((h - 50) / 5.0, 0, 1)
+    dark = np.where(lw, band(lh), dark)
+    dark = np.where(rw, band(rh) + 0.35, dark)
+    corner = np.clip(1 - np.sqrt((gx + 0.5) ** 2 + (gy + 0.5) ** 2) / 3.0, 0, 1)
+    dark = np.where(floor, corner * 1.2, dark)
+    # the floor toward the front edges sinks into the night a little
+    edge = np.clip((np.maximum(gx, gy) - 6.5) / 2.0, 0, 1)
+    dark = np.where(floor, np.maximum(dark, edge * 1.1), dark)
+    cv.shade(LUT_DARK, dark, steps=2)
+    # the lamp's warm pool
+    amt = np.zeros((H, W))
+    amt = np.where(floor, lamp_amount(gx, gy, 0.0), amt)
+    amt = np.where(lw, lamp_amount(-0.5, lgy, lh, 6.0, 1.2), amt)
+    amt = np.where(rw, lamp_amount(rgx, -0.5, rh, 5.5, 1.25), amt)
+    cv.shade(LUT_WARM, amt, steps=3)
+    # moonlight through the window: a pale patch on the floor
+    g0, g1 = WINDOW[0], WINDOW[1]
+    patch = floor & (gx > 0.7) & (gx < 2.6) & (gy > g0 + 0.4 + (gx - 0.7) * 0.35) & \
+        (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
+    fade = np.clip(1.0 - (gx - 0.7) / 2.4, 0, 1)
+    cv.shade(LUT_COLD, np.where(patch, 0.4 + 1.0 * fade, 0), steps=2)
+
+
+def generate():
+    cv = Canvas(W, H)
+    lw, rw, *_ = draw_walls(cv)
+    floor, gx, gy = draw_floor(cv)
+    draw_rug(cv)
+    light_and_shade(cv, floor, lw, rw)
+    draw_window(cv)
+    draw_door(cv)
+    draw_calendar(cv)
+    draw_wall_details(cv)
+    draw_wall_tops(cv)
+    return cv
