@@ -1,0 +1,141 @@
+#include "engine/core/Application.hpp"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/CommandLine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Logger.hpp"
+#include "engine/core/MessageBox.hpp"
+#include "engine/core/Notifier.hpp"
+#include "engine/core/Process.hpp"
+#include "engine/core/Splash.hpp"
+#include "engine/core/System.hpp"
+#include "engine/core/VarnelEngine.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/io/EmbeddedResources.hpp"
+#include "engine/platform/MainThread.hpp"
+#include "engine/platform/sdl/EventPump.hpp"
+
+namespace varnel {
+namespace {
+
+constexpr int kStartFailure = -1;
+
+void setProcessLocale() {
+  // Japanese for everything but numbers, which keep the "C" decimal point. Where no Japanese
+  // locale is installed the user's own stands in; code page 932 text is decoded with iconv.
+  if (!std::setlocale(LC_ALL, "ja_JP.UTF-8") && !std::setlocale(LC_ALL, "")) std::setlocale(LC_ALL, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+// One existing path argument: the program was started on a file (or from a launcher), so
+// relative paths should resolve beside the executable.
+void moveToExecutableFolderIfAsked(int argc, char** argv) {
+  if (argc != 2) return;
+  const std::string arg = argv[1];
+  std::error_code ec;
+  bool exists = std::filesystem::exists(arg, ec);
+  if (!exists && !arg.empty() && arg[0] == '/') {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(arg.c_str() + 1, &end, 10);
+    exists = end && *end == '\0' && end != arg.c_str() + 1 && FindEmbeddedResource(static_cast<uint32_t>(id));
+  }
+  if (exists) std::filesystem::current_path(std::filesystem::path(ExecutablePath()).parent_path(), ec);
+}
+
+void serveRequestSlot() {
+  auto* notifier = VarnelEngine::GetNotifier();
+  if (!notifier) return;
+  const int32_t kind = notifier->poll();
+  if (kind == 0) return;
+  if (kind == CNotifier::kMessageBox) {
+    auto* box = VarnelEngine::GetMessageBox();
+    notifier->complete(box ? box->show() : 0);
+  } else {
+    notifier->complete(0);
+  }
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv, GameMain gameMain) {
+  MarkMainThread();
+  RecordInitialWorkingDirectory();
+  setProcessLocale();
+  CCommandLine::SetArguments(argc, argv);
+
+  int status = 0;
+  {
+    VarnelEngine engine;
+    moveToExecutableFolderIfAsked(argc, argv);
+
+    auto* logger = VarnelEngine::GetLogger();
+    if (!logger || !logger->init()) {
+      status = kStartFailure;
+    } else if (auto* system = VarnelEngine::GetSystem(); !system || !system->init()) {
+      if (auto* splash = VarnelEngine::GetSplash()) splash->stop();
+      Log::Write(LogLevel::Error, String(u"エンジンの初期化に失敗したため、アプリケーションを終了します。"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      CMessageBox::ShowNow(u"Varnel 初期化エラー",
+                           u"エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。",
+                           MessageBoxStyle::OK);
+      status = kStartFailure;
+    } else {
+      // The GL context was made on this thread; from here on the game thread owns it.
+      auto* graphics = VarnelEngine::GetGraphics();
+      if (graphics) graphics->releaseCurrent();
+      std::atomic<bool> gameEnded{false};
+      std::thread gameThread;
+      try {
+        gameThread = std::thread([&] {
+          if (graphics) graphics->makeCurrent();
+          Log::Message(LogLevel::Info, 2);
+          Log::WriteRaw(std::string_view("<hr width=\"76%\">"));
+          gameMain();
+          if (graphics) graphics->releaseCurrent();
+          gameEnded = true;
+        });
+      } catch (const std::system_error&) {
+        Log::Write(LogLevel::Error, String(u"メインスレッドの作成に失敗したため、アプリケーションを終了します。"));
+        CMessageBox::ShowNow(u"Varnel 初期化エラー", u"インスレッドの作成に失敗したため、アプリケーションを終了します。",
+                             MessageBoxStyle::OK);
+        status = kStartFailure;
+      }
+      if (status == 0) {
+        for (;;) {
+          serveRequestSlot();
+          ServeMainThreadTasks();
+          if (gameEnded.load()) break;
+          PumpWindowEvents(100);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        gameThread.join();
+        // The game thread is gone: window commands and GL work run here from now on.
+        StopMainThreadTasks();
+        if (graphics) graphics->makeCurrent();
+
+        Log::WriteRaw(std::string_view("<hr width=\"76%\">"));
+        Log::Message(LogLevel::Info, 3);
+        if (auto* system = VarnelEngine::GetSystem()) system->destroyWindow();
+        Log::Write(LogLevel::Info, String(u"ウィンドウメッセージの終了を待機中です。"));
+        for (int i = 0; i < 16; ++i) {
+          SDL_Event e;
+          if (!SDL_PollEvent(&e) || e.type == SDL_QUIT) break;
+          Log::Write(LogLevel::Info, std::string_view("."));
+        }
+        Log::Write(LogLevel::Info, String(u"ウィンドウ表示を終了しました。"));
+      }
+    }
+  }
+  SDL_Quit();
+  // -1 as a process exit status reads 255.
+  return status == kStartFailure ? 255 : 0;
+}
+
+}  // namespace varnel

@@ -1,0 +1,43 @@
+// What the main thread's event handling publishes to the game thread: key and button states
+// indexed by Win32 virtual-key codes, focus, cursor, wheel and device-change counters, resize
+// flags and typed text. Everything is atomic except the text, which has its own lock. The
+// input service samples it once per frame; the replay driver writes it on the game thread.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace varnel {
+
+namespace VK {
+constexpr uint8_t LButton = 0x01, RButton = 0x02, MButton = 0x04, XButton1 = 0x05, XButton2 = 0x06;
+constexpr uint8_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12;
+constexpr uint8_t Pause = 0x13, Capital = 0x14, Escape = 0x1B, Space = 0x20;
+constexpr uint8_t Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+constexpr uint8_t Snapshot = 0x2C, Insert = 0x2D, Delete = 0x2E;
+constexpr uint8_t F1 = 0x70, F4 = 0x73, F10 = 0x79, F12 = 0x7B;
+constexpr uint8_t LShift = 0xA0, RShift = 0xA1, LControl = 0xA2, RControl = 0xA3, LMenu = 0xA4, RMenu = 0xA5;
+}  // namespace VK
+
+struct SharedInput {
+  std::array<std::atomic<uint8_t>, 256> keys{};
+  std::atomic<bool> focused{false};
+  std::atomic<int32_t> cursorX{0};
+  std::atomic<int32_t> cursorY{0};
+  std::atomic<bool> cursorInWindow{false};
+  std::atomic<int32_t> wheel{0};
+  std::atomic<int32_t> horizontalWheel{0};
+  std::atomic<int32_t> deviceChanges{0};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> displayChanged{false};
+
+  std::mutex textMutex;
+  std::u16string typedText;
+};
+
+SharedInput& GetSharedInput();
+
+}  // namespace varnel

@@ -1,0 +1,50 @@
+// The main window on SDL2. SDL video calls happen on the main thread only: init and the event
+// handling run there, and commands from the game thread are handed over (MainThread.hpp).
+#pragma once
+
+#include <mutex>
+
+#include "engine/platform/Window.hpp"
+
+namespace varnel {
+
+class CWindow final : public IVarnelWindow {
+ public:
+  CWindow() = default;
+  ~CWindow() override;
+
+  bool init() override;
+  void show() override;
+  bool update() override;
+  void queryTaskbar() override;
+  WindowState getState() const override;
+  void setTitle(const String& title) override;
+  bool setIcon(const Image& image) override;
+  void setPosition(Point position) override;
+  SDL_Window* getHandle() const override { return window_; }
+  Point screenToClient(Point screen) const override;
+  void minimize() override;
+  void restore() override;
+  void maximize() override;
+  void setWindowType(int type) override;
+  void resize(Point size, bool centering) override;
+  void onResized() override;
+  void onDisplayChange() override;
+  void destroy() override;
+  bool setFullScreen(Point displayMode) override;
+  void setFullScreenFlag(bool on) override;
+  void setBaseSize(Point size) override;
+  Point getBaseSize() const override;
+
+ private:
+  void centre();
+  void computeFrameMetrics();
+
+  mutable std::mutex mutex_;
+  WindowState state_;
+  Point baseSize_{640, 480};
+  SDL_Window* window_ = nullptr;
+  bool sdlVideoStarted_ = false;
+};
+
+}  // namespace varnel

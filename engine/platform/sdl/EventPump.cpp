@@ -1,0 +1,177 @@
+#include "engine/platform/sdl/EventPump.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/System.hpp"
+#include "engine/core/VarnelEngine.hpp"
+#include "engine/platform/SharedInput.hpp"
+#include "engine/platform/Window.hpp"
+
+namespace varnel {
+
+uint8_t VirtualKeyFromSdl(int32_t keycode, int32_t scancode) {
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<uint8_t>('A' + (keycode - SDLK_a));
+  if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<uint8_t>('0' + (keycode - SDLK_0));
+  if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return static_cast<uint8_t>(VK::F1 + (keycode - SDLK_F1));
+  if (keycode >= SDLK_F13 && keycode <= SDLK_F24) return static_cast<uint8_t>(0x7C + (keycode - SDLK_F13));
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+    return static_cast<uint8_t>(0x61 + (scancode - SDL_SCANCODE_KP_1));
+  switch (keycode) {
+    case SDLK_BACKSPACE: return VK::Back;
+    case SDLK_TAB: return VK::Tab;
+    case SDLK_CLEAR: return 0x0C;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK::Return;
+    case SDLK_PAUSE: return VK::Pause;
+    case SDLK_CAPSLOCK: return VK::Capital;
+    case SDLK_ESCAPE: return VK::Escape;
+    case SDLK_SPACE: return VK::Space;
+    case SDLK_PAGEUP: return VK::Prior;
+    case SDLK_PAGEDOWN: return VK::Next;
+    case SDLK_END: return VK::End;
+    case SDLK_HOME: return VK::Home;
+    case SDLK_LEFT: return VK::Left;
+    case SDLK_UP: return VK::Up;
+    case SDLK_RIGHT: return VK::Right;
+    case SDLK_DOWN: return VK::Down;
+    case SDLK_PRINTSCREEN: return VK::Snapshot;
+    case SDLK_INSERT: return VK::Insert;
+    case SDLK_DELETE: return VK::Delete;
+    case SDLK_LSHIFT: return VK::LShift;
+    case SDLK_RSHIFT: return VK::RShift;
+    case SDLK_LCTRL: return VK::LControl;
+    case SDLK_RCTRL: return VK::RControl;
+    case SDLK_LALT: return VK::LMenu;
+    case SDLK_RALT: return VK::RMenu;
+    case SDLK_NUMLOCKCLEAR: return 0x90;
+    case SDLK_SCROLLLOCK: return 0x91;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+  }
+}
+
+namespace {
+
+void setKey(uint8_t vk, bool down) {
+  if (vk == 0) return;
+  SharedInput& shared = GetSharedInput();
+  shared.keys[vk] = down ? 1 : 0;
+  // The generic Shift/Ctrl/Alt codes follow either side.
+  auto both = [&](uint8_t generic, uint8_t l, uint8_t r) {
+    shared.keys[generic] = (shared.keys[l].load() || shared.keys[r].load()) ? 1 : 0;
+  };
+  both(VK::Shift, VK::LShift, VK::RShift);
+  both(VK::Control, VK::LControl, VK::RControl);
+  both(VK::Menu, VK::LMenu, VK::RMenu);
+}
+
+uint8_t buttonKey(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return VK::LButton;
+    case SDL_BUTTON_RIGHT: return VK::RButton;
+    case SDL_BUTTON_MIDDLE: return VK::MButton;
+    case SDL_BUTTON_X1: return VK::XButton1;
+    case SDL_BUTTON_X2: return VK::XButton2;
+    default: return 0;
+  }
+}
+
+void raise(uint32_t flags) {
+  if (auto* system = VarnelEngine::GetSystem()) system->onEvent(flags);
+}
+
+}  // namespace
+
+bool PumpWindowEvents(int maxEvents) {
+  SharedInput& shared = GetSharedInput();
+  SDL_Event e;
+  for (int i = 0; i < maxEvents && SDL_PollEvent(&e); ++i) {
+    switch (e.type) {
+      case SDL_QUIT:
+        raise(ExitEvent::CloseButton);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: raise(ExitEvent::CloseButton); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: shared.focused = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            shared.focused = false;
+            raise(ExitEvent::Unfocus);
+            break;
+          case SDL_WINDOWEVENT_ENTER: shared.cursorInWindow = true; break;
+          case SDL_WINDOWEVENT_LEAVE: shared.cursorInWindow = false; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: shared.resized = true; break;
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: shared.displayChanged = true; break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const uint8_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+        if (vk == VK::Escape) raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+        else if (vk > 7) raise(ExitEvent::AnyKey);
+        setKey(vk, true);
+        break;
+      }
+      case SDL_KEYUP:
+        setKey(VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode), false);
+        break;
+      case SDL_TEXTINPUT: {
+        std::lock_guard lock(shared.textMutex);
+        shared.typedText += String::FromUtf8(e.text.text).str();
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        shared.cursorX = e.motion.x;
+        shared.cursorY = e.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        shared.cursorX = e.button.x;
+        shared.cursorY = e.button.y;
+        if (e.button.button == SDL_BUTTON_LEFT) raise(ExitEvent::LeftClick);
+        if (e.button.button == SDL_BUTTON_RIGHT) raise(ExitEvent::RightClick);
+        setKey(buttonKey(e.button.button), true);
+        SDL_CaptureMouse(SDL_TRUE);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        setKey(buttonKey(e.button.button), false);
+        SDL_CaptureMouse(SDL_FALSE);
+        break;
+      case SDL_MOUSEWHEEL: {
+        int y = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        // One count per event, whatever its size: toward the user (SDL's negative y) is +1.
+        if (y != 0) shared.wheel.fetch_add(y < 0 ? 1 : -1);
+        int x = e.wheel.x;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) x = -x;
+        if (x != 0) shared.horizontalWheel.fetch_add(x < 0 ? -1 : 1);
+        break;
+      }
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        shared.deviceChanges.fetch_add(1);
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace varnel
