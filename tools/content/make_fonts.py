@@ -1,0 +1,339 @@
+#!/usr/bin/python3
+"""Derive the game's three font files from freely licensed Debian fonts.
+
+    /usr/bin/python3 tools/content/make_fonts.py [--out assets/EngAssets/Font]
+
+Sources (all SIL Open Font License 1.1, none with a Reserved Font Name):
+
+  body font        "LesliesHand"          <- Comic Neue Regular   (fonts-comic-neue)
+                                             plus the glyph U+266A taken from Klee One
+  label font       "源真ゴシック Normal"   <- M PLUS 1 Regular     (fonts-mplus)
+  decoration font  "よもぎフォント"         <- Klee One Regular     (fonts-klee)
+
+Each font is subset to the printable ASCII range plus the few other characters the
+game draws with it ("extra" below), CFF outlines are converted to TrueType
+quadratic outlines, hinting and OpenType layout tables are dropped (the engine
+places glyphs by their advances only), and the name table is rewritten so that
+the family name the game asks for is declared (IDs 1, 4 and 16 on the Windows
+platform in English and Japanese, IDs 2, 3, 6 to match).  The copyright and
+licence records are kept, and each font's licence is written beside it.  The body
+font's digits are made tabular (all as wide as the widest).
+
+The output is deterministic: fixed timestamps, sorted inputs, no randomness.
+The derived files are committed, so the game build needs none of this.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+from fontTools import subset
+from fontTools.pens.cu2quPen import Cu2QuPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+DEFAULT_OUT = os.path.join(ROOT, "assets", "EngAssets", "Font")
+
+COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"
+MPLUS = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"
+KLEE = "/usr/share/fonts/truetype/klee/KleeOne-Regular.ttf"
+
+ASCII = [chr(c) for c in range(0x20, 0x7F)]
+MUSIC_NOTE = "\u266a"      # ♪
+IDEOGRAPHIC_SPACE = "\u3000"
+
+# 2020-01-01T00:00:00Z in seconds since 1904-01-01 (the 'head' epoch).
+FIXED_TIME = 3660681600
+
+FONTS = [
+    {
+        "file": "LesliesHand.ttf",
+        "source": COMIC,
+        "package": "fonts-comic-neue",
+        "family": "LesliesHand",
+        "postscript": "LesliesHand",
+        "japanese": False,
+        "extra": MUSIC_NOTE,
+        "borrow": {MUSIC_NOTE: KLEE},
+        "tabular_digits": True,
+        "licence": "LICENSE-ComicNeue.txt",
+        "credit": "Comic Neue Regular (The Comic Neue Project Authors; designer Craig Rozynski)",
+    },
+    {
+        "file": "GenShinGothic-Normal.ttf",
+        "source": MPLUS,
+        "package": "fonts-mplus",
+        "family": "源真ゴシック Normal",
+        "postscript": "GenShinGothic-Normal",
+        "japanese": True,
+        "extra": IDEOGRAPHIC_SPACE,
+        "borrow": {},
+        "licence": "LICENSE-MPLUS.txt",
+        "credit": "M PLUS 1 Regular (The M+ FONTS Project Authors; designer Coji Morishita)",
+    },
+    {
+        "file": "YomogiFont.ttf",
+        "source": KLEE,
+        "package": "fonts-klee",
+        "family": "よもぎフォント",
+        "postscript": "YomogiFont",
+        "japanese": True,
+        "extra": MUSIC_NOTE + IDEOGRAPHIC_SPACE,
+        "borrow": {},
+        "licence": "LICENSE-KleeOne.txt",
+        "credit": "Klee One Regular (The Klee Project Authors; designer Fontworks Inc.)",
+    },
+]
+
+
+def otf_to_ttf(font):
+    """Replace CFF outlines by TrueType quadratic outlines (in place)."""
+    if "CFF " not in font:
+        return
+    glyph_order = font.getGlyphOrder()
+    glyph_set = font.getGlyphSet()
+    glyf = newTable("glyf")
+    glyf.glyphOrder = glyph_order
+    glyf.glyphs = {}
+    for name in glyph_order:
+        pen = TTGlyphPen(glyph_set)
+        glyph_set[name].draw(Cu2QuPen(pen, max_err=1.0, reverse_direction=True))
+        glyf.glyphs[name] = pen.glyph()
+    font["glyf"] = glyf
+    font["loca"] = newTable("loca")
+    del font["CFF "]
+    if "VORG" in font:
+        del font["VORG"]
+    maxp = font["maxp"]
+    maxp.tableVersion = 0x00010000
+    for attr in ("maxZones", "maxTwilightPoints", "maxStorage", "maxFunctionDefs",
+                 "maxInstructionDefs", "maxStackElements", "maxSizeOfInstructions",
+                 "maxComponentElements", "maxPoints", "maxContours",
+                 "maxCompositePoints", "maxCompositeContours"):
+        setattr(maxp, attr, 0)
+    maxp.maxZones = 1
+    maxp.maxComponentDepth = 0
+    font["head"].glyphDataFormat = 0
+    post = font["post"]
+    post.formatType = 2.0
+    post.extraNames = []
+    post.mapping = {}
+    post.glyphOrder = glyph_order
+    font.sfntVersion = "\x00\x01\x00\x00"
+    for name in glyph_order:
+        glyf.glyphs[name].recalcBounds(glyf)
+
+
+def subset_font(path, chars, out_path):
+    options = subset.Options()
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "kern", "BASE", "JSTF", "DSIG",
+                            "vhea", "vmtx", "VORG", "hdmx", "LTSH", "VDMX", "meta"]
+    options.hinting = False
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.name_legacy = True
+    options.notdef_outline = True
+    options.recommended_glyphs = True
+    options.glyph_names = False
+    options.prune_unicode_ranges = True
+    font = subset.load_font(path, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(ord(c) for c in chars))
+    subsetter.subset(font)
+    return font
+
+
+def borrow_glyph(font, char, donor_path):
+    """Copy the glyph of `char` from another TrueType font of the same units per em."""
+    donor = TTFont(donor_path)
+    if donor["head"].unitsPerEm != font["head"].unitsPerEm:
+        raise SystemExit("borrowed glyph needs the same units per em")
+    donor_name = donor.getBestCmap()[ord(char)]
+    glyph = donor["glyf"][donor_name]
+    if glyph.isComposite():
+        raise SystemExit("borrowed glyph must not be composite")
+    new_name = "uni%04X" % ord(char)
+    order = list(font.getGlyphOrder())
+    if new_name not in order:
+        order.append(new_name)
+    font.setGlyphOrder(order)
+    glyph.expand(donor["glyf"])
+    font["glyf"].glyphs[new_name] = glyph
+    font["glyf"].glyphOrder = order
+    font["hmtx"].metrics[new_name] = donor["hmtx"].metrics[donor_name]
+    for table in font["cmap"].tables:
+        if table.isUnicode():
+            table.cmap[ord(char)] = new_name
+    if font["post"].formatType == 2.0:
+        font["post"].glyphOrder = order
+    font["maxp"].numGlyphs = len(order)
+
+
+def tabular_digits(font):
+    """Give every digit the advance of the widest one, its outline centred in it.
+
+    Dates, times and numbers line up, and the tips browser's characters-per-line
+    measure (the width of "123  EeAaTtiosnr", Part 1.4) comes out a little wider,
+    which keeps its wrapped lines clear of the scroll bar."""
+    cmap = font.getBestCmap()
+    hmtx = font["hmtx"].metrics
+    glyf = font["glyf"]
+    names = [cmap[ord(c)] for c in "0123456789"]
+    width = max(hmtx[n][0] for n in names)
+    for n in names:
+        adv, lsb = hmtx[n]
+        shift = (width - adv) // 2
+        if shift:
+            glyph = glyf[n]
+            if glyph.isComposite():
+                raise SystemExit("composite digit")
+            if glyph.numberOfContours > 0:
+                glyph.coordinates.translate((shift, 0))
+                glyph.recalcBounds(glyf)
+        hmtx[n] = (width, lsb + shift)
+
+
+def rename(font, spec):
+    family = spec["family"]
+    name = font["name"]
+    keep = {0, 5, 13, 14}
+    had_typographic = any(r.nameID == 16 for r in name.names)
+    copyright_text = name.getDebugName(0) or ""
+    name.names = [r for r in name.names if r.nameID in keep and r.platformID == 3]
+    note = " Modified (renamed, subset, outlines converted) for the game Lanternfall by Tidewell."
+    if note.strip() not in copyright_text:
+        name.names = [r for r in name.names if r.nameID != 0]
+        name.setName(copyright_text + note, 0, 3, 1, 0x409)
+    records = {
+        1: family,
+        2: "Regular",
+        3: spec["postscript"] + "-Regular;Lanternfall",
+        4: family,
+        6: spec["postscript"],
+    }
+    if had_typographic:
+        records[16] = family
+        records[17] = "Regular"
+    languages = [0x409, 0x411] if spec["japanese"] else [0x409]
+    for name_id, text in sorted(records.items()):
+        for lang in languages:
+            name.setName(text, name_id, 3, 1, lang)
+        if not spec["japanese"]:
+            name.setName(text, name_id, 1, 0, 0)
+    name.names.sort(key=lambda r: (r.platformID, r.platEncID, r.langID, r.nameID))
+    if "CFF " in font:
+        raise SystemExit("CFF left after conversion")
+
+
+def fix_tables(font):
+    head = font["head"]
+    head.created = FIXED_TIME
+    head.modified = FIXED_TIME
+    head.flags &= ~(1 << 13)
+    os2 = font["OS/2"]
+    os2.fsSelection = (os2.fsSelection & ~0b1100001) | 0b1000000  # REGULAR, not bold/italic
+    os2.usWeightClass = 400
+    os2.fsType = 0  # installable embedding (the OFL allows it)
+    head.macStyle = 0
+    # One format-4 Unicode BMP table, on the Unicode and the Windows platform.
+    best = dict(font.getBestCmap())
+    tables = []
+    for platform_id, encoding_id in ((0, 3), (3, 1)):
+        table = CmapSubtable.newSubtable(4)
+        table.platformID = platform_id
+        table.platEncID = encoding_id
+        table.language = 0
+        table.cmap = dict(best)
+        tables.append(table)
+    font["cmap"].tables = tables
+
+
+def licence_text(package, credit):
+    src = "/usr/share/doc/%s/copyright" % package
+    with open(src, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    # The upstream copyright line of "Files: *" and the first OFL-1.1 licence block.
+    copyright_line = ""
+    in_star = False
+    for line in lines:
+        if line.startswith("Files:"):
+            in_star = line.strip() == "Files: *"
+        elif in_star and line.startswith("Copyright:"):
+            copyright_line = line[len("Copyright:"):].strip()
+            break
+    # The licence text: the longest "License: OFL-1.1" paragraph of the file.
+    blocks = []
+    current = None
+    for line in lines:
+        if re.match(r"^License: (SIL-)?OFL-1\.1\s*$", line):
+            current = []
+            blocks.append(current)
+            continue
+        if current is not None:
+            if line and not line.startswith(" "):
+                current = None
+                continue
+            current.append("" if line.strip() == "." else line[1:])
+    body = max(blocks, key=len)
+    while body and not body[-1].strip():
+        body.pop()
+    header = [
+        "Font: " + credit,
+        "Taken from the Debian package " + package + ".",
+        "Copyright " + copyright_line if copyright_line else "",
+        "",
+        "The file beside this licence is a Modified Version of that font made for the",
+        "game Lanternfall: renamed, subset to the characters the game draws, outlines",
+        "converted to TrueType. It is distributed under the same licence:",
+        "",
+        "SIL OPEN FONT LICENSE Version 1.1",
+        "",
+    ]
+    text = "\n".join([h for h in header if h is not None] + body) + "\n"
+    return text
+
+
+def build(spec, out_dir):
+    chars = sorted(set(ASCII) | set(spec["extra"]) - set(spec["borrow"]))
+    font = subset_font(spec["source"], chars, None)
+    otf_to_ttf(font)
+    for char, donor in sorted(spec["borrow"].items()):
+        borrow_glyph(font, char, donor)
+    if spec.get("tabular_digits"):
+        tabular_digits(font)
+    rename(font, spec)
+    fix_tables(font)
+    font.recalcBBoxes = True
+    font["maxp"].recalc(font)
+    out = os.path.join(out_dir, spec["file"])
+    font.recalcTimestamp = False
+    font.save(out, reorderTables=True)
+    lic = os.path.join(out_dir, spec["licence"])
+    with open(lic, "w", encoding="utf-8", newline="\n") as f:
+        f.write(licence_text(spec["package"], spec["credit"]))
+    return out
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=DEFAULT_OUT)
+    args = parser.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+    for spec in FONTS:
+        if not os.path.exists(spec["source"]):
+            raise SystemExit("missing %s: apt-get install %s" % (spec["source"], spec["package"]))
+    for spec in FONTS:
+        path = build(spec, args.out)
+        font = TTFont(path)
+        cmap = font.getBestCmap()
+        print("%-28s %6d bytes  %3d characters  family %s" % (
+            spec["file"], os.path.getsize(path), len(cmap), font["name"].getDebugName(1)))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
