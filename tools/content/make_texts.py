@@ -548,7 +548,7 @@ def story_header():
     h.append("// Item names, indexed by item id; the room's prompt is \"should I choose the \" + name + \"?\".")
     h.append("inline constexpr const char16_t* kItemNames[kItemCount] = {")
     for i, n in enumerate(ITEM_NAMES):
-        h.append("    %s,%s" % (cpp_literal(n), "  // %d" % i))
+        h.append("    %s,  // %d" % (cpp_literal(n), i))
     h.append("};")
     h.append("")
     h.append("// Item descriptions, indexed by item id: the text of the interaction's describe step,")
@@ -558,7 +558,8 @@ def story_header():
     h.append("inline constexpr const char16_t* kItemDescriptions[kItemCount] = {")
     for i in range(10):
         text = "\n".join(ITEM_DESCRIPTIONS.get(i, []))
-        h.append("    %s,  // %d %s" % (cpp_literal(text), i, ITEM_NAMES[i] or "(unused)"))
+        h.append("    // %d %s" % (i, ITEM_NAMES[i] or "(unused)"))
+        h.append("    %s," % cpp_literal(text))
     h.append("};")
     h.append("")
     h.append("// Number of lines of each item description (Part 1.5 fixes them).")
@@ -588,7 +589,8 @@ def story_header():
     h.append("inline constexpr int kMonologueGroups[3] = {%s};" % ", ".join(str(g) for g in MONOLOGUE_GROUPS))
     h.append("")
     h.append("}  // namespace story")
-    return "\n".join(h) + "\n"
+    # clang-format's style of the project: two-space indents.
+    return "\n".join(l[2:] if l.startswith("    ") else l for l in h) + "\n"
 
 
 def outputs():
