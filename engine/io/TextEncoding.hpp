@@ -1,0 +1,28 @@
+// Character encodings of text files and the detection shared by `TextReader` and `TextWriter`.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/io/Reader.hpp"
+
+namespace varnel {
+
+// Ansi is the multibyte code page of the game's text (code page 932, Shift-JIS), decoded and
+// encoded through iconv whatever the process locale is.
+enum class CharacterEncoding : int { Detect = -1, Ansi = 0, UTF8 = 1, UTF16LE = 2, UTF16BE = 3 };
+
+struct DetectedEncoding {
+  CharacterEncoding encoding = CharacterEncoding::UTF8;
+  int bomLength = 0;  // bytes of the byte-order mark at the start (0, 2 or 3)
+};
+
+// A byte-order mark decides; without one the whole source is scanned (with peekAt, so the
+// position is untouched) and counts as UTF-8 unless a byte sequence is impossible in UTF-8.
+// An empty source is UTF-8 without a mark.
+DetectedEncoding DetectEncoding(IReader& reader);
+
+// The mark length when the encoding is given: 3 for UTF-8 starting EF BB BF, 2 for UTF-16 of
+// either order starting FF FE or FE FF, else 0.
+int ByteOrderMarkLength(IReader& reader, CharacterEncoding encoding);
+
+}  // namespace varnel
