@@ -23,13 +23,13 @@ from .common import (Canvas, Iso, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, KX, KY, 
 
 W, H = 240, 152
 ISO = Iso(120.0, 86.0)
-WALL_H = 60.0
+WALL_H = 52.0
 T = 0.42            # wall thickness in cells
 SLAB = KY           # floor slab thickness in pixels
 
-LAMP = (5.05, 3.45, 20.0)   # the desk lamp's bulb (grid x, y, height)
-WINDOW = (1.05, 3.55, 21.0, 49.0)   # left wall: gy from, gy to, h from, h to
-DOOR = (2.25, 3.85, 0.0, 43.0)      # right wall: gx from, gx to, h from, h to
+LAMP = (5.45, 3.4, 19.0)   # the desk lamp's bulb (grid x, y, height)
+WINDOW = (1.05, 3.55, 19.0, 43.0)   # left wall: gy from, gy to, h from, h to
+DOOR = (2.3, 3.9, 0.0, 37.0)      # right wall: gx from, gx to, h from, h to
 
 
 def floor_coords():
@@ -143,20 +143,20 @@ def draw_walls(cv):
     # wallpaper: thin vertical stripes with small dots between
     stripe_l = lw & ((X % 11) == 4) & (lh > 5)
     cv.fill_mask(stripe_l, 'dusk1')
-    dots_l = lw & ((X % 11) == 9) & (((Y + (X // 11)) % 6) == 0) & (lh > 6) & (lh < 44)
+    dots_l = lw & ((X % 11) == 9) & (((Y + (X // 11)) % 6) == 0) & (lh > 6) & (lh < 39)
     cv.fill_mask(dots_l, 'dusk1')
     stripe_r = rw & ((X % 11) == 6) & (rh > 5)
     cv.fill_mask(stripe_r, 'dusk0')
-    dots_r = rw & ((X % 11) == 1) & (((Y + (X // 11)) % 6) == 3) & (rh > 6) & (rh < 44)
+    dots_r = rw & ((X % 11) == 1) & (((Y + (X // 11)) % 6) == 3) & (rh > 6) & (rh < 39)
     cv.fill_mask(dots_r, 'dusk0')
     # picture rail at h 44
-    cv.fill_mask(lw & (np.abs(lh - 44.5) < 0.5), 'dusk3')
-    cv.fill_mask(lw & (np.abs(lh - 43.5) < 0.5), 'dusk1')
-    cv.fill_mask(rw & (np.abs(rh - 44.5) < 0.5), 'dusk2')
-    cv.fill_mask(rw & (np.abs(rh - 43.5) < 0.5), 'dusk0')
+    cv.fill_mask(lw & (np.abs(lh - 40.5) < 0.5), 'dusk3')
+    cv.fill_mask(lw & (np.abs(lh - 39.5) < 0.5), 'dusk1')
+    cv.fill_mask(rw & (np.abs(rh - 40.5) < 0.5), 'dusk2')
+    cv.fill_mask(rw & (np.abs(rh - 39.5) < 0.5), 'dusk0')
     # above the rail: plain, darker
-    cv.fill_mask(lw & (lh > 45), 'dusk1')
-    cv.fill_mask(rw & (rh > 45), 'dusk0')
+    cv.fill_mask(lw & (lh > 41), 'dusk1')
+    cv.fill_mask(rw & (rh > 41), 'dusk0')
     # skirting boards
     cv.fill_mask(lw & (lh < 3.2), 'wood2')
     cv.fill_mask(lw & (lh >= 3.2) & (lh < 4.2), 'wood3')
@@ -198,18 +198,18 @@ def draw_window(cv):
     t = np.clip((h1 - lh) / (h1 - h0), 0, 1)
     dither_mix(cv, glass, 'night1', 'night2', t * 1.1 - 0.1)
     # block of flats opposite: a dark shape with a few windows, one lit warm
-    bld = glass & (lh < h0 + 15) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
+    bld = glass & (lh < h0 + 11) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
     cv.fill_mask(bld, 'dusk0')
-    roof = glass & (np.abs(lh - (h0 + 15)) < 0.6) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
+    roof = glass & (np.abs(lh - (h0 + 11)) < 0.6) & (lgy > gy0 + 0.25) & (lgy < gy1 - 0.55)
     cv.fill_mask(roof, 'dusk1')
     Y, X = np.mgrid[0:H, 0:W]
-    wins = bld & ((X % 3) == 0) & ((np.floor(lh) % 4) == 1) & (lh < h0 + 13)
+    wins = bld & ((X % 3) == 0) & ((np.floor(lh) % 4) == 1) & (lh < h0 + 9)
     cv.fill_mask(wins, 'night2')
     # one lit window (someone awake)
-    lit = wins & (np.abs(lgy - (gy0 + 1.2)) < 0.14) & (np.abs(lh - (h0 + 9.5)) < 1)
+    lit = wins & (np.abs(lgy - (gy0 + 1.2)) < 0.14) & (np.abs(lh - (h0 + 5.5)) < 1)
     cv.fill_mask(lit, 'warm1')
     # the streetlamp outside: a post, a warm head and its glow; snow glows near it
-    mx, my = P(-0.5, gy0 + 0.6, h1 - 9)
+    mx, my = P(-0.5, gy0 + 0.6, h1 - 6)
     post = glass & (np.abs(X + 0.5 - (mx + 0.5)) < 0.6) & (Y + 0.5 > my + 1)
     cv.fill_mask(post, 'night3')
     dist = np.sqrt(((X + 0.5 - mx) / 7.0) ** 2 + ((Y + 0.5 - my) / 6.0) ** 2)
@@ -256,7 +256,7 @@ def draw_door(cv):
     w.wall_gy(cv, gx0 - 0.25, gx1 + 0.25, -0.5, 0, h1 + 2, 'dusk3')
     door = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'wood2')
     # panels
-    for (a, b) in ((h0 + 4, h0 + 18), (h0 + 22, h1 - 4)):
+    for (a, b) in ((h0 + 4, h0 + 15), (h0 + 19, h1 - 4)):
         pm = door & (rgx > gx0 + 0.22) & (rgx < gx1 - 0.22) & (rh > a) & (rh < b)
         cv.fill_mask(pm, 'wood1')
         cv.fill_mask(pm & (rh > b - 1), 'wood0')
@@ -266,7 +266,7 @@ def draw_door(cv):
     # the dark gap under the door
     cv.fill_mask(door & (rh < 1.0), 'ink')
     # knob
-    x, y = w.P(gx1 - 0.28, -0.5, 20)
+    x, y = w.P(gx1 - 0.28, -0.5, 17)
     cv.px(x, y, 'warm2')
     cv.px(x - 1, y, 'warm0')
     cv.px(x, y + 1, 'wood0')
@@ -310,25 +310,25 @@ def draw_wall_details(cv):
     lgy, lh = left_wall_coords()
     rgx, rh = right_wall_coords()
     # a child's crayon drawing pinned on the left wall (two figures and a sun)
-    d = w.wall_gx(cv, -0.5, 5.3, 6.4, 22, 33, 'cream')
+    d = w.wall_gx(cv, -0.5, 5.3, 6.4, 19, 30, 'cream')
     cv.fill_mask(d & (lgy > 6.28), 'dusk4')
-    for (gy, hh, c) in ((5.55, 26, 'red1'), (5.55, 27, 'red1'), (5.55, 28, 'skin1'),
-                        (5.8, 25, 'frost0'), (5.8, 26, 'frost0'), (5.8, 27, 'skin1'),
-                        (6.1, 31, 'warm1'), (5.4, 24, 'moss1'), (5.7, 24, 'moss1'),
-                        (5.95, 24, 'moss1'), (6.15, 24, 'moss1')):
+    for (gy, hh, c) in ((5.55, 23, 'red1'), (5.55, 24, 'red1'), (5.55, 25, 'skin1'),
+                        (5.8, 22, 'frost0'), (5.8, 23, 'frost0'), (5.8, 24, 'skin1'),
+                        (6.1, 28, 'warm1'), (5.4, 21, 'moss1'), (5.7, 21, 'moss1'),
+                        (5.95, 21, 'moss1'), (6.15, 21, 'moss1')):
         x, y = w.P(-0.5, gy, hh)
         cv.px(x, y, c)
-    x, y = w.P(-0.5, 5.85, 33.5)
+    x, y = w.P(-0.5, 5.85, 30.5)
     cv.px(x, y, 'red2')
     # light switch by the door
-    x, y = w.P(4.25, -0.5, 24)
+    x, y = w.P(4.3, -0.5, 21)
     cv.rect(int(x), int(y), 2, 3, 'dusk4')
     cv.px(x, y + 1, 'dusk2')
     # socket low on the left wall
     x, y = w.P(-0.5, 4.5, 5)
     cv.rect(int(x), int(y), 2, 2, 'dusk4')
     # wall clock above the radio corner, stopped (no hands moving)
-    cxk, cyk = w.P(5.4, -0.5, 51)
+    cxk, cyk = w.P(5.5, -0.5, 45)
     cv.ellipse(cxk, cyk, 3.6, 3.6, 'dusk3')
     cv.ellipse(cxk, cyk, 2.7, 2.7, 'cream')
     # stopped at twenty to eight: both hands point down-left
@@ -336,9 +336,9 @@ def draw_wall_details(cv):
     cv.px(cxk - 1, cyk + 1, 'ink')
     cv.px(cxk - 2, cyk + 1, 'ink')
     # a small framed photo on the left wall, high, turned toward the room
-    pf = w.wall_gx(cv, -0.5, 7.0, 7.7, 34, 41, 'wood3')
-    pi = w.wall_gx(cv, -0.5, 7.12, 7.58, 35, 40, 'night3')
-    x, y = w.P(-0.5, 7.35, 38)
+    pf = w.wall_gx(cv, -0.5, 7.0, 7.7, 30, 37, 'wood3')
+    pi = w.wall_gx(cv, -0.5, 7.12, 7.58, 31, 36, 'night3')
+    x, y = w.P(-0.5, 7.35, 34)
     cv.px(x, y, 'skin1')
     cv.px(x, y + 1, 'dusk3')
 
@@ -350,7 +350,7 @@ def light_and_shade(cv, floor, lw, rw):
     Y, X = np.mgrid[0:H, 0:W]
     # darkness gathers high on the walls and in the far corners
     dark = np.zeros((H, W))
-    band = lambda h: np.clip((h - 36) / 5.0, 0, 1) + np.clip((h - 50) / 5.0, 0, 1)
+    band = lambda h: np.clip((h - 32) / 5.0, 0, 1) + np.clip((h - 44) / 5.0, 0, 1)
     dark = np.where(lw, band(lh), dark)
     dark = np.where(rw, band(rh) + 0.35, dark)
     corner = np.clip(1 - np.sqrt((gx + 0.5) ** 2 + (gy + 0.5) ** 2) / 3.0, 0, 1)

@@ -1,0 +1,262 @@
+"""Haru, the child: hand-placed pixel templates and the sheet "EngAssets/character1.png".
+
+Sheet: 297 x 657, 9 x 9 frames of 33 x 73.  `drawSprite` shows the 32 x 72 region of a frame
+centred on the floor point, so the floor point is the top-left corner of frame pixel (16, 36):
+the feet stand on row 35.  Rows 0-3 face up-right, down-right, down-left, up-left (Part 2.4's
+directions 0-3); columns 0 standing, 1-2 the two walking steps, 3-6 sitting down with the diary
+(crouching, sitting, opening it, writing).  Rows 4-8 and columns 7-8 stay empty.
+"""
+import numpy as np
+from .common import Canvas, C
+
+LEGEND = {
+    'o': 'ink', 'h': 'wood0', 'H': 'wood2', 's': 'skin1', 'S': 'skin0', 'e': 'ink', 'b': 'red2',
+    'w': 'cream', 'W': 'dusk4', 'v': 'dusk3', 'p': 'night3', 'P': 'night2', 'f': 'dusk4',
+    'F': 'dusk3', 'd': 'red1', 'D': 'red0', 'g': 'cream', 'k': 'warm1', 'x': 'frost3',
+}
+
+# Facing down-right (front three-quarter view, looking right).  Feet on the last row.
+HEAD_FRONT = [
+    "....oooooo....",
+    "..oohhhhhhoo..",
+    ".ohhhhhhhhhho.",
+    ".ohhHHhhhhhhho",
+    "ohhhhhhhhhhhho",
+    "ohhhhhhhhhshho",
+    "ohhhhhssssssso",
+    "ohhhssseSssseo",
+    "ohhSsssesssseo",
+    ".ohSsssssbsso.",
+    "..oSssssssso..",
+    "...oosssssoo..",
+]
+HEAD_BACK = [
+    "....oooooo....",
+    "..oohhhhhhoo..",
+    ".ohhhhhhhhhho.",
+    ".ohhhhhHHhhhho",
+    "ohhhhhhhhHhhho",
+    "ohhhhhhhhhhhho",
+    "ohhhhhhhhhhhho",
+    "ohhhhhhhhhhhso",
+    "ohhhhhhhhhhSso",
+    ".ohhhhhhhhhSo.",
+    "..ohhhhhhhso..",
+    "...oohhhSoo...",
+]
+BODY_FRONT = {
+    'stand': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        "..owWwwwwwWwo.",
+        ".osWwwwwwwWso.",
+        ".osWwwwwwwWso.",
+        "..oWWWWWWWWo..",
+        "..opppppPppo..",
+        "..oppPoopPPo..",
+        "..oppPo.opPo..",
+        "..opPPo.oPPo..",
+        "..offFo.offo..",
+        "..ooooo.oooo..",
+    ],
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oswWwwwwwWo..",
+        ".osWwwwwwwWwo.",
+        "..oWwwwwwwWso.",
+        "..oWWWWWWWWso.",
+        "..opppppPppo..",
+        ".oppPooopPPo..",
+        ".oppo...oPPo..",
+        ".offo...oPPo..",
+        ".ooo....offFo.",
+        "........ooooo.",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        "..oWwwwwwwWwso",
+        ".owWwwwwwwWwso",
+        ".osWwwwwwwWo..",
+        ".osWWWWWWWWo..",
+        "..opppppPppo..",
+        "..oppPooopPPo.",
+        "..oppPo...oPo.",
+        "..opPPo...ofo.",
+        ".offFo.....oo.",
+        ".ooooo........",
+    ],
+}
+BODY_BACK = {
+    'stand': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWso",
+        ".oWWwwwwwwWWso",
+        "..oWWWWWWWWo..",
+        "..oPPPPPPPPo..",
+        "..oPpPoopPPo..",
+        "..oPpPo.oPPo..",
+        "..oPPPo.oPPo..",
+        "..oFFFo.oFFo..",
+        "..ooooo.oooo..",
+    ],
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        "osWwwwwwwwwWo.",
+        "osWWwwwwwwWWso",
+        "..oWWWWWWWWso.",
+        "..oPPPPPPPPo..",
+        ".oPpPooopPPo..",
+        ".oPpo...oPPo..",
+        ".oFFo...oPPo..",
+        ".ooo....oFFFo.",
+        "........ooooo.",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWso",
+        ".oWWwwwwwwWWso",
+        ".osWWWWWWWWo..",
+        "..oPPPPPPPPo..",
+        "..oPpPoooPPPo.",
+        "..oPpPo...oPo.",
+        "..oPPPo...oFo.",
+        ".oFFFo.....oo.",
+        ".ooooo........",
+    ],
+}
+
+# Sitting down with the diary (front view, looking right); rows counted from the floor.
+SIT_FRONT = {
+    'crouch': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwddwwWo..",
+        ".oWwwwdgdsWso.",
+        "..oWWWddDWWo..",
+        "..opppppPPpo..",
+        ".oppPPppPPPPo.",
+        ".offfo..offFo.",
+        ".ooooo..ooooo.",
+    ],
+    'sit': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwWo..",
+        ".oWwwsddDsWo..",
+        "..oWWWWWWWWpo.",
+        ".opppppPPPPppo",
+        ".oPPPPPPPPPfFo",
+        "..oooooooooooo",
+    ],
+    'open': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwWo..",
+        ".oWsggggddsWo.",
+        "..oWggggDDWpo.",
+        ".opppppPPPPppo",
+        ".oPPPPPPPPPfFo",
+        "..oooooooooooo",
+    ],
+    'write': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwWo..",
+        ".oWsgkggddWso.",
+        "..oWggggDDWpo.",
+        ".opppppPPPPppo",
+        ".oPPPPPPPPPfFo",
+        "..oooooooooooo",
+    ],
+}
+SIT_BACK = {
+    'crouch': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWso",
+        "..oWWWWWWWWdo.",
+        "..oPPPPPPPPPo.",
+        ".oPPPPPPPPPPo.",
+        ".oFFFo..oFFFo.",
+        ".ooooo..ooooo.",
+    ],
+    'sit': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWWwwwwwwWWo.",
+        "..oWWWWWWWWWo.",
+        ".oPPPPPPPPPPFo",
+        ".oPPPPPPPPPPFo",
+        "..oooooooooooo",
+    ],
+    'open': None, 'write': None,
+}
+SIT_BACK['open'] = SIT_BACK['sit']
+SIT_BACK['write'] = SIT_BACK['sit']
+
+
+def _stamp(cv, rows, x0, y0, flip=False):
+    for r, row in enumerate(rows):
+        if flip:
+            row = row[::-1]
+        for q, ch in enumerate(row):
+            if ch in LEGEND:
+                cv.px(x0 + q, y0 + r, LEGEND[ch])
+
+
+def head_rows(front, pose):
+    rows = list(HEAD_FRONT if front else HEAD_BACK)
+    if front and pose == 'write':
+        # head bowed: eyes closed to lines, looking down at the page
+        rows = list(rows)
+        rows[7] = "ohhhssssSsssso"
+        rows[8] = "ohhSssseesseeo"
+    return rows
+
+
+def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None):
+    """Draw Haru with his floor point at continuous position (ax, ay) of canvas cv.
+    direction: 0 up-right, 1 down-right, 2 down-left, 3 up-left.  pose: stand, stepA, stepB,
+    crouch, sit, open, write."""
+    front = direction in (1, 2)
+    flip = direction in (2, 3) if flip_override is None else flip_override
+    if pose in ('stand', 'stepA', 'stepB'):
+        body = (BODY_FRONT if front else BODY_BACK)[pose]
+    else:
+        body = (SIT_FRONT if front else SIT_BACK)[pose]
+    head = head_rows(front, pose)
+    w = 14
+    # the 14-wide templates sit on columns ax-7 .. ax+6 (mirroring keeps the floor point)
+    x0 = int(np.floor(ax)) - 7
+    feet = int(np.floor(ay)) - 1
+    body_top = feet - len(body) + 1
+    head_top = body_top - len(head) + 2 + bob
+    # shadow on the floor
+    cv.ellipse(ax, ay - 0.5, 6.0, 1.8, (6, 12, 22, 110))
+    _stamp(cv, head, x0, head_top, flip)
+    _stamp(cv, body, x0, body_top, flip)
+    # the neck line between head and body stays outlined by the templates themselves
+
+
+POSES = ['stand', 'stepA', 'stepB', 'crouch', 'sit', 'open', 'write']
+
+
+def generate():
+    sheet = Canvas(297, 657)
+    for row in range(4):
+        for col, pose in enumerate(POSES):
+            f = Canvas(33, 73)
+            bob = 1 if pose in ('stepA', 'stepB') else 0
+            draw_child(f, 16.0, 36.0, row, pose, bob=bob)
+            sheet.blit(f, 33 * col, 73 * row)
+    return sheet

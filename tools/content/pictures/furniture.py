@@ -1,0 +1,734 @@
+"""EngAssets/furniture a1.png: the item sheet (Parts 1.5, 1.6, 2.4).
+
+Frames are 33 x 73 (66 x 73 for double-width items); row r starts at y = 73 r, column c at
+x = c * frame width.  `drawSprite` shows the (even-rounded) 32/66 x 72 region centred on the
+floor point of the item's grid position, so inside a frame the floor point is the top-left
+corner of pixel (16, 36) (33-wide) or (33, 36) (66-wide); the closet is lifted by its zOffset
+(-s - 0.16438 * 73 * s window pixels = 13 picture pixels), so its floor point is (33, 49).
+Every item is drawn with `Iso.for_sprite` in absolute grid coordinates: it stands exactly where
+its grid position puts it in the room, and child poses drawn into item frames (radio row 7,
+diary columns 5-6, shelf columns 1-3, bed row 9) stand on the cells the scripts use.
+
+Rows and columns (Parts 1.5, 1.6 and the story outline):
+ 0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
+ 1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
+ 2 shelf (66): 0 still, 1-3 Haru pushing it left
+ 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 a faint boy with a bandage
+ 4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
+ 5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
+ 6 closet (66): 0 shut, 1-3 its door swinging open
+ 7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
+ 8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
+ 9 bed with Haru (66): 0-1 asleep (breathing), 2 stirring, 3 sitting up, 4 getting in
+"""
+import math
+import numpy as np
+from .common import Canvas, Iso, C, PAL, KX, KY, LUT_WARM, LUT_DARK
+from . import child
+
+SHEET_W, SHEET_H = 7 * 66, 10 * 73
+OUT = 'ink'
+SHADOW = (6, 12, 22, 110)
+
+
+def frame(wide):
+    return Canvas(66 if wide else 33, 73)
+
+
+def iso_for(wide, gx, gy, lift=0.0):
+    return Iso.for_sprite(33.0 if wide else 16.0, 36.0 + lift, gx, gy)
+
+
+def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12):
+    iso.floor_quad(cv, gx0 - grow, gx1 + grow, gy0 - grow * 0.5, gy1 + grow, SHADOW)
+
+
+def child_at(cv, iso, gx, gy, direction, pose='stand'):
+    x, y = iso.P(gx, gy)
+    child.draw_child(cv, x, y, direction, pose)
+    return x, y
+
+
+# ------------------------------------------------------------------------------------------------
+# radio (row 0) and Haru at the radio (row 7)
+RADIO_POS = (7.65, 0.35)
+
+
+def draw_radio_cabinet(cv, iso):
+    floor_shadow(cv, iso, 7.05, 8.35, -0.42, 0.38)
+    iso.box(cv, 7.05, 8.35, -0.42, 0.38, 0, 7, 'wood3', 'wood2', 'wood1', OUT)
+    # a drawer line and knob on the front
+    a = iso.P(7.2, 0.38, 3.5)
+    b = iso.P(8.2, 0.38, 3.5)
+    cv.line(a[0], a[1], b[0], b[1], 'wood1')
+    k = iso.P(7.7, 0.38, 5)
+    cv.px(k[0], k[1], 'warm1')
+
+
+def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
+    """The little red radio standing on the cabinet; tilt shifts it toward the front edge."""
+    g0, g1, y0, y1 = 7.25 + tilt * 0.2, 8.1 + tilt * 0.2, -0.28 + tilt, 0.18 + tilt
+    m = iso.box(cv, g0, g1, y0, y1, lift, lift + 7, 'red2', 'red1', 'red0', OUT)
+    # speaker grille on the front (+gy) face
+    for i in range(4):
+        for j in range(2):
+            p = iso.P(g0 + 0.14 + i * 0.1, y1, lift + 2 + j * 2)
+            cv.px(p[0], p[1], 'dusk4')
+    # dial window
+    p = iso.P(g1 - 0.22, y1, lift + 4)
+    cv.px(p[0], p[1], 'warm2' if on else 'cream')
+    cv.px(p[0] + 1, p[1], 'warm1' if on else 'dusk4')
+    p = iso.P(g1 - 0.22, y1, lift + 2)
+    cv.px(p[0], p[1], 'ink')
+    # handle
+    a = iso.P(g0 + 0.15, (y0 + y1) / 2, lift + 9)
+    b = iso.P(g1 - 0.15, (y0 + y1) / 2, lift + 9)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk2')
+    for q in (g0 + 0.15, g1 - 0.15):
+        p = iso.P(q, (y0 + y1) / 2, lift + 8)
+        cv.px(p[0], p[1], 'dusk2')
+    # antenna
+    a = iso.P(g1 - 0.1, y0 + 0.1, lift + 7)
+    b = iso.P(g1 + 0.1, y0 - 0.2, lift + 18)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+    cv.px(b[0], b[1], 'cream')
+    return m
+
+
+def draw_broken_radio(cv, iso):
+    """The radio fallen off the cabinet, lying on its back on the floor, cracked."""
+    g0, g1, y0, y1 = 7.05, 7.85, 0.55, 1.05
+    floor_shadow(cv, iso, g0, g1, y0, y1, 0.08)
+    iso.box(cv, g0, g1, y0, y1, 0, 4, 'red1', 'red0', 'red0', OUT)
+    # grille now faces up
+    for i in range(4):
+        for j in range(2):
+            p = iso.P(g0 + 0.15 + i * 0.14, y0 + 0.15 + j * 0.2, 4)
+            cv.px(p[0], p[1], 'dusk3')
+    # crack across the case
+    pts = [iso.P(g0 + 0.1, y0 + 0.1, 4), iso.P(g0 + 0.35, y0 + 0.3, 4), iso.P(g0 + 0.5, y1 - 0.05, 4)]
+    for a, b in zip(pts, pts[1:]):
+        cv.line(a[0], a[1], b[0], b[1], 'ink')
+    # bent antenna, a loose knob, a shard
+    a = iso.P(g1, y0 + 0.1, 3)
+    b = iso.P(g1 + 0.35, y0 - 0.05, 5)
+    c = iso.P(g1 + 0.55, y0 + 0.2, 6)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+    cv.line(b[0], b[1], c[0], c[1], 'dusk3')
+    p = iso.P(g0 - 0.2, y1 + 0.15, 0)
+    cv.px(p[0], p[1] - 1, 'cream')
+    cv.px(p[0], p[1], 'dusk3')
+    p = iso.P(g1 + 0.2, y1 + 0.25, 0)
+    cv.px(p[0], p[1] - 1, 'red2')
+
+
+def whoosh(cv, iso, phase):
+    """Little curved lines of static drifting out of the speaker."""
+    base = iso.P(7.6, 0.45, 11)
+    for k in range(2):
+        r = 3 + 2 * k + phase
+        for a in (-1, 0, 1):
+            x = base[0] - r + abs(a)
+            y = base[1] - 3 + a + k
+            cv.px(x, y - 2 * k, 'frost2' if k == 0 else 'frost1')
+
+
+def row_radio(col):
+    cv = frame(True)
+    iso = iso_for(True, *RADIO_POS)
+    if col == 0:
+        draw_radio_cabinet(cv, iso)
+        draw_radio(cv, iso)
+    elif col == 1:
+        draw_radio_cabinet(cv, iso)
+        draw_broken_radio(cv, iso)
+    elif col == 6:
+        return desk_frame(diary=None, pos_iso=iso_for(True, *DIARY_POS))
+    return cv
+
+
+def row_radio_child(col):
+    cv = frame(True)
+    iso = iso_for(True, *RADIO_POS)
+    draw_radio_cabinet(cv, iso)
+    if col <= 2:
+        draw_radio(cv, iso, on=col > 0)
+        if col > 0:
+            whoosh(cv, iso, col - 1)
+    elif col == 3:
+        draw_radio(cv, iso, tilt=0.3)
+    else:
+        draw_broken_radio(cv, iso)
+    # Haru stands in front of the cabinet facing up-right (he walked to cell (8, 2))
+    cx, cy = child_at(cv, iso, 8.0, 1.55, 0, 'stand')
+    # his arm: reaching to the dial (1-2) or raised to bang on top (3)
+    if col in (1, 2):
+        for i in range(4):
+            cv.px(cx + 4 + i // 2, cy - 15 - i, 'cream' if i < 3 else 'skin1')
+    elif col == 3:
+        for i in range(6):
+            cv.px(cx + 4, cy - 16 - i, 'cream' if i < 4 else 'skin1')
+        cv.px(cx + 5, cy - 22, 'skin1')
+        # a jolt line
+        cv.px(cx + 10, cy - 25, 'cream')
+        cv.px(cx + 12, cy - 24, 'cream')
+    elif col == 4:
+        # startled: both hands up a little
+        cv.px(cx - 6, cy - 17, 'skin1')
+        cv.px(cx + 5, cy - 17, 'skin1')
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# diary desk (row 1; row 0 column 6)
+DIARY_POS = (5.2, 3.76)
+
+
+def draw_lamp(cv, iso):
+    bx, by = 5.45, 3.4
+    p = iso.P(bx, by, 0)
+    base = iso.P(bx, by, 9)
+    cv.ellipse(base[0], base[1] - 0.5, 2.2, 1.0, 'dusk1')
+    cv.px(base[0], base[1] - 1, 'dusk2')
+    # arm
+    a = (base[0], base[1] - 1)
+    b = (base[0] - 1, base[1] - 8)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk2')
+    # shade (warm inside, dark outside) and bulb glow
+    sx, sy = b[0] - 1, b[1] - 1
+    cv.poly([(sx - 3, sy + 3), (sx + 4, sy + 3), (sx + 2, sy - 1), (sx - 1, sy - 1)], 'moss1')
+    cv.poly([(sx - 2, sy + 2), (sx + 3, sy + 2), (sx + 2, sy - 0.2), (sx - 1, sy - 0.2)], 'moss2')
+    cv.rect(int(sx - 2), int(sy + 3), 6, 1, 'warm2')
+    cv.px(sx, sy + 4, 'warm3')
+    cv.px(sx + 1, sy + 4, 'warm3')
+
+
+def draw_table(cv, iso):
+    floor_shadow(cv, iso, 4.55, 5.85, 3.2, 4.3)
+    for (gx, gy) in ((4.68, 3.33), (5.72, 3.33), (4.68, 4.17), (5.72, 4.17)):
+        iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood1', 'wood0', None)
+    iso.box(cv, 4.55, 5.85, 3.2, 4.3, 7, 9, 'wood3', 'wood2', 'wood1', OUT)
+    # grain on the top
+    for k in range(3):
+        a = iso.P(4.7, 3.45 + k * 0.3, 9)
+        b = iso.P(5.5, 3.45 + k * 0.3, 9)
+        cv.line(a[0] + 1, a[1], b[0] - 2, b[1], 'wood2' if k != 1 else 'wood4')
+
+
+def draw_diary_on_table(cv, iso, state):
+    """state 0 closed, 1 cover lifting, 2 cover upright, 3/4 open."""
+    g0, g1, y0, y1 = 4.85, 5.3, 3.65, 4.05
+    h = 9
+    if state == 0:
+        iso.box(cv, g0, g1, y0, y1, h, h + 1.5, 'red1', 'cream', 'cream', OUT)
+        a = iso.P(g0 + 0.05, y0 + 0.2, h + 1.5)
+        b = iso.P(g1 - 0.05, y0 + 0.2, h + 1.5)
+        cv.line(a[0], a[1], b[0], b[1], 'warm1')   # the ribbon
+    elif state in (1, 2):
+        iso.box(cv, g0, g1, y0, y1, h, h + 1, 'cream', 'dusk4', 'dusk4', OUT)
+        ang = 45 if state == 1 else 90
+        t = math.radians(ang)
+        # the cover hinged along the gy = y0 edge, rising toward the viewer
+        dy = (y1 - y0) * math.cos(t)
+        dh = (y1 - y0) * 10 * math.sin(t)
+        iso.quad(cv, [(g0, y0, h + 1), (g1, y0, h + 1), (g1, y0 + dy, h + 1 + dh), (g0, y0 + dy, h + 1 + dh)],
+                 'red1' if state == 1 else 'red0')
+    else:
+        # open: two pages flat, a little writing
+        iso.box(cv, g0 - 0.05, g1 + 0.35, y0, y1, h, h + 1, 'cream', 'dusk4', 'dusk4', OUT)
+        a = iso.P(g1 + 0.15, y0, h + 1)
+        b = iso.P(g1 + 0.15, y1, h + 1)
+        cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+        for k in range(2):
+            for side in (0, 1):
+                gg = g0 + 0.05 + side * 0.45
+                a = iso.P(gg, y0 + 0.12 + k * 0.13, h + 1)
+                b = iso.P(gg + 0.3, y0 + 0.12 + k * 0.13, h + 1)
+                cv.line(a[0], a[1], b[0] - 1, b[1], 'night3')
+
+
+def desk_frame(diary, pos_iso=None, child_pose=None):
+    cv = frame(True)
+    iso = pos_iso or iso_for(True, *DIARY_POS)
+    draw_table(cv, iso)
+    if diary is not None:
+        draw_diary_on_table(cv, iso, diary)
+    draw_lamp(cv, iso)
+    if child_pose is not None:
+        cx, cy = child_at(cv, iso, 5.0, 4.75, 0, 'stand')
+        if child_pose == 'reach':
+            for i in range(4):
+                cv.px(cx + 4 + i, cy - 14 - i, 'cream' if i < 3 else 'skin1')
+        else:
+            # holding the diary against his chest: the red corner shows at his side
+            cv.rect(int(cx + 4), int(cy - 13), 2, 3, 'red1')
+            cv.px(cx + 4, cy - 13, 'ink')
+    return cv
+
+
+def row_diary(col):
+    if col <= 4:
+        return desk_frame(min(col, 3) if col < 4 else 3)
+    if col == 5:
+        return desk_frame(0, child_pose='reach')
+    return desk_frame(None, child_pose='hold')
+
+
+# ------------------------------------------------------------------------------------------------
+# shelf (row 2)
+SHELF_POS = (5.9, 0.6)
+
+
+def draw_shelf(cv, iso):
+    g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
+    H = 27
+    floor_shadow(cv, iso, g0, g1, y0, y1)
+    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    # the open front (+gy face): three shelves of books
+    books = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3', 'red0', 'cream', 'moss0', 'frost1']
+    k = 0
+    for level, (h0, h1) in enumerate(((2, 9), (10, 17), (18, 25))):
+        iso.wall_gy(cv, g0 + 0.1, g1 - 0.1, y1, h0, h1, 'wood0')
+        gx = g0 + 0.12
+        while gx < g1 - 0.2:
+            wdt = 0.1 + 0.05 * ((k * 7 + level) % 3)
+            top = h1 - 1 - ((k * 5 + level * 3) % 3)
+            if (k + level) % 7 == 3:
+                gx += wdt
+                k += 1
+                continue
+            iso.wall_gy(cv, gx, min(gx + wdt, g1 - 0.12), y1, h0, top, books[(k * 3 + level) % len(books)])
+            gx += wdt + 0.02
+            k += 1
+    # boards
+    for hb in (1, 9, 17, 25):
+        iso.wall_gy(cv, g0, g1, y1, hb, hb + 1, 'wood3')
+    iso.wall_gy(cv, g0, g0 + 0.1, y1, 0, H, 'wood2')
+    iso.wall_gy(cv, g1 - 0.1, g1, y1, 0, H, 'wood2')
+    # a small cactus and a snow globe on top
+    p = iso.P(5.4, -0.1, H)
+    cv.rect(int(p[0]) - 1, int(p[1]) - 3, 3, 3, 'moss1')
+    cv.px(p[0], p[1] - 4, 'moss2')
+    q = iso.P(6.3, -0.1, H)
+    cv.ellipse(q[0] + 0.5, q[1] - 2, 2.0, 2.0, 'frost1')
+    cv.px(q[0], q[1] - 3, 'frost3')
+    cv.rect(int(q[0]) - 1, int(q[1]) - 1, 3, 1, 'wood1')
+
+
+def row_shelf(col):
+    cv = frame(True)
+    iso = iso_for(True, *SHELF_POS)
+    draw_shelf(cv, iso)
+    if col >= 1:
+        pose = {1: 'stand', 2: 'stepA', 3: 'stepB'}[col]
+        cx, cy = child_at(cv, iso, 7.05, 0.0, 3, pose)
+        # both hands pressed against the shelf's side
+        for dy in (14, 16):
+            cv.px(cx - 6, cy - dy, 'skin1')
+            cv.px(cx - 5, cy - dy, 'cream')
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# mirror (row 3)
+MIRROR_POS = (1.48, 0.285)
+
+
+def row_mirror(col):
+    cv = frame(False)
+    iso = iso_for(False, *MIRROR_POS)
+    g0, g1, gy, H = 0.95, 1.95, -0.3, 27
+    floor_shadow(cv, iso, g0, g1, gy - 0.1, gy + 0.35, 0.05)
+    # feet and frame
+    for g in (g0 + 0.1, g1 - 0.1):
+        iso.box(cv, g - 0.06, g + 0.06, gy - 0.05, gy + 0.3, 0, 2, 'wood2', 'wood1', 'wood0', None)
+    iso.wall_gy(cv, g0, g1, gy, 1, H, 'wood3')
+    glass = iso.wall_gy(cv, g0 + 0.12, g1 - 0.12, gy, 3, H - 2, 'night2')
+    cv.outline_mask(cv.opaque_mask() & ~glass, 'ink')
+    Y, X = np.mgrid[0:73, 0:33]
+    # dark reflection: a diagonal glint
+    glint = glass & (((X + Y) % 13) == 0)
+    if col == 0:
+        cv.fill_mask(glass & (Y > 20), 'night1')
+        cv.fill_mask(glint, 'frost1')
+    elif col in (1, 2, 3):
+        # the glass clouds over (mist spreading up from the bottom), then clears a little
+        level = {1: 0.35, 2: 1.0, 3: 0.8}[col]
+        ys = np.nonzero(glass.any(axis=1))[0]
+        top, bot = ys.min(), ys.max()
+        lim = bot - (bot - top + 1) * level
+        mist = glass & (Y >= lim)
+        cv.fill_mask(glass & ~mist, 'night1')
+        cv.fill_mask(mist, 'dusk3')
+        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'dusk4')
+        if col == 3:
+            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
+    else:
+        # a faint boy with a white bandage round his head
+        cv.fill_mask(glass, 'dusk2')
+        cv.fill_mask(glass & (((X * 3 + Y * 5) % 7) == 0), 'dusk3')
+        hx, hy = 22, 16
+        cv.ellipse(hx + 0.5, hy + 0.5, 3.2, 3.4, 'skin0')
+        cv.rect(hx - 3, hy - 3, 7, 2, 'dusk1')           # hair
+        cv.rect(hx - 3, hy - 1, 7, 1, 'cream')           # the bandage
+        cv.px(hx - 1, hy + 1, 'dusk1')
+        cv.px(hx + 2, hy + 1, 'dusk1')
+        cv.rect(hx - 3, hy + 4, 7, 5, 'dusk4')           # shoulders of a hospital gown
+        cv.fill_mask(~glass & (cv.opaque_mask()) & (Y > 0) & (Y < 0), 'ink')
+        # keep it inside the glass
+        outside = ~glass & (X >= 17) & (X <= 27) & (Y >= 10) & (Y <= 26)
+        cv.shade(LUT_DARK, 0, mask=outside)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# garbage bin (row 4)
+BIN_POS = (0.2, 5.0)
+
+
+def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
+    x, y = iso.P(gx, gy)
+    rx, ry, H = 4.5, 1.6, 10
+    cv.ellipse(x, y, rx + 1, ry + 0.6, SHADOW)
+    top = (x + lean * 3, y - H)
+    pts = [(x - rx, y), (x + rx, y), (top[0] + rx, top[1]), (top[0] - rx, top[1])]
+    body = cv.poly(pts, 'night4')
+    body |= cv.ellipse(x, y, rx, ry, 'night4')
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    cv.fill_mask(body & (X + 0.5 > x + 1.5 + lean * (y - Y) / H * 3), 'night3')
+    cv.fill_mask(body & (np.abs(X + 0.5 - (x - 2 + lean * (y - Y) / H * 3)) < 0.6), 'frost0')
+    for hb in (3, 7):
+        cv.fill_mask(body & (np.abs((y - Y - 0.5) - hb) < 0.5), 'night2')
+    rim = cv.ellipse(top[0], top[1], rx, ry, 'night2')
+    cv.outline_mask(body | rim, 'ink')
+    cv.ellipse(top[0], top[1] + 0.3, rx - 1, ry - 0.5, 'ink')
+    # rubbish peeking out
+    cv.px(top[0] - 1, top[1] - 1, 'cream')
+    cv.px(top[0], top[1] - 1, 'dusk4')
+    cv.px(top[0] + 1, top[1], 'cream')
+
+
+def draw_bin_fallen(cv, iso, spill):
+    # lying along gx: the bottom where it stood, the open mouth toward lower right
+    ga, gb, gy = 0.35, 1.25, 5.0
+    a = iso.P(ga, gy)
+    b = iso.P(gb, gy)
+    cv.ellipse((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 0.5, 7.5, 2.2, SHADOW)
+    r = 4.0
+    pts = [(a[0], a[1] - 2 * r), (b[0], b[1] - 2 * r), (b[0], b[1]), (a[0], a[1])]
+    body = cv.poly(pts, 'night4')
+    body |= cv.ellipse(a[0], a[1] - r, 1.6, r, 'night3')
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    cv.fill_mask(body & (Y + 0.5 > (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), 'night3')
+    cv.fill_mask(body & (np.abs(Y + 0.5 - ((a[1] - 2 * r + 1.5) + (X + 0.5 - a[0]) / 3)) < 0.5), 'frost0')
+    mouth = cv.ellipse(b[0], b[1] - r, 1.8, r, 'night2')
+    cv.outline_mask(body | mouth, 'ink')
+    cv.ellipse(b[0] + 0.3, b[1] - r, 1.0, r - 1, 'ink')
+    # what fell out: noodle cups, the cake box, the crumpled school letter
+    items = [
+        (1.55, 4.85, 'cup'), (1.5, 5.35, 'paper'), (1.9, 5.1, 'box'), (2.05, 4.7, 'cup2'), (1.85, 5.55, 'paper2'),
+    ]
+    for i, (gx, gyy, kind) in enumerate(items[:spill]):
+        p = iso.P(gx, gyy)
+        x, y = int(p[0]), int(p[1])
+        if kind in ('cup', 'cup2'):
+            cv.rect(x - 1, y - 3, 3, 3, 'cream')
+            cv.rect(x - 1, y - 2, 3, 1, 'red1')
+            cv.px(x - 1, y - 4, 'dusk4')
+            cv.px(x + 1, y - 4, 'dusk4')
+        elif kind == 'box':
+            cv.rect(x - 2, y - 3, 5, 3, 'cream')
+            cv.rect(x - 2, y - 1, 5, 1, 'dusk4')
+            cv.rect(x, y - 3, 1, 3, 'red1')
+            cv.px(x - 1, y - 4, 'red2')
+            cv.px(x + 1, y - 4, 'red2')
+        else:
+            cv.rect(x - 1, y - 2, 3, 2, 'cream')
+            cv.px(x, y - 2, 'dusk4')
+            cv.px(x + 1, y - 1, 'dusk3')
+
+
+def row_bin(col):
+    cv = frame(False)
+    if col == 0:
+        iso = iso_for(False, *BIN_POS)
+        draw_bin_upright(cv, iso, *BIN_POS)
+    elif col == 1:
+        iso = iso_for(False, BIN_POS[0] + 0.1, BIN_POS[1])
+        draw_bin_upright(cv, iso, BIN_POS[0] + 0.1, BIN_POS[1], lean=0.8)
+    else:
+        iso = iso_for(False, BIN_POS[0] + 1.2, BIN_POS[1])
+        draw_bin_fallen(cv, iso, 3 if col == 2 else 5)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# bed (rows 5 and 9)
+BED_POS = (0.03, 1.25)
+BED = (-0.45, 0.55, 0.2, 2.45)
+
+
+def draw_doll(cv, x, y):
+    """Mr. Button, the worn cloth bear, sitting (x, y = bottom centre)."""
+    x, y = int(x), int(y)
+    cv.rect(x - 2, y - 4, 5, 4, 'wood4')         # body
+    cv.rect(x - 2, y - 8, 5, 4, 'wood4')         # head
+    cv.px(x - 2, y - 9, 'wood4')                 # good ear
+    cv.px(x + 2, y - 8, 'wood3')                 # the loose ear hangs lower
+    cv.px(x + 3, y - 7, 'wood3')
+    cv.px(x - 1, y - 7, 'ink')                   # eyes: one stitched, one button
+    cv.px(x + 1, y - 7, 'frost1')
+    cv.px(x, y - 6, 'wood2')
+    cv.px(x - 3, y - 3, 'wood3')
+    cv.px(x + 3, y - 3, 'wood3')
+    cv.px(x, y - 2, 'warm2')                     # the belly button
+    m = np.zeros((cv.h, cv.w), bool)
+    m[max(0, y - 9):y, max(0, x - 3):x + 4] = cv.a[max(0, y - 9):y, max(0, x - 3):x + 4, 3] > 0
+    cv.outline_mask(m, 'ink')
+
+
+def draw_bed_frame(cv, iso):
+    g0, g1, y0, y1 = BED
+    floor_shadow(cv, iso, g0, g1, y0, y1)
+    iso.box(cv, g0, g1, y0, y1, 0, 4, 'wood2', 'wood2', 'wood1', OUT)
+    # headboard (at the back end) drawn before the mattress
+    iso.box(cv, g0, g1, y0 - 0.12, y0, 0, 15, 'wood3', 'wood2', 'wood1', OUT)
+    a = iso.P(g0 + 0.1, y0, 12)
+    b = iso.P(g1 - 0.1, y0, 12)
+    cv.line(a[0], a[1], b[0], b[1], 'wood3')
+    iso.box(cv, g0 + 0.03, g1 - 0.03, y0 + 0.02, y1 - 0.05, 4, 7, 'cream', 'dusk4', 'dusk3', None)
+
+
+def draw_pillow(cv, iso, dent=False):
+    g0, g1, y0, _ = BED
+    iso.box(cv, g0 + 0.12, g1 - 0.12, y0 + 0.1, y0 + 0.62, 7, 9, 'cream', 'dusk4', 'dusk3', OUT)
+    if dent:
+        p = iso.P((g0 + g1) / 2, y0 + 0.35, 9)
+        cv.px(p[0], p[1], 'dusk4')
+        cv.px(p[0] + 1, p[1], 'dusk4')
+
+
+def draw_blanket(cv, iso, from_gy, h=9, pattern=True, turned=False):
+    g0, g1, _, y1 = BED
+    m = iso.box(cv, g0 - 0.02, g1 + 0.02, from_gy, y1 - 0.02, 4, h, 'frost0', 'night4', 'night3', OUT)
+    if pattern:
+        Y, X = np.mgrid[0:cv.h, 0:cv.w]
+        cv.fill_mask(m & (((X // 3) + (Y // 2)) % 4 == 0) & (np.asarray(cv.a[:, :, :3] == PAL['frost0']).all(axis=2)), 'frost1')
+    if turned:
+        # the top edge folded back: a cream band of sheet
+        iso.box(cv, g0 - 0.02, g1 + 0.02, from_gy - 0.18, from_gy, 4, h + 0.5, 'cream', 'dusk4', 'dusk3', OUT)
+    # footboard in front
+    iso.box(cv, g0, g1, BED[3], BED[3] + 0.1, 0, 10, 'wood3', 'wood2', 'wood1', OUT)
+    return m
+
+
+def draw_sleeper(cv, iso, pose, breath=0):
+    """Haru in bed.  pose: asleep, stir, situp, getin."""
+    g0, g1, y0, y1 = BED
+    hx, hy = iso.P(0.05, y0 + 0.38, 10)
+    if pose == 'situp':
+        draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
+        # torso upright, facing the viewer's lower right, sleepy
+        bx, by = iso.P(0.05, y0 + 0.8, 9)
+        cv.rect(int(bx) - 4, int(by) - 9, 9, 9, 'cream')
+        cv.rect(int(bx) - 4, int(by) - 9, 2, 9, 'dusk4')
+        cv.rect(int(bx) - 4, int(by) - 19, 9, 10, 'skin1')
+        cv.rect(int(bx) - 5, int(by) - 21, 11, 5, 'wood0')
+        cv.rect(int(bx) - 5, int(by) - 16, 2, 5, 'wood0')
+        cv.px(bx + 1, by - 14, 'ink')
+        cv.px(bx + 3, by - 14, 'ink')
+        cv.px(bx + 2, by - 12, 'red2')
+        m = np.zeros((cv.h, cv.w), bool)
+        m[int(by) - 21:int(by), int(bx) - 5:int(bx) + 6] = cv.a[int(by) - 21:int(by), int(bx) - 5:int(bx) + 6, 3] > 0
+        cv.outline_mask(m & ~(np.mgrid[0:cv.h, 0:cv.w][0] >= int(by) - 1), 'ink')
+        draw_doll(cv, *iso.P(0.35, y0 + 0.3, 9))
+        return
+    if pose == 'getin':
+        draw_blanket(cv, iso, y0 + 1.25, 8, turned=True)
+        # sitting on the edge of the bed, legs over the side, about to lie down
+        bx, by = iso.P(0.45, y0 + 1.0, 7)
+        cv.rect(int(bx) - 3, int(by) - 8, 8, 8, 'cream')
+        cv.rect(int(bx) + 3, int(by) - 8, 2, 8, 'dusk4')
+        cv.rect(int(bx) - 2, int(by) - 17, 8, 9, 'skin1')
+        cv.rect(int(bx) - 3, int(by) - 19, 10, 4, 'wood0')
+        cv.rect(int(bx) - 3, int(by) - 15, 2, 5, 'wood0')
+        cv.px(bx + 3, by - 13, 'ink')
+        cv.px(bx + 5, by - 13, 'ink')
+        cv.rect(int(bx) + 1, int(by), 4, 5, 'night3')
+        cv.rect(int(bx) + 1, int(by) + 4, 4, 1, 'dusk4')
+        m = np.zeros((cv.h, cv.w), bool)
+        m[int(by) - 19:int(by) + 5, int(bx) - 3:int(bx) + 8] = cv.a[int(by) - 19:int(by) + 5, int(bx) - 3:int(bx) + 8, 3] > 0
+        draw_doll(cv, *iso.P(0.35, y0 + 0.3, 9))
+        return
+    # lying: head on the pillow, blanket up to the chin
+    draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
+    cv.rect(int(hx) - 4, int(hy) - 5, 8, 6, 'skin1')
+    cv.rect(int(hx) - 5, int(hy) - 7, 10, 3, 'wood0')
+    cv.rect(int(hx) - 5, int(hy) - 4, 2, 3, 'wood0')
+    if pose == 'stir':
+        cv.px(hx, hy - 2, 'ink')
+        cv.px(hx + 2, hy - 2, 'ink')
+    else:
+        cv.px(hx, hy - 2, 'skin0')
+        cv.px(hx + 2, hy - 2, 'skin0')
+    cv.px(hx + 1, hy, 'red2')
+    m = np.zeros((cv.h, cv.w), bool)
+    m[int(hy) - 7:int(hy) + 1, int(hx) - 5:int(hx) + 5] = True
+    m &= cv.a[:, :, 3] > 0
+    cv.outline_mask(m, 'ink')
+    bm = draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
+    # the shape of his body under the blanket
+    a = iso.P(0.05, y0 + 0.9, 10 + breath)
+    b = iso.P(0.05, y1 - 0.3, 10 + breath)
+    cv.line(a[0], a[1], b[0], b[1], 'frost1')
+
+
+def row_bed_doll(col):
+    cv = frame(True)
+    iso = iso_for(True, *BED_POS)
+    draw_bed_frame(cv, iso)
+    draw_pillow(cv, iso, dent=(col == 2))
+    if col == 2:
+        draw_blanket(cv, iso, BED[2] + 1.25, 8, turned=True)
+        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
+    else:
+        draw_blanket(cv, iso, BED[2] + 0.7, 9)
+        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
+    return cv
+
+
+def row_bed_child(col):
+    cv = frame(True)
+    iso = iso_for(True, *BED_POS)
+    draw_bed_frame(cv, iso)
+    draw_pillow(cv, iso)
+    pose = {0: 'asleep', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
+    draw_sleeper(cv, iso, pose, breath=1 if col == 1 else 0)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# closet (row 6): a tall wardrobe against the front-left side, seen from behind; its door
+# faces into the room and swings out past its right side when Haru opens it.
+CLOSET_POS = (6.7, 8.9)
+CLOSET_LIFT = 13.0
+
+
+def row_closet(col):
+    cv = frame(True)
+    iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
+    g0, g1, y0, y1, H = 4.95, 6.75, 8.05, 8.85, 37
+    floor_shadow(cv, iso, g0, g1, y0, y1)
+    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood1', 'wood2', OUT)
+    # back panel boards and the side panel's frame
+    for k in range(1, 5):
+        gx = g0 + k * (g1 - g0) / 5
+        a = iso.P(gx, y1, 1)
+        b = iso.P(gx, y1, H - 1)
+        cv.line(a[0], a[1], b[0], b[1], 'wood0')
+    iso.wall_gx(cv, g1, y0 + 0.1, y1 - 0.1, 3, H - 3, 'wood3')
+    iso.wall_gx(cv, g1, y0 + 0.18, y1 - 0.18, 5, H - 5, 'wood2')
+    # a box and a folded futon kept on top
+    iso.box(cv, g0 + 0.15, g0 + 0.85, y0 + 0.1, y1 - 0.1, H, H + 4, 'dusk4', 'dusk3', 'dusk2', OUT)
+    iso.box(cv, g0 + 1.0, g1 - 0.15, y0 + 0.15, y1 - 0.15, H, H + 3, 'red2', 'red1', 'red0', OUT)
+    # the door leaf: hinged at the right front corner (g1, y0), swinging toward -gy
+    if col >= 1:
+        ang = math.radians({1: 35, 2: 65, 3: 90}[col])
+        L = 0.85
+        ex, ey = g1 - L * math.cos(ang), y0 - L * math.sin(ang)
+        leaf = iso.quad(cv, [(g1, y0, 1), (ex, ey, 1), (ex, ey, H - 1), (g1, y0, H - 1)], 'wood3')
+        cv.outline_mask(leaf, OUT)
+        # the inside of the door is lit by the lamp; a coat sleeve peeks out of the gap
+        a = iso.P(g1 - 0.05, y0 - 0.02, H - 4)
+        b = iso.P(g1 - 0.05, y0 - 0.02, 6)
+        cv.line(a[0] + 1, a[1], b[0] + 1, b[1], 'warm0')
+        if col >= 2:
+            p = iso.P(g1 - 0.02, y0 - 0.05, 20)
+            cv.rect(int(p[0]) - 1, int(p[1]), 2, 8, 'moss1')
+            cv.rect(int(p[0]) - 1, int(p[1]) + 8, 2, 1, 'skin0')
+        knob = iso.P((g1 + ex) / 2 + (ex - g1) * 0.35, (y0 + ey) / 2 + (ey - y0) * 0.35, 18)
+        cv.px(knob[0], knob[1], 'warm2')
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# backpack (row 8): Haru's black school satchel
+PACK_POS = (7.6, 7.0)
+
+
+def row_pack(col):
+    cv = frame(False)
+    iso = iso_for(False, *PACK_POS)
+    g0, g1, y0, y1, H = 7.3, 7.95, 6.72, 7.22, 10
+    floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
+    iso.box(cv, g0, g1, y0, y1, 0, H, 'night2', 'night1', 'ink', OUT)
+    # stitched edges and a side hook
+    a = iso.P(g0 + 0.05, y1, H - 1)
+    b = iso.P(g1 - 0.05, y1, H - 1)
+    cv.line(a[0], a[1], b[0], b[1], 'night3')
+    p = iso.P(g1, y1 - 0.1, 4)
+    cv.px(p[0], p[1], 'warm1')
+    if col == 0:
+        # the flap over the top and the back (-gx side), clasp in front
+        iso.box(cv, g0 - 0.05, g1, y0 - 0.03, y1 + 0.03, H, H + 1, 'night3', 'night2', 'night1', OUT)
+        iso.wall_gy(cv, g0 - 0.05, g0 + 0.35, y1 + 0.03, H - 6, H, 'night2')
+        c = iso.P(g0 + 0.15, y1 + 0.03, H - 5)
+        cv.px(c[0], c[1], 'warm2')
+        # a small charm: a felt lantern
+        q = iso.P(g1, y1, 7)
+        cv.px(q[0] + 1, q[1], 'warm1')
+        cv.px(q[0] + 1, q[1] + 1, 'red1')
+    else:
+        # open: the inside (red lining), the flap thrown back over the +gx side
+        iso.floor_quad(cv, g0 + 0.05, g1 - 0.05, y0 + 0.05, y1 - 0.05, 'red0', h=H)
+        ang = {1: 60, 2: 120, 3: 170, 4: 170}[col]
+        t = math.radians(ang)
+        # flap hinged on the +gx top edge, rotating over
+        hx = g1
+        d = (g1 - g0) + 0.05
+        fx = hx - d * math.cos(t)
+        fh = H + d * 10 * math.sin(t) / 1.0 * 0.6
+        flap = iso.quad(cv, [(hx, y0 - 0.03, H), (hx, y1 + 0.03, H), (fx, y1 + 0.03, fh), (fx, y0 - 0.03, fh)],
+                        'night3' if ang < 90 else 'red1')
+        cv.outline_mask(flap, OUT)
+        if col >= 3:
+            # the homework notebook pulled up out of it
+            nb = iso.box(cv, g0 + 0.15, g0 + 0.5, y0 + 0.12, y1 - 0.12, H - 2,
+                         H + (6 if col == 3 else 2), 'cream', 'frost2', 'dusk4', OUT)
+            p = iso.P(g0 + 0.2, y1 - 0.12, H + (3 if col == 3 else 1))
+            cv.px(p[0], p[1], 'red1')
+        if col == 4:
+            # ...and laid open on the floor in front: empty pages
+            iso.box(cv, 7.05, 7.6, 7.35, 7.7, 0, 0.8, 'cream', 'dusk4', 'dusk3', OUT)
+            a = iso.P(7.32, 7.35, 0.8)
+            b = iso.P(7.32, 7.7, 0.8)
+            cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+    return cv
+
+
+ROWS = {
+    0: (True, row_radio, [0, 1, 6]),
+    1: (True, row_diary, [0, 1, 2, 3, 4, 5, 6]),
+    2: (True, row_shelf, [0, 1, 2, 3]),
+    3: (False, row_mirror, [0, 1, 2, 3, 4]),
+    4: (False, row_bin, [0, 1, 2, 3]),
+    5: (True, row_bed_doll, [0, 1, 2]),
+    6: (True, row_closet, [0, 1, 2, 3]),
+    7: (True, row_radio_child, [0, 1, 2, 3, 4]),
+    8: (False, row_pack, [0, 1, 2, 3, 4]),
+    9: (True, row_bed_child, [0, 1, 2, 3, 4]),
+}
+
+
+def generate():
+    sheet = Canvas(SHEET_W, SHEET_H)
+    for r, (wide, fn, cols) in ROWS.items():
+        fw = 66 if wide else 33
+        for c in cols:
+            f = fn(c)
+            # nothing may spill into the never-drawn last row / column of a frame
+            f.a[72:, :] = 0
+            if not wide:
+                f.a[:, 32:] = 0
+            sheet.blit(f, c * fw, r * 73)
+    return sheet
