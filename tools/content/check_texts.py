@@ -4,17 +4,17 @@
     /usr/bin/python3 tools/content/check_texts.py [--root REPO] [--preview DIR]
 
 Checks, for the files make_texts.py and make_fonts.py write:
-  * format (Part 2.1): UTF-8 with byte-order mark, CR LF only; line-script files end
+  * format: UTF-8 with byte-order mark, CR LF only; line-script files end
     with "tag:fin" and nothing after it and hold it nowhere else; tip texts have no
     terminator; the extra diary files begin with an empty line; diary paragraphs have
     one to three lines, closing-text paragraphs at most three; the tips settings are
-    blank, 51, blank, 11; the timing scripts are the shipped ones of Part 2.2;
+    blank, 51, blank, 11; the timing scripts are the ones the frame player expects;
   * StoryText.hpp: array sizes, item line counts, monologue groups;
   * fonts: each declares its family name and has every character the game draws
     with it;
   * fit: every line is measured with the font that draws it, at the sizes the Parts
     derive from window heights 576 and 384 (the engine asks for a cell height of
-    2 x size, Part 4.2), against the area it is drawn in (Parts 1.3 to 1.7, 2.5).
+    2 x size), against the area it is drawn in by the scenes.
     Widths are measured with PIL and with the fonts' advance widths (each rounded to
     whole pixels), the larger counts. The widest line per file is printed; an overflow fails.
 Exit status 0 when everything holds, 1 otherwise.
@@ -68,14 +68,14 @@ def fail(msg):
 
 
 # ---------------------------------------------------------------------------
-# Game algorithms the texts go through (Parts 2.1 and 2.5).
+# Game algorithms the texts go through.
 
 def weekday_stem(n):
     return "" if n < 0 else STEMS[n % 7]
 
 
 def wrap_text(text, width):
-    """wrapText of Part 2.5."""
+    """The game's wrapText."""
     if width < 1 or not text:
         return ""
     s, k, out = 0, 1, []
@@ -108,7 +108,7 @@ def box_text(text):
 
 
 class LineScript:
-    """LineScript of Part 2.1 (capacity 1000)."""
+    """The game's LineScript (capacity 1000)."""
 
     def __init__(self):
         self.capacity = 1000
@@ -181,7 +181,7 @@ class LineScript:
 # Fonts and measuring.
 
 class GameFont:
-    """A game font at a requested size: cell height 2 x size (Part 4.2)."""
+    """A game font at a requested size: cell height 2 x size (as the font service sizes it)."""
 
     def __init__(self, path, size):
         self.path = path
@@ -319,7 +319,7 @@ def decode_cpp(lit):
 
 
 class Layout:
-    """Window geometry of Parts 1.4 to 1.7 for a window height of 576 or 384."""
+    """Window geometry of the scenes for a window height of 576 or 384."""
 
     def __init__(self, scale):
         self.s = scale
@@ -435,9 +435,9 @@ def main(argv):
             if n != ITEM_LINE_COUNTS[i]:
                 fail("StoryText.hpp: item %d has %d lines, want %d" % (i, n, ITEM_LINE_COUNTS[i]))
     if arrays.get("kItemNames") != ITEM_NAMES:
-        fail("StoryText.hpp: kItemNames differ from Part 1.5's labels")
+        fail("StoryText.hpp: kItemNames differ from the room's item labels")
     if len(neighbour) != 4 or (neighbour and neighbour[0] != "......*grind*......*squeeze*......"):
-        fail("StoryText.hpp: kNeighbourLines must be 4 lines, the first fixed by Part 1.6")
+        fail("StoryText.hpp: kNeighbourLines must be 4 lines, the first fixed by the night scene")
     elif neighbour[2] != neighbour[3] or neighbour[2] != "." * 54 + "\n" + "." * 54:
         fail("StoryText.hpp: kNeighbourLines[2] and [3] must be two lines of 54 dots each")
     if len(monologue) != 13:
@@ -628,7 +628,7 @@ def tip_scrolls(root, i, tips, v, scale):
 
 
 def check_diary_log(L, font, script, heading, what, report):
-    """The diary log's pages (Part 1.6) must fit the window."""
+    """The diary log's pages must fit the window."""
     n = script.all_text().count("\n")
     pages = (n + 1) // 16 + 1
     copy = script.copy()
