@@ -1,0 +1,89 @@
+"""EngAssets/calendar.png: the December calendar overlay (Part 1.5).
+
+The room builds a W x H image, pastes this picture at its centre and draws the whole at scale
+s, so the calendar appears at s times its size in the middle of the window (the window shows
+240 x 192 picture pixels).  96 x 140: a nail and string, the spiral binding, a picture of the
+streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a Friday, so the
+25th, the first day of the game, starts the last row), Haru's pencil strokes through the days gone
+by up to the 24th, and a red circle round the 31st.
+"""
+import numpy as np
+from .common import Canvas, FONT3, draw_text, draw_text_centered, rng, LUT_WARM
+
+
+def generate():
+    W, H = 96, 140
+    cv = Canvas(W, H)
+    # string and nail
+    cv.px(48, 1, 'dusk4')
+    cv.px(48, 2, 'dusk3')
+    cv.line(48, 3, 30, 11, 'dusk3')
+    cv.line(48, 3, 66, 11, 'dusk3')
+    # paper with a soft shadow
+    cv.rect(6, 12, 86, 127, (6, 12, 22, 140))
+    cv.rect(4, 10, 86, 127, 'cream')
+    cv.rect(4, 136, 86, 1, 'dusk4')
+    cv.rect(89, 10, 1, 127, 'dusk4')
+    # spiral binding
+    for x in range(9, 86, 5):
+        cv.rect(x, 8, 2, 4, 'dusk2')
+        cv.px(x, 8, 'dusk4')
+    # picture: the streetlamp in the snow (lanternfall)
+    px0, py0, pw, ph = 10, 15, 74, 42
+    cv.rect(px0, py0, pw, ph, 'night1')
+    Y, X = np.mgrid[0:H, 0:W]
+    pic = (X >= px0) & (X < px0 + pw) & (Y >= py0) & (Y < py0 + ph)
+    cv.fill_mask(pic & (Y > py0 + 18), 'night2')
+    # snowy ground and a row of houses
+    cv.fill_mask(pic & (Y > py0 + 33), 'frost2')
+    cv.fill_mask(pic & (Y > py0 + 36), 'frost3')
+    for hx, hh in ((14, 8), (24, 11), (52, 7), (62, 10), (72, 8)):
+        cv.rect(hx, py0 + 34 - hh, 8, hh, 'night0')
+        cv.rect(hx + 2, py0 + 34 - hh + 3, 2, 2, 'warm1' if hx in (24, 62) else 'night2')
+        cv.rect(hx - 1, py0 + 33 - hh, 10, 1, 'frost2')
+    # the lamp
+    lx = 42
+    cv.rect(lx, py0 + 12, 2, 24, 'ink')
+    cv.rect(lx - 4, py0 + 10, 10, 2, 'ink')
+    glow = np.clip(1 - np.sqrt((X + 0.5 - (lx - 3)) ** 2 + ((Y + 0.5 - (py0 + 13)) * 1.1) ** 2) / 14.0, 0, 1)
+    cv.shade(LUT_WARM, glow * 3.2, mask=pic, steps=3)
+    cv.rect(lx - 5, py0 + 12, 5, 2, 'warm3')
+    r = rng(5)
+    for i in range(70):
+        x, y = r.randint(px0 + 1, px0 + pw - 1), r.randint(py0 + 1, py0 + 33)
+        near = glow[y, x] > 0.25
+        cv.px(x, y, 'warm2' if near else ('frost3' if i % 3 else 'frost1'))
+    cv.rect(px0 - 1, py0 - 1, pw + 2, 1, 'dusk3')
+    cv.rect(px0 - 1, py0 + ph, pw + 2, 1, 'dusk3')
+    cv.rect(px0 - 1, py0, 1, ph, 'dusk3')
+    cv.rect(px0 + pw, py0, 1, ph, 'dusk3')
+    # month
+    draw_text_centered(cv, 47, 61, 'DECEMBER', 'red1')
+    cv.rect(10, 71, 74, 1, 'dusk4')
+    # weekday initials, Monday first
+    cx0, pitch = 11, 11
+    for i, ch in enumerate('MTWTFSS'):
+        draw_text(cv, cx0 + i * pitch + 2, 75, ch, 'red1' if i == 6 else 'dusk2', font=FONT3)
+    # days: December 1 is a Friday (column 4)
+    day = 1
+    for row in range(5):
+        for col in range(7):
+            if row == 0 and col < 4:
+                continue
+            if day > 31:
+                break
+            x = cx0 + col * pitch
+            y = 85 + row * 10
+            s = str(day)
+            tx = x + (4 if len(s) == 1 else 0)
+            colr = 'red1' if col == 6 else 'night2'
+            draw_text(cv, tx, y, s, colr, font=FONT3)
+            if day <= 24:
+                # Haru's pencil cross
+                cv.line(x - 1, y + 6, x + 8, y - 2, 'dusk3')
+            if day == 31:
+                for a in range(0, 360, 12):
+                    t = np.radians(a)
+                    cv.px(x + 3.5 + 6.0 * np.cos(t), y + 2.5 + 4.2 * np.sin(t), 'red2')
+            day += 1
+    return cv
