@@ -78,7 +78,7 @@ void CInput::update() {
   mouse_.previousMappedPos = mouse_.mappedPos;
   mouse_.previousMappedPoint = mouse_.mappedPoint;
   mouse_.clientPos = {shared.cursorX.load(), shared.cursorY.load()};
-  mouse_.screenPos = mouse_.clientPos;
+  mouse_.screenPos = mouse_.clientPos + Point{shared.clientOriginX.load(), shared.clientOriginY.load()};
   mouse_.mappedPos = Vec2(mouse_.clientPos);
   mouse_.mappedPoint = mouse_.clientPos;
   mouse_.insideClient = Rect(0, 0, Window::Width(), Window::Height()).contains(mouse_.clientPos);

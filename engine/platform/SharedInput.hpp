@@ -1,7 +1,8 @@
 // What the main thread's event handling publishes to the game thread: key and button states
 // indexed by Win32 virtual-key codes, focus, cursor, wheel and device-change counters, resize
-// flags and typed text. Everything is atomic except the text, which has its own lock. The
-// input service samples it once per frame; the replay driver writes it on the game thread.
+// flags, the window's place and frame, and typed text. Everything is atomic except the text, which
+// has its own lock. The input service samples it once per frame; the replay driver writes it on
+// the game thread.
 #pragma once
 
 #include <array>
@@ -33,6 +34,18 @@ struct SharedInput {
   std::atomic<int32_t> deviceChanges{0};
   std::atomic<bool> resized{false};
   std::atomic<bool> displayChanged{false};
+  std::atomic<bool> minimized{false};
+  std::atomic<bool> maximized{false};
+  // The client area's top-left corner on the screen and the frame the desktop drew around it
+  // (zero until the window is mapped).
+  std::atomic<int32_t> clientOriginX{0};
+  std::atomic<int32_t> clientOriginY{0};
+  std::atomic<int32_t> frameLeft{0};
+  std::atomic<int32_t> frameTop{0};
+  std::atomic<int32_t> frameBottom{0};
+  // Input comes from a script (the replay driver): the event handling then leaves keys, buttons,
+  // cursor, wheel, focus and text alone and only raises exit events.
+  std::atomic<bool> injected{false};
 
   std::mutex textMutex;
   std::u16string typedText;

@@ -72,6 +72,10 @@ class IVarnelWindow {
   virtual Point getBaseSize() const = 0;
 };
 
+// Where the outer window goes to be centred in the screen's work area (the screen less the
+// taskbar), never above or left of the screen's origin.
+Point CentredPosition(const WindowState& state);
+
 namespace Window {
 int Width();
 int Height();

@@ -8,51 +8,64 @@
 #include "engine/graphics/Graphics.hpp"
 #include "engine/platform/MainThread.hpp"
 #include "engine/platform/SharedInput.hpp"
+#include "engine/platform/sdl/EventPump.hpp"
 
 namespace varnel {
 
 CWindow::~CWindow() {
   if (window_) {
-    RunOnMainThread([this] { SDL_DestroyWindow(window_); });
+    RunOnMainThread([this] {
+      SDL_SetWindowGrab(window_, SDL_FALSE);
+      SDL_DestroyWindow(window_);
+    });
     window_ = nullptr;
   }
-  Log::Write(LogLevel::Info, String(u"ウィンドウクラスの登録を解除しました。"));
+  // Shutting SDL's video down is this platform's unregistering of the window class.
   if (sdlVideoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Log::Write(LogLevel::Info, String(u"ウィンドウクラスの登録を解除しました。"));
 }
 
-void CWindow::computeFrameMetrics() {
-  // SDL exposes the decoration sizes only once the window is mapped; until then the outer size
-  // is taken to be the client size.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-    state_.frameWidth = left;
-    state_.frameHeight = bottom;
-    state_.titleBarHeight = top;
-  }
+void CWindow::refreshFrameMetrics() {
+  PublishWindowGeometry(window_);
+  const SharedInput& shared = GetSharedInput();
+  std::lock_guard lock(mutex_);
+  state_.frameWidth = shared.frameLeft.load();
+  state_.frameHeight = shared.frameBottom.load();
+  state_.titleBarHeight = shared.frameTop.load();
   state_.outerSize = {state_.clientSize.x + state_.frameWidth * 2,
                       state_.clientSize.y + state_.titleBarHeight + state_.frameHeight};
 }
 
 bool CWindow::init() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      Log::Format(LogLevel::Error, "SDL_Init(SDL_INIT_VIDEO) : {}", SDL_GetError());
-      Log::Write(LogLevel::Error, String(u"ウィンドウの作成時にエラーが発生しました。"));
-      return false;
-    }
-    sdlVideoStarted_ = true;
-  }
   {
     std::lock_guard lock(mutex_);
     state_ = WindowState{};
     state_.className = String::FromUtf8(ExecutablePath());
+  }
+  if (!instance_.claim(ExecutablePath()))
+    Log::Write(LogLevel::Warning, String(u"アプリケーションを複数同時起動しています。"));
+
+  // Starting SDL's video is what registering the window class is on Windows.
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Format(LogLevel::Error, "SDL_Init(SDL_INIT_VIDEO) : {}", SDL_GetError());
+      Log::Write(LogLevel::Error, String(u"ウィンドウクラスの登録に失敗しました。"));
+      return false;
+    }
+    sdlVideoStarted_ = true;
+  }
+  Log::Format(LogLevel::Info, "SDL video driver: {}", SDL_GetCurrentVideoDriver());
+  Log::Write(LogLevel::Info, String(u"ウィンドウクラスを登録しました。"));
+
+  {
+    std::lock_guard lock(mutex_);
     SDL_Rect bounds{0, 0, 640, 480};
     SDL_GetDisplayBounds(0, &bounds);
     state_.screenSize = {bounds.w, bounds.h};
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) state_.displayScale = 1.0;
+    state_.position = CentredPosition(state_);
+    // No desktop here reports a scale of its own; pixels are pixels.
+    state_.displayScale = 1.0;
   }
-  Log::Write(LogLevel::Info, String(u"ウィンドウクラスを登録しました。"));
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -61,17 +74,17 @@ bool CWindow::init() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-  window_ = SDL_CreateWindow(state_.title.toUtf8().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  // Type 3: a title bar with the system menu and the minimise box, no sizing frame. Hidden until
+  // the first System::Update.
+  const WindowState initial = getState();
+  window_ = SDL_CreateWindow(initial.title.toUtf8().c_str(), initial.position.x, initial.position.y,
+                             initial.clientSize.x, initial.clientSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (!window_) {
     Log::Format(LogLevel::Error, "SDL_CreateWindow : {}", SDL_GetError());
     Log::Write(LogLevel::Error, String(u"ウィンドウの作成時にエラーが発生しました。"));
     return false;
   }
-  {
-    std::lock_guard lock(mutex_);
-    computeFrameMetrics();
-  }
+  refreshFrameMetrics();
   queryTaskbar();
   centre();
   return true;
@@ -82,24 +95,40 @@ void CWindow::show() {
     if (!window_) return;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    refreshFrameMetrics();
   });
 }
 
 bool CWindow::update() {
   SharedInput& shared = GetSharedInput();
-  bool resized = shared.resized.exchange(false);
+  const bool resizedByEvent = shared.resized.exchange(false);
+  const bool displayChanged = shared.displayChanged.exchange(false);
+  bool resized = false;
   Point client;
   {
     std::lock_guard lock(mutex_);
-    resized = resized || state_.resized;
-    state_.resized = resized;
-    state_.displayChanged = shared.displayChanged.exchange(false);
-    state_.focused = shared.focused.load();
+    WindowState& s = state_;
+    s.resized = s.resized || resizedByEvent;
+    s.displayChanged = displayChanged;
+    s.minimized = shared.minimized.load();
+    s.maximized = shared.maximized.load();
+    s.focused = shared.focused.load();
+
+    s.frameWidth = shared.frameLeft.load();
+    s.titleBarHeight = shared.frameTop.load();
+    s.frameHeight = shared.frameBottom.load();
+    s.outerSize = {s.clientSize.x + s.frameWidth * 2, s.clientSize.y + s.titleBarHeight + s.frameHeight};
+    const Point origin{shared.clientOriginX.load(), shared.clientOriginY.load()};
+    s.position = {origin.x - s.frameWidth, origin.y - s.titleBarHeight};
+
     const Point cursor{shared.cursorX.load(), shared.cursorY.load()};
-    state_.cursorOverClient = Rect(0, 0, state_.clientSize.x, state_.clientSize.y).contains(cursor);
-    state_.cursorOverWindow = shared.cursorInWindow.load() || state_.cursorOverClient;
-    client = state_.clientSize;
+    s.cursorOverClient = Rect(0, 0, s.clientSize.x, s.clientSize.y).contains(cursor);
+    s.cursorOverWindow =
+        Rect(s.position.x, s.position.y, s.outerSize.x, s.outerSize.y).contains(cursor + origin);
+    resized = s.resized;
+    client = s.clientSize;
   }
+  if (displayChanged) queryTaskbar();
   if (resized) {
     auto* graphics = VarnelEngine::GetGraphics();
     if (graphics && !graphics->resizeBuffers(client.x, client.y)) {
@@ -118,7 +147,7 @@ void CWindow::queryTaskbar() {
     if (SDL_GetDisplayBounds(0, &full) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     std::lock_guard lock(mutex_);
     state_.screenSize = {full.w, full.h};
-    // The desktop's panels are whatever the usable area leaves out; the largest strip stands in
+    // The desktop's panels are whatever the usable area leaves out; the widest strip stands in
     // for the taskbar.
     const int leftGap = usable.x - full.x, topGap = usable.y - full.y;
     const int rightGap = (full.x + full.w) - (usable.x + usable.w);
@@ -155,50 +184,50 @@ void CWindow::setTitle(const String& title) {
   });
 }
 
-bool CWindow::setIcon(const Image&) { return false; }
+bool CWindow::setIcon(const Image&) {
+  // The desktop takes the program's icon from its launcher entry; no window icon is made here.
+  Log::Write(LogLevel::Error, String(u"アイコンの作成に失敗しました。"));
+  return false;
+}
 
 void CWindow::setPosition(Point position) {
+  Point frame;
   {
     std::lock_guard lock(mutex_);
     if (state_.fullScreen && (position.x != 0 || position.y != 0)) return;
     if (state_.position == position) return;
     state_.position = position;
+    frame = {state_.frameWidth, state_.titleBarHeight};
   }
-  RunOnMainThread([this, position] {
+  // SDL places the client area; the stored position is the outer window's corner.
+  RunOnMainThread([this, position, frame] {
     if (!window_) return;
-    int top = 0, left = 0;
-    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
-    SDL_SetWindowPosition(window_, position.x + left, position.y + top);
+    SDL_SetWindowPosition(window_, position.x + frame.x, position.y + frame.y);
+    PublishWindowGeometry(window_);
   });
 }
 
 Point CWindow::screenToClient(Point screen) const {
-  int x = 0, y = 0;
-  if (window_) SDL_GetWindowPosition(window_, &x, &y);
-  return {screen.x - x, screen.y - y};
+  const SharedInput& shared = GetSharedInput();
+  return {screen.x - shared.clientOriginX.load(), screen.y - shared.clientOriginY.load()};
 }
 
 void CWindow::centre() {
-  Point pos;
-  {
-    std::lock_guard lock(mutex_);
-    if (state_.fullScreen) return;
-    const auto& s = state_;
-    const bool side = s.taskbarEdge == 1 || s.taskbarEdge == 3;
-    const int tw = s.taskbarRect.w, th = s.taskbarRect.h;
-    int x = (s.screenSize.x - (side ? tw : 0) - s.outerSize.x) / 2 + (s.taskbarEdge == 1 ? tw : 0);
-    int y = (s.screenSize.y - (side ? 0 : th) - s.outerSize.y) / 2 + (s.taskbarEdge == 2 ? th : 0);
-    pos = {x < 0 ? 0 : x, y < 0 ? 0 : y};
-  }
-  setPosition(pos);
+  WindowState s = getState();
+  if (s.fullScreen) return;
+  setPosition(CentredPosition(s));
 }
 
 void CWindow::minimize() {
-  RunOnMainThread([this] { if (window_) SDL_MinimizeWindow(window_); });
+  RunOnMainThread([this] {
+    if (window_) SDL_MinimizeWindow(window_);
+  });
 }
 
 void CWindow::restore() {
-  RunOnMainThread([this] { if (window_) SDL_RestoreWindow(window_); });
+  RunOnMainThread([this] {
+    if (window_) SDL_RestoreWindow(window_);
+  });
 }
 
 void CWindow::maximize() {
@@ -207,7 +236,9 @@ void CWindow::maximize() {
                    String(u"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。"), 0);
     return;
   }
-  RunOnMainThread([this] { if (window_) SDL_MaximizeWindow(window_); });
+  RunOnMainThread([this] {
+    if (window_) SDL_MaximizeWindow(window_);
+  });
 }
 
 void CWindow::setWindowType(int type) {
@@ -219,6 +250,8 @@ void CWindow::setWindowType(int type) {
     if (!window_) return;
     SDL_SetWindowBordered(window_, type == WindowType::Frameless ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowResizable(window_, type == WindowType::Sizeable ? SDL_TRUE : SDL_FALSE);
+    // What the sizing rule of the window procedure keeps: 20 x 80 outer pixels at least.
+    if (type == WindowType::Sizeable) SDL_SetWindowMinimumSize(window_, 20, 80);
   });
 }
 
@@ -227,12 +260,14 @@ void CWindow::resize(Point size, bool centering) {
     std::lock_guard lock(mutex_);
     if (size.x < 1 || size.y < 1 || size == state_.clientSize) return;
     state_.clientSize = size;
-    computeFrameMetrics();
+    state_.outerSize = {size.x + state_.frameWidth * 2, size.y + state_.titleBarHeight + state_.frameHeight};
     // The render target follows at the next update, as after a resize by the user.
     state_.resized = true;
   }
   RunOnMainThread([this, size] {
-    if (window_) SDL_SetWindowSize(window_, size.x, size.y);
+    if (!window_) return;
+    SDL_SetWindowSize(window_, size.x, size.y);
+    refreshFrameMetrics();
   });
   if (centering) centre();
 }
@@ -246,7 +281,12 @@ void CWindow::onDisplayChange() { GetSharedInput().displayChanged = true; }
 
 void CWindow::destroy() {
   RunOnMainThread([this] {
-    if (window_) SDL_DestroyWindow(window_);
+    if (!window_) {
+      Log::Write(LogLevel::Fail, String(u"ウィンドウの破棄に失敗しました。"));
+      return;
+    }
+    SDL_SetWindowGrab(window_, SDL_FALSE);
+    SDL_DestroyWindow(window_);
     window_ = nullptr;
   });
 }
@@ -267,28 +307,6 @@ Point CWindow::getBaseSize() const {
   std::lock_guard lock(mutex_);
   return baseSize_;
 }
-
-namespace Window {
-int Width() {
-  auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().clientSize.x : 0;
-}
-int Height() {
-  auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().clientSize.y : 0;
-}
-Point Center() { return {Width() / 2, Height() / 2}; }
-void Resize(int width, int height, bool centering) {
-  if (auto* w = VarnelEngine::GetWindow()) w->resize({width, height}, centering);
-}
-void SetTitle(const String& title) {
-  if (auto* w = VarnelEngine::GetWindow()) w->setTitle(title);
-}
-String GetTitle() {
-  auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().title : String();
-}
-}  // namespace Window
 
 }  // namespace varnel
 

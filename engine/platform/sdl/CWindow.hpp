@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/platform/Window.hpp"
+#include "engine/platform/linux/InstanceMarker.hpp"
 
 namespace varnel {
 
@@ -38,13 +39,15 @@ class CWindow final : public IVarnelWindow {
 
  private:
   void centre();
-  void computeFrameMetrics();
+  // Main thread: the frame the desktop draws around the client area (known once mapped).
+  void refreshFrameMetrics();
 
   mutable std::mutex mutex_;
   WindowState state_;
   Point baseSize_{640, 480};
   SDL_Window* window_ = nullptr;
   bool sdlVideoStarted_ = false;
+  InstanceMarker instance_;
 };
 
 }  // namespace varnel

@@ -67,6 +67,10 @@ uint8_t VirtualKeyFromSdl(int32_t keycode, int32_t scancode) {
 
 namespace {
 
+// Passes of the main loop between two looks at the cursor while it is outside the window (the
+// window gets no motion events then); about 60 times a second at the loop's 1 ms sleep.
+constexpr int kOutsideCursorPolls = 16;
+
 void setKey(uint8_t vk, bool down) {
   if (vk == 0) return;
   SharedInput& shared = GetSharedInput();
@@ -95,83 +99,177 @@ void raise(uint32_t flags) {
   if (auto* system = VarnelEngine::GetSystem()) system->onEvent(flags);
 }
 
+void appendText(const std::u16string& text) {
+  SharedInput& shared = GetSharedInput();
+  std::lock_guard lock(shared.textMutex);
+  shared.typedText += text;
+}
+
+// The keys that type a control character of their own (what WM_CHAR delivers for them).
+char16_t controlCharacter(uint8_t vk) {
+  switch (vk) {
+    case VK::Back: return u'\b';
+    case VK::Tab: return u'\t';
+    case VK::Return: return u'\r';
+    case VK::Escape: return 0x1B;
+    default: return 0;
+  }
+}
+
+// One count per event, whatever its size; `towardUser` is the sign of rotation toward the user.
+int wheelStep(float amount, bool flipped, int towardUser) {
+  if (flipped) amount = -amount;
+  if (amount == 0.0f) return 0;
+  return amount < 0.0f ? towardUser : -towardUser;
+}
+
+void handleWindowEvent(const SDL_WindowEvent& w) {
+  SharedInput& shared = GetSharedInput();
+  const bool injected = shared.injected.load();
+  switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE: raise(ExitEvent::CloseButton); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!injected) shared.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!injected) {
+        shared.focused = false;
+        // Button releases go to whoever has the focus now; nothing stays held for us.
+        for (auto& k : shared.keys) k = 0;
+      }
+      raise(ExitEvent::Unfocus);
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+      if (!injected) shared.cursorInWindow = true;
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (!injected) shared.cursorInWindow = false;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shared.resized = true; [[fallthrough]];
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_EXPOSED: PublishWindowGeometry(SDL_GetWindowFromID(w.windowID)); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      shared.minimized = true;
+      shared.maximized = false;
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      shared.maximized = true;
+      shared.minimized = false;
+      shared.resized = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      shared.minimized = shared.maximized = false;
+      shared.resized = true;
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: shared.displayChanged = true; break;
+    default: break;
+  }
+}
+
+// Input events change the shared state only when it is not written by a script.
+void handleInputEvent(const SDL_Event& e) {
+  SharedInput& shared = GetSharedInput();
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      const uint8_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+      setKey(vk, true);
+      if (const char16_t c = controlCharacter(vk)) appendText(std::u16string(1, c));
+      break;
+    }
+    case SDL_KEYUP: setKey(VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode), false); break;
+    case SDL_TEXTINPUT: appendText(String::FromUtf8(e.text.text).str()); break;
+    case SDL_MOUSEMOTION:
+      shared.cursorX = e.motion.x;
+      shared.cursorY = e.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      shared.cursorX = e.button.x;
+      shared.cursorY = e.button.y;
+      setKey(buttonKey(e.button.button), true);
+      // Capture, so that the release is seen wherever it happens.
+      SDL_CaptureMouse(SDL_TRUE);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      setKey(buttonKey(e.button.button), false);
+      SDL_CaptureMouse(SDL_FALSE);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+      // SDL's positive y is away from the user: toward the user counts +1.
+      if (const int step = wheelStep(e.wheel.preciseY, flipped, +1)) shared.wheel.fetch_add(step);
+      // Tilted left counts -1, right +1.
+      if (const int step = wheelStep(e.wheel.preciseX, flipped, -1)) shared.horizontalWheel.fetch_add(step);
+      break;
+    }
+    default: break;
+  }
+}
+
+// While the pointer is outside the window no motion reaches us; ask where it is now and then,
+// so that the client position keeps following it as GetCursorPos would.
+void followCursorOutside(SDL_Window* window) {
+  static int passes = 0;
+  SharedInput& shared = GetSharedInput();
+  if (!window || shared.injected.load() || shared.cursorInWindow.load()) return;
+  if (++passes < kOutsideCursorPolls) return;
+  passes = 0;
+  if (SDL_GetMouseState(nullptr, nullptr) != 0) return;  // Captured: motion events still come.
+  int x = 0, y = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  shared.cursorX = x - wx;
+  shared.cursorY = y - wy;
+}
+
 }  // namespace
 
-bool PumpWindowEvents(int maxEvents) {
+void PublishWindowGeometry(SDL_Window* window) {
+  if (!window) return;
+  SharedInput& shared = GetSharedInput();
+  int x = 0, y = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = 0;
+  shared.clientOriginX = x;
+  shared.clientOriginY = y;
+  shared.frameLeft = left;
+  shared.frameTop = top;
+  shared.frameBottom = bottom;
+}
+
+int PumpWindowEvents(int maxEvents) {
   SharedInput& shared = GetSharedInput();
   SDL_Event e;
-  for (int i = 0; i < maxEvents && SDL_PollEvent(&e); ++i) {
+  int handled = 0;
+  while (handled < maxEvents && SDL_PollEvent(&e)) {
+    ++handled;
     switch (e.type) {
-      case SDL_QUIT:
-        raise(ExitEvent::CloseButton);
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: raise(ExitEvent::CloseButton); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: shared.focused = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            shared.focused = false;
-            raise(ExitEvent::Unfocus);
-            break;
-          case SDL_WINDOWEVENT_ENTER: shared.cursorInWindow = true; break;
-          case SDL_WINDOWEVENT_LEAVE: shared.cursorInWindow = false; break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: shared.resized = true; break;
-          case SDL_WINDOWEVENT_DISPLAY_CHANGED: shared.displayChanged = true; break;
-          default: break;
-        }
-        break;
+      case SDL_QUIT: raise(ExitEvent::CloseButton); break;
+      case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
       case SDL_KEYDOWN: {
         const uint8_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
         if (vk == VK::Escape) raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
         else if (vk > 7) raise(ExitEvent::AnyKey);
-        setKey(vk, true);
+        if (!shared.injected.load()) handleInputEvent(e);
         break;
       }
-      case SDL_KEYUP:
-        setKey(VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode), false);
-        break;
-      case SDL_TEXTINPUT: {
-        std::lock_guard lock(shared.textMutex);
-        shared.typedText += String::FromUtf8(e.text.text).str();
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        shared.cursorX = e.motion.x;
-        shared.cursorY = e.motion.y;
-        break;
       case SDL_MOUSEBUTTONDOWN:
-        shared.cursorX = e.button.x;
-        shared.cursorY = e.button.y;
         if (e.button.button == SDL_BUTTON_LEFT) raise(ExitEvent::LeftClick);
         if (e.button.button == SDL_BUTTON_RIGHT) raise(ExitEvent::RightClick);
-        setKey(buttonKey(e.button.button), true);
-        SDL_CaptureMouse(SDL_TRUE);
+        if (!shared.injected.load()) handleInputEvent(e);
         break;
-      case SDL_MOUSEBUTTONUP:
-        setKey(buttonKey(e.button.button), false);
-        SDL_CaptureMouse(SDL_FALSE);
-        break;
-      case SDL_MOUSEWHEEL: {
-        int y = e.wheel.y;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-        // One count per event, whatever its size: toward the user (SDL's negative y) is +1.
-        if (y != 0) shared.wheel.fetch_add(y < 0 ? 1 : -1);
-        int x = e.wheel.x;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) x = -x;
-        if (x != 0) shared.horizontalWheel.fetch_add(x < 0 ? -1 : 1);
-        break;
-      }
+      case SDL_DISPLAYEVENT: shared.displayChanged = true; break;
       case SDL_JOYDEVICEADDED:
       case SDL_JOYDEVICEREMOVED:
       case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-        shared.deviceChanges.fetch_add(1);
-        break;
+      case SDL_CONTROLLERDEVICEREMOVED: shared.deviceChanges.fetch_add(1); break;
       default:
+        if (!shared.injected.load()) handleInputEvent(e);
         break;
     }
   }
-  return true;
+  if (auto* window = VarnelEngine::GetWindow()) followCursorOutside(window->getHandle());
+  return handled;
 }
 
 }  // namespace varnel

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 
+struct SDL_Window;
+
 namespace varnel {
 
-// Handles at most `maxEvents` queued events; returns false once SDL_QUIT's teardown message
-// (the window is gone) has been seen.
-bool PumpWindowEvents(int maxEvents);
+// Handles at most `maxEvents` queued events and returns how many there were.
+int PumpWindowEvents(int maxEvents);
+
+// Main thread: publishes where the client area is on the screen and the frame around it.
+void PublishWindowGeometry(SDL_Window* window);
 
 // SDL keycode / scancode to a Win32 virtual-key code (0 when there is none).
 uint8_t VirtualKeyFromSdl(int32_t keycode, int32_t scancode);

@@ -1,0 +1,38 @@
+// The game's window queries and commands, and the centring rule every platform's window uses.
+#include "engine/platform/Window.hpp"
+
+#include "engine/core/VarnelEngine.hpp"
+
+namespace varnel {
+
+Point CentredPosition(const WindowState& s) {
+  const bool side = s.taskbarEdge == 1 || s.taskbarEdge == 3;
+  const int tw = s.taskbarRect.w, th = s.taskbarRect.h;
+  const int x = (s.screenSize.x - (side ? tw : 0) - s.outerSize.x) / 2 + (s.taskbarEdge == 1 ? tw : 0);
+  const int y = (s.screenSize.y - (side ? 0 : th) - s.outerSize.y) / 2 + (s.taskbarEdge == 2 ? th : 0);
+  return {x < 0 ? 0 : x, y < 0 ? 0 : y};
+}
+
+namespace Window {
+int Width() {
+  auto* w = VarnelEngine::GetWindow();
+  return w ? w->getState().clientSize.x : 0;
+}
+int Height() {
+  auto* w = VarnelEngine::GetWindow();
+  return w ? w->getState().clientSize.y : 0;
+}
+Point Center() { return {Width() / 2, Height() / 2}; }
+void Resize(int width, int height, bool centering) {
+  if (auto* w = VarnelEngine::GetWindow()) w->resize({width, height}, centering);
+}
+void SetTitle(const String& title) {
+  if (auto* w = VarnelEngine::GetWindow()) w->setTitle(title);
+}
+String GetTitle() {
+  auto* w = VarnelEngine::GetWindow();
+  return w ? w->getState().title : String();
+}
+}  // namespace Window
+
+}  // namespace varnel
