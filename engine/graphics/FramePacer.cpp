@@ -9,11 +9,24 @@ void FramePacer::setRefreshRate(double hz) {
   interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
+void FramePacer::beforeSwap() {
+  swapStart_ = Clock::now();
+  swapTimed_ = true;
+}
+
 void FramePacer::afterSwap() {
   if (!enabled_) return;
   const auto now = Clock::now();
+  const bool timed = swapTimed_;
+  swapTimed_ = false;
   if (!started_) {
     started_ = true;
+    deadline_ = now + interval_;
+    return;
+  }
+  // A swap that blocked for a quarter of a frame or more waited for the display's vertical
+  // blank: the display paces this frame, and the schedule restarts from it.
+  if (timed && now - swapStart_ >= interval_ / 4) {
     deadline_ = now + interval_;
     return;
   }

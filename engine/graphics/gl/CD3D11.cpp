@@ -67,6 +67,7 @@ bool CD3D11::renderFrame() { return true; }
 bool CD3D11::present() {
   auto* window = VarnelEngine::GetWindow();
   if (!window || !window->getHandle()) return false;
+  pacer_.beforeSwap();
   SDL_GL_SwapWindow(window->getHandle());
   pacer_.afterSwap();
   return true;
