@@ -242,7 +242,7 @@ def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None):
     body_top = feet - len(body) + 1
     head_top = body_top - len(head) + 2 + bob
     # shadow on the floor
-    cv.ellipse(ax, ay - 0.5, 6.0, 1.8, (6, 12, 22, 110))
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
     _stamp(cv, head, x0, head_top, flip)
     _stamp(cv, body, x0, body_top, flip)
     # the neck line between head and body stays outlined by the templates themselves

@@ -40,7 +40,10 @@ def iso_for(wide, gx, gy, lift=0.0):
 
 
 def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12):
-    iso.floor_quad(cv, gx0 - grow, gx1 + grow, gy0 - grow * 0.5, gy1 + grow, SHADOW)
+    P = iso.P
+    m = cv.poly_mask([P(gx0 - grow, gy0 - grow * 0.5), P(gx1 + grow, gy0 - grow * 0.5),
+                      P(gx1 + grow, gy1 + grow), P(gx0 - grow, gy1 + grow)])
+    cv.fill_mask(m & (cv.a[:, :, 3] == 0), SHADOW)
 
 
 def child_at(cv, iso, gx, gy, direction, pose='stand'):
@@ -281,13 +284,13 @@ SHELF_POS = (5.9, 0.6)
 
 def draw_shelf(cv, iso):
     g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
-    H = 27
+    H = 26
     floor_shadow(cv, iso, g0, g1, y0, y1)
     iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
     # the open front (+gy face): three shelves of books
     books = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3', 'red0', 'cream', 'moss0', 'frost1']
     k = 0
-    for level, (h0, h1) in enumerate(((2, 9), (10, 17), (18, 25))):
+    for level, (h0, h1) in enumerate(((2, 9), (10, 17), (18, 24))):
         iso.wall_gy(cv, g0 + 0.1, g1 - 0.1, y1, h0, h1, 'wood0')
         gx = g0 + 0.12
         while gx < g1 - 0.2:
@@ -301,14 +304,14 @@ def draw_shelf(cv, iso):
             gx += wdt + 0.02
             k += 1
     # boards
-    for hb in (1, 9, 17, 25):
+    for hb in (1, 9, 17, 24):
         iso.wall_gy(cv, g0, g1, y1, hb, hb + 1, 'wood3')
     iso.wall_gy(cv, g0, g0 + 0.1, y1, 0, H, 'wood2')
     iso.wall_gy(cv, g1 - 0.1, g1, y1, 0, H, 'wood2')
     # a small cactus and a snow globe on top
     p = iso.P(5.4, -0.1, H)
-    cv.rect(int(p[0]) - 1, int(p[1]) - 3, 3, 3, 'moss1')
-    cv.px(p[0], p[1] - 4, 'moss2')
+    cv.rect(int(p[0]) - 1, int(p[1]) - 2, 3, 2, 'moss1')
+    cv.px(p[0], p[1] - 3, 'moss2')
     q = iso.P(6.3, -0.1, H)
     cv.ellipse(q[0] + 0.5, q[1] - 2, 2.0, 2.0, 'frost1')
     cv.px(q[0], q[1] - 3, 'frost3')
@@ -617,7 +620,7 @@ CLOSET_LIFT = 13.0
 def row_closet(col):
     cv = frame(True)
     iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
-    g0, g1, y0, y1, H = 4.95, 6.75, 8.05, 8.85, 37
+    g0, g1, y0, y1, H = 4.95, 6.75, 8.05, 8.85, 35
     floor_shadow(cv, iso, g0, g1, y0, y1)
     iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood1', 'wood2', OUT)
     # back panel boards and the side panel's frame
@@ -629,8 +632,8 @@ def row_closet(col):
     iso.wall_gx(cv, g1, y0 + 0.1, y1 - 0.1, 3, H - 3, 'wood3')
     iso.wall_gx(cv, g1, y0 + 0.18, y1 - 0.18, 5, H - 5, 'wood2')
     # a box and a folded futon kept on top
-    iso.box(cv, g0 + 0.15, g0 + 0.85, y0 + 0.1, y1 - 0.1, H, H + 4, 'dusk4', 'dusk3', 'dusk2', OUT)
-    iso.box(cv, g0 + 1.0, g1 - 0.15, y0 + 0.15, y1 - 0.15, H, H + 3, 'red2', 'red1', 'red0', OUT)
+    iso.box(cv, g0 + 0.15, g0 + 0.85, y0 + 0.1, y1 - 0.1, H, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
+    iso.box(cv, g0 + 1.0, g1 - 0.15, y0 + 0.15, y1 - 0.15, H, H + 2, 'red2', 'red1', 'red0', OUT)
     # the door leaf: hinged at the right front corner (g1, y0), swinging toward -gy
     if col >= 1:
         ang = math.radians({1: 35, 2: 65, 3: 90}[col])

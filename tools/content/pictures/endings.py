@@ -1,0 +1,718 @@
+"""The two ending animations (Parts 1.7, 2.2) and the picture frame laid over them.
+
+All pictures are 192 x 132 and are drawn at WindowScale, centred 8 % of the height above the
+window centre, with "trueend/waku.png" on top; the frame covers a 6-pixel border, so nothing
+important is drawn there.  What each frame shows follows tools/content/story-outline.md
+("The ending animations"): the bad ending is the dark room fading away thing by thing; the true
+ending is the radio's light, the lanternfall, the hands, the dream dissolving and the hospital
+room on New Year's Eve.  Quiet and sad, nothing graphic.
+
+The scenes are drawn from shapes with float coordinates, so the hospital room can be drawn at
+several distances (the "move closer" frames) without enlarging pixels.
+"""
+import math
+import numpy as np
+from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut
+
+FW, FH = 192, 132
+BORDER = 6
+
+LUT_PALE = _chain_lut({
+    'ink': 'night1', 'night0': 'night2', 'night1': 'night3', 'night2': 'night4', 'night3': 'frost1',
+    'night4': 'frost2', 'dusk0': 'dusk2', 'dusk1': 'dusk3', 'dusk2': 'dusk4', 'dusk3': 'frost2',
+    'dusk4': 'frost3', 'wood0': 'dusk1', 'wood1': 'dusk2', 'wood2': 'dusk3', 'wood3': 'dusk4',
+    'wood4': 'cream', 'red0': 'rose1', 'red1': 'rose2', 'red2': 'cream', 'rose0': 'dusk3',
+    'rose1': 'dusk4', 'rose2': 'cream', 'moss0': 'frost0', 'moss1': 'frost1', 'moss2': 'frost2',
+    'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'frost3', 'skin0': 'skin1', 'skin1': 'cream',
+    'warm0': 'warm1', 'warm1': 'warm2', 'warm2': 'warm3', 'warm3': 'cream', 'cream': 'frost3',
+})
+
+
+def bayer(h, w):
+    return np.tile(BAYER4, (h // 4 + 1, w // 4 + 1))[:h, :w]
+
+
+def grid():
+    Y, X = np.mgrid[0:FH, 0:FW]
+    return X + 0.5, Y + 0.5
+
+
+# ------------------------------------------------------------------------------------------------
+# snow
+def snow_positions(seed, n, phase, x0, x1, y0, y1, speed=3.0, drift=0.6):
+    r = rng(seed)
+    xs = r.uniform(x0, x1, n)
+    ys = r.uniform(0, 1, n)
+    sp = r.uniform(0.7, 1.3, n)
+    out = []
+    hgt = y1 - y0
+    for i in range(n):
+        y = y0 + ((ys[i] * hgt + phase * speed * sp[i]) % hgt)
+        x = xs[i] + drift * math.sin(phase * 0.7 + i)
+        out.append((x, y, i))
+    return out
+
+
+def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
+    for (x, y, i) in flakes:
+        xi, yi = int(x), int(y)
+        if 0 <= xi < cv.w and 0 <= yi < cv.h and mask[yi, xi]:
+            g = glow_fn(x, y) if glow_fn else 0
+            if lantern > 0 and (i % 3 != 2 or lantern > 0.6):
+                cv.px(xi, yi, 'warm3' if i % 2 else 'warm2')
+                if lantern > 0.5 and i % 4 == 0 and yi > 0 and mask[yi - 1, xi]:
+                    cv.px(xi, yi - 1, (246, 200, 122, 120))
+            elif g > 0.3:
+                cv.px(xi, yi, 'warm2')
+            else:
+                cv.px(xi, yi, 'frost3' if i % 3 else 'frost1')
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene A: the dream room at night, front view
+WIN = (48, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
+FLOOR_Y = 92
+
+
+def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
+               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
+    if objects is None:
+        objects = {'calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror'}
+    cv = Canvas(FW, FH, 'night0')
+    X, Y = grid()
+    # back wall and floor
+    cv.rect(0, 0, FW, FLOOR_Y, 'dusk0')
+    for x in range(3, FW, 9):
+        cv.rect(x, 30, 1, FLOOR_Y - 34, 'night1')
+    cv.rect(0, 28, FW, 1, 'dusk1')
+    cv.rect(0, 0, FW, 28, 'night1')
+    cv.rect(0, FLOOR_Y - 4, FW, 4, 'wood0')
+    cv.rect(0, FLOOR_Y - 4, FW, 1, 'wood1')
+    cv.rect(0, FLOOR_Y, FW, FH - FLOOR_Y, 'wood1')
+    yy, step = FLOOR_Y + 3, 3
+    while yy < FH:
+        cv.rect(0, yy, FW, 1, 'wood0')
+        step += 2
+        yy += step
+    for k, x in enumerate(range(-40, FW + 40, 26)):
+        # floorboard joints converging a little toward the wall
+        cv.line(x + 96 * 0.0, FLOOR_Y, (x - 96) * 1.5 + 96, FH, 'wood0')
+    # window: glass, lamp outside, snow
+    x0, y0, x1, y1 = WIN
+    cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk2')
+    glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
+    cv.fill_mask(glass, 'night1')
+    cv.fill_mask(glass & (Y > y0 + 22), 'night2')
+    # houses opposite
+    for hx, hh in ((x0, 8), (x0 + 12, 12), (x0 + 30, 6)):
+        cv.fill_mask(glass & (X >= hx) & (X < hx + 11) & (Y > y1 - hh), 'night0')
+    lx, ly = x1 - 12, y0 + 10
+    cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
+    if lamp > 0:
+        d = np.sqrt((X - lx + 3) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
+        cv.shade(LUT_WARM, np.clip(1 - d / (6 + 3 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
+    cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
+    lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
+    draw_snow(cv, glass, snow_positions(1, flakes, snow, x0, x1, y0, y1), lampglow, lantern)
+    # snow on the outer sill, mullions, inner sill, curtains
+    cv.rect(x0, y1 - 2, x1 - x0, 2, 'frost2')
+    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk2')
+    cv.rect(x0, (y0 + y1) // 2 - 2, x1 - x0, 1, 'dusk2')
+    cv.rect(x0 - 5, y1 + 3, x1 - x0 + 10, 2, 'dusk3')
+    for cx in (x0 - 9, x1 + 3):
+        cv.rect(cx, y0 - 6, 6, y1 - y0 + 14, 'moss0')
+        for k in range(1, 6, 2):
+            cv.rect(cx + k, y0 - 6, 1, y1 - y0 + 14, 'moss1')
+    cv.rect(x0 - 12, y0 - 7, x1 - x0 + 24, 1, 'wood2')
+    # the patch of lamplight falling through the window onto the floor
+    if lamp > 0 and patch > 0:
+        w = (x1 - x0) * patch
+        cxp = (x0 + x1) / 2 + 18
+        pm = (Y > FLOOR_Y + 2) & (Y < FLOOR_Y + 2 + 26 * patch) & \
+             (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
+        cv.shade(LUT_WARM, np.where(pm, min(1.6, 0.4 + 0.45 * lamp), 0), steps=2)
+    # door (right)
+    cv.rect(128, 38, 26, FLOOR_Y - 38, 'dusk2')
+    cv.rect(131, 41, 20, FLOOR_Y - 41, 'wood1')
+    cv.rect(134, 45, 14, 16, 'wood0')
+    cv.rect(134, 65, 14, 20, 'wood0')
+    cv.px(149, 66, 'warm1')
+    cv.rect(131, FLOOR_Y - 1, 20, 1, 'ink')
+    # clock (stopped)
+    cv.ellipse(118, 20, 4, 4, 'dusk2')
+    cv.ellipse(118, 20, 3, 3, 'dusk4')
+    cv.px(117, 20, 'ink')
+    cv.px(116, 21, 'ink')
+    if 'calendar' in objects:
+        cv.rect(164, 44, 12, 15, 'cream')
+        cv.rect(165, 45, 10, 4, 'night2')
+        cv.rect(165, 50, 10, 1, 'red1')
+        for k in range(3):
+            cv.rect(165, 52 + 2 * k, 10, 1, 'dusk3')
+    if 'closet' in objects:
+        cv.rect(6, 34, 22, FLOOR_Y - 34 + 2, 'wood1')
+        cv.rect(7, 35, 10, FLOOR_Y - 37, 'wood2')
+        cv.rect(18, 35, 9, FLOOR_Y - 37, 'wood2')
+        cv.px(16, 62, 'warm1')
+        cv.px(19, 62, 'warm1')
+        cv.rect(6, 32, 22, 2, 'wood3')
+        cv.rect(8, 28, 9, 4, 'dusk3')
+    if 'mirror' in objects:
+        cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
+        cv.rect(101, 54, 8, FLOOR_Y - 57, 'night2')
+        cv.line(102, 66, 107, 58, 'frost0')
+    if 'shelf' in objects:
+        cv.rect(112, 58, 14, FLOOR_Y - 58 + 1, 'wood2')
+        for k, sy in enumerate((60, 71, 82)):
+            cv.rect(113, sy, 12, 9, 'wood0')
+            for b in range(4):
+                cv.rect(114 + 3 * b, sy + 2 + (b % 2), 2, 7 - (b % 2), ['red1', 'moss1', 'frost0', 'dusk3'][(b + k) % 4])
+        cv.rect(112, 57, 14, 1, 'wood3')
+    # radio on its cabinet (right)
+    if 'radio' in objects or radio == 'broken':
+        cv.rect(160, 78, 26, FLOOR_Y - 78 + 1, 'wood2')
+        cv.rect(160, 78, 26, 1, 'wood3')
+        cv.rect(163, 84, 20, 1, 'wood1')
+    if 'radio' in objects and radio == 'whole':
+        cv.rect(164, 68, 16, 10, 'red1')
+        cv.rect(164, 68, 16, 1, 'red2')
+        cv.rect(166, 71, 6, 5, 'dusk3')
+        cv.px(175, 72, 'cream')
+        cv.line(178, 67, 182, 56, 'dusk3')
+    elif radio == 'broken':
+        # fallen on the floor in front of the cabinet, cracked, the antenna bent
+        bx, by = 158, 100
+        if radio_glow > 0:
+            d = np.sqrt((X - bx - 7) ** 2 + ((Y - by - 3) * 1.3) ** 2)
+            cv.shade(LUT_WARM, np.clip(1 - d / (8 + 22 * radio_glow), 0, 1) * (1 + 2.2 * radio_glow), steps=3)
+        cv.rect(bx, by, 15, 7, 'red1' if radio_glow < 0.5 else 'red2')
+        cv.rect(bx, by, 15, 1, 'red2' if radio_glow < 0.5 else 'warm1')
+        cv.line(bx + 3, by + 1, bx + 7, by + 6, 'ink')
+        cv.line(bx + 14, by, bx + 18, by - 5, 'dusk3')
+        cv.line(bx + 18, by - 5, bx + 22, by - 3, 'dusk3')
+        cv.rect(bx + 2, by + 2, 4, 3, 'warm2' if radio_glow > 0 else 'dusk3')
+        cv.px(bx - 3, by + 6, 'dusk3')
+    if 'backpack' in objects:
+        cv.rect(84, 98, 11, 12, 'night1')
+        cv.rect(84, 98, 11, 5, 'night2')
+        cv.px(89, 102, 'warm2')
+        cv.rect(84, 110, 11, 1, 'ink')
+    # the bed with Haru asleep and Mr. Button
+    draw_bed_front(cv, blanket_dark)
+    # specks of light from the radio, flakes drifting inside
+    for (sx, sy, k) in (specks or []):
+        cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
+        if k % 3 == 0:
+            cv.px(sx, sy + 1, (246, 200, 122, 140))
+    for (fx, fy, k) in (inside or []):
+        cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
+    if dark > 0:
+        cv.shade(LUT_DARK, dark, steps=4)
+    return cv
+
+
+def draw_bed_front(cv, blanket_dark=0):
+    # frame
+    cv.rect(30, 60, 5, 40, 'wood2')           # headboard post
+    cv.rect(30, 58, 5, 2, 'wood3')
+    cv.rect(33, 80, 50, 14, 'wood2')          # side rail
+    cv.rect(33, 80, 50, 1, 'wood3')
+    cv.rect(80, 72, 4, 28, 'wood2')           # footboard
+    cv.rect(80, 71, 4, 1, 'wood3')
+    cv.rect(35, 94, 3, 6, 'wood1')
+    cv.rect(76, 94, 3, 6, 'wood1')
+    # mattress, pillow, Haru's head, Mr. Button
+    cv.rect(35, 74, 45, 6, 'cream')
+    cv.rect(36, 69, 13, 6, 'cream')
+    cv.rect(36, 74, 13, 1, 'dusk4')
+    cv.rect(40, 66, 7, 6, 'skin1')
+    cv.rect(39, 64, 9, 3, 'wood0')
+    cv.rect(39, 67, 2, 3, 'wood0')
+    cv.px(44, 69, 'skin0')
+    cv.px(46, 69, 'skin0')
+    # Mr. Button sitting on the pillow's far side
+    cv.rect(49, 64, 5, 5, 'wood4')
+    cv.rect(49, 60, 5, 4, 'wood4')
+    cv.px(49, 59, 'wood4')
+    cv.px(53, 61, 'wood3')
+    cv.px(54, 62, 'wood3')
+    cv.px(50, 61, 'ink')
+    cv.px(52, 61, 'frost1')
+    # blanket over the curled-up body
+    ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
+            ('night1', 'night2', 'night0')]
+    base, hi, lo = ramp[min(blanket_dark, 3)]
+    cv.poly([(45, 80), (46, 72), (54, 69), (66, 70), (74, 73), (80, 73), (80, 81), (45, 81)], base)
+    cv.line(47, 72, 54, 69, hi)
+    cv.line(55, 69, 66, 70, hi)
+    cv.rect(45, 80, 35, 2, lo)
+    for k in range(3):
+        cv.px(58 + 6 * k, 74 + (k % 2), hi)
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene B: close to the bed (bad ending 17-25)
+def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_window=False,
+              only_flakes=None):
+    cv = Canvas(FW, FH, 'night0')
+    X, Y = grid()
+    x0, y0, x1, y1 = 112, 10, 176, 62
+    glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
+    if only_flakes is not None:
+        for i, (fx, fy) in enumerate(only_flakes):
+            cv.px(fx, fy, 'frost3' if i % 2 else 'frost2')
+        return cv
+    if only_window:
+        cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, 1, 'night2')
+        cv.rect(x0 - 3, y1 + 2, x1 - x0 + 6, 1, 'night2')
+        cv.rect(x0 - 3, y0 - 3, 1, y1 - y0 + 6, 'night2')
+        cv.rect(x1 + 2, y0 - 3, 1, y1 - y0 + 6, 'night2')
+        draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1))
+        return cv
+    cv.rect(0, 0, FW, 96, 'dusk0')
+    cv.rect(0, 0, FW, 26, 'night1')
+    for x in range(5, FW, 9):
+        cv.rect(x, 28, 1, 64, 'night1')
+    cv.rect(0, 96, FW, FH - 96, 'wood1')
+    cv.rect(x0 - 4, y0 - 4, x1 - x0 + 8, y1 - y0 + 8, 'dusk2')
+    cv.fill_mask(glass, 'night1')
+    lx, ly = x1 - 16, y0 + 12
+    cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
+    if lamp > 0:
+        d = np.sqrt((X - lx + 4) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
+        cv.shade(LUT_WARM, np.clip(1 - d / (7 + 4 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        cv.rect(lx - 8, ly - 1, 8, 2, 'warm3' if lamp >= 1 else 'warm1')
+    cv.rect(lx - 9, ly - 2, 10, 1, 'ink')
+    glow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 4, (y - ly) * 1.2) / (9 + 4 * lamp))) if lamp > 0 else None
+    draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1), glow)
+    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk2')
+    cv.rect(x0, y1 - 2, x1 - x0, 2, 'frost2')
+    # the bed, big: pillow left, Haru curled small, Mr. Button beside him
+    cv.rect(8, 66, 176, 34, 'wood2')
+    cv.rect(8, 66, 176, 2, 'wood3')
+    cv.rect(10, 60, 170, 8, 'cream')
+    cv.rect(14, 48, 40, 14, 'cream')
+    cv.rect(14, 60, 40, 2, 'dusk4')
+    # head on the pillow, eyes closed, hair
+    cv.ellipse(36, 52, 8, 7, 'skin1')
+    cv.rect(27, 43, 17, 6, 'wood0')
+    cv.rect(27, 48, 4, 6, 'wood0')
+    cv.rect(35, 54, 3, 1, 'skin0')
+    cv.rect(40, 54, 3, 1, 'skin0')
+    cv.px(41, 57, 'red2')
+    # Mr. Button tucked beside him
+    cv.rect(56, 46, 10, 10, 'wood4')
+    cv.rect(57, 40, 8, 7, 'wood4')
+    cv.px(57, 39, 'wood4')
+    cv.px(65, 42, 'wood3')
+    cv.px(66, 43, 'wood3')
+    cv.px(59, 42, 'ink')
+    cv.px(62, 42, 'frost1')
+    cv.px(61, 50, 'warm2')
+    ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
+            ('night1', 'night2', 'night0')]
+    base, hi, lo = ramp[min(blanket_dark, 3)]
+    cv.poly([(40, 66), (44, 58), (60, 54), (88, 52), (112, 56), (140, 58), (176, 60), (178, 70), (40, 70)], base)
+    cv.line(45, 58, 60, 54, hi)
+    cv.line(61, 54, 88, 52, hi)
+    cv.line(89, 53, 112, 56, hi)
+    cv.rect(40, 68, 138, 2, lo)
+    if lamp > 0 and patch > 0:
+        pm = (Y > 72) & (Y < 72 + 24 * patch) & (np.abs(X - 120 + (Y - 72) * 0.9) < 26 * patch)
+        cv.shade(LUT_WARM, np.where(pm, 0.5 + 0.35 * lamp, 0), steps=2)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene C: Haru's face on the pillow, glowing flakes on the blanket, his hand (true 19-22)
+def face_close(settled=0, fingers=False, snow=0):
+    cv = Canvas(FW, FH, 'night1')
+    X, Y = grid()
+    cv.rect(0, 70, FW, FH - 70, 'cream')          # pillow / sheet
+    cv.shade(LUT_DARK, 1.0, steps=1)
+    cv.rect(10, 30, 110, 60, 'cream')             # pillow
+    cv.rect(10, 86, 110, 4, 'dusk4')
+    # face, turned a little toward us, eyes closed
+    cv.ellipse(66, 58, 24, 22, 'skin1')
+    cv.fill_mask(((X - 66) / 24) ** 2 + ((Y - 58) / 22) ** 2 <= 1, 'skin1')
+    cv.fill_mask((((X - 66) / 24) ** 2 + ((Y - 58) / 22) ** 2 <= 1) & (X < 50), 'skin0')
+    cv.poly([(40, 52), (44, 36), (60, 32), (82, 34), (92, 46), (90, 52), (80, 44), (60, 42), (48, 50)], 'wood0')
+    cv.rect(56, 60, 8, 1, 'wood0')
+    cv.rect(72, 60, 8, 1, 'wood0')
+    cv.px(56, 59, 'skin0')
+    cv.px(79, 59, 'skin0')
+    cv.rect(66, 70, 4, 1, 'skin0')
+    cv.ellipse(54, 66, 3, 2, (200, 94, 86, 150))
+    cv.ellipse(82, 66, 3, 2, (200, 94, 86, 150))
+    # the blanket across the lower part, his hand lying on it
+    cv.poly([(0, 92), (40, 84), (120, 80), (192, 84), (192, 132), (0, 132)], 'frost0')
+    for k in range(0, 192, 12):
+        cv.line(k, 96 + (k % 24) // 6, k + 8, 94 + (k % 24) // 6, 'frost1')
+    hx, hy = 130, 98
+    cv.ellipse(hx, hy, 11, 6, 'skin1')
+    cv.ellipse(hx - 2, hy + 2, 9, 3, 'skin0')
+    for i in range(4):
+        fx = hx + 6 + i * 3
+        if fingers and i in (1, 2):
+            cv.rect(fx, hy - 4, 2, 4, 'skin1')
+        else:
+            cv.rect(fx, hy - 1, 2, 6, 'skin1')
+            cv.px(fx, hy + 4, 'skin0')
+    cv.rect(hx - 22, hy - 6, 14, 12, 'cream')      # sweater cuff
+    cv.rect(hx - 22, hy + 4, 14, 2, 'dusk4')
+    # glowing flakes settling
+    r = rng(40)
+    for i in range(12 + settled * 8):
+        x, y = r.randint(4, 188), r.randint(86, 128)
+        cv.px(x, y, 'warm3' if i % 2 else 'warm2')
+    for (x, y, i) in snow_positions(4, 16, snow, 0, FW, 0, 84):
+        if not (((x - 66) / 24) ** 2 + ((y - 58) / 22) ** 2 <= 1):
+            cv.px(x, y, 'warm2' if i % 2 else 'warm3')
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene D: the two hands (true 23, and 24-30 dissolving)
+def hands(pale=0.0, snow=0):
+    cv = Canvas(FW, FH, 'night1')
+    X, Y = grid()
+    cv.rect(0, 60, FW, FH - 60, 'frost0')
+    for k in range(0, FW, 12):
+        cv.line(k, 70 + (k % 24) // 6, k + 8, 68 + (k % 24) // 6, 'frost1')
+    skin = np.zeros((FH, FW), bool)
+    # the mother's knitted sleeve and cuff, reaching in from the right
+    cv.poly([(150, 44), (192, 38), (192, 92), (150, 88)], 'rose1')
+    for yy in range(44, 92, 3):
+        for xx in range(152, 192, 4):
+            cv.px(xx + (yy // 3) % 2, yy, 'rose0')
+    cv.poly([(144, 48), (152, 46), (152, 88), (144, 86)], 'rose2')
+    cv.line(148, 47, 148, 87, 'rose1')
+    # her hand: the back of the hand, four long fingers pointing left, the thumb below
+    skin |= cv.poly([(144, 52), (144, 82), (120, 84), (112, 80), (110, 58), (122, 54)], 'skin1')
+    for i, (yy, ln) in enumerate(((58, 30), (64, 34), (70, 32), (76, 26))):
+        skin |= cv.poly([(114, yy), (114 - ln, yy + 1), (114 - ln - 2, yy + 3), (114 - ln, yy + 5), (114, yy + 5)], 'skin1')
+        cv.line(114 - ln + 2, yy + 5, 112, yy + 5, 'skin0')
+    skin |= cv.poly([(128, 82), (112, 92), (104, 92), (106, 88), (120, 80)], 'skin1')
+    cv.line(112, 60, 112, 80, 'skin0')
+    # Haru's small hand closing round her fingers, from the left, his cream cuff
+    cv.poly([(0, 62), (40, 60), (42, 88), (0, 90)], 'cream')
+    cv.rect(36, 60, 6, 29, 'dusk4')
+    skin |= cv.poly([(42, 64), (62, 60), (74, 62), (76, 84), (58, 88), (42, 86)], 'skin1')
+    # his fingers curl over hers: short bands across the top of her fingers
+    for i in range(4):
+        fx = 72 + i * 5
+        skin |= cv.poly([(fx, 56 + i), (fx + 4, 56 + i), (fx + 4, 70 - i), (fx, 70 - i)], 'skin1')
+        cv.line(fx + 4, 57 + i, fx + 4, 69 - i, 'skin0')
+        cv.px(fx + 1, 56 + i, 'rose2')
+    skin |= cv.poly([(50, 84), (66, 84), (80, 78), (84, 82), (70, 90), (52, 90)], 'skin1')   # his thumb
+    cv.outline_mask(skin, 'skin0')
+    cv.outline_mask(skin | (cv.a[:, :, :3] == PAL['skin0']).all(axis=2), 'wood1')
+    r = rng(23)
+    for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
+        m = cv.a[int(y), int(x), :3]
+        if not ((m == PAL['skin1']).all() or (m == PAL['skin0']).all()):
+            cv.px(x, y, 'warm3' if i % 2 else 'warm2')
+    if pale > 0:
+        keep = (cv.a[:, :, :3] == PAL['skin1']).all(axis=2) | (cv.a[:, :, :3] == PAL['skin0']).all(axis=2) | \
+               (cv.a[:, :, :3] == PAL['warm2']).all(axis=2) | (cv.a[:, :, :3] == PAL['warm3']).all(axis=2)
+        cv.shade(LUT_PALE, pale, mask=~keep, steps=6)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene F/G: the hospital room on New Year's Eve, drawn at a distance z around a focus point
+class Cam:
+    def __init__(self, z, fx, fy):
+        self.z, self.fx, self.fy = z, fx, fy
+
+    def p(self, x, y):
+        return (self.fx + (x - self.fx) * self.z + (96 - self.fx), self.fy + (y - self.fy) * self.z + (66 - self.fy))
+
+    def rect(self, cv, x, y, w, h, c):
+        a = self.p(x, y)
+        b = self.p(x + w, y + h)
+        cv.poly([(a[0], a[1]), (b[0], a[1]), (b[0], b[1]), (a[0], b[1])], c)
+
+    def ell(self, cv, x, y, rx, ry, c):
+        a = self.p(x, y)
+        return cv.ellipse(a[0], a[1], max(0.6, rx * self.z), max(0.6, ry * self.z), c)
+
+    def poly(self, cv, pts, c):
+        return cv.poly([self.p(x, y) for x, y in pts], c)
+
+    def line(self, cv, x0, y0, x1, y1, c):
+        a = self.p(x0, y0)
+        b = self.p(x1, y1)
+        cv.line(a[0], a[1], b[0], b[1], c)
+
+
+def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='closed', tear=False,
+             hand_to_mouth=False, pale=0.0):
+    cv = Canvas(FW, FH, 'night2')
+    k = Cam(z, fx, fy)
+    X, Y = grid()
+    # pale blue walls, night; floor
+    k.rect(cv, -200, -200, 600, 290, 'night3')
+    k.rect(cv, -200, 90, 600, 300, 'night2')
+    k.rect(cv, -200, 88, 600, 2, 'night4')
+    # window with the streetlamp and the snow
+    wx0, wy0, wx1, wy1 = 112, 14, 170, 58
+    k.rect(cv, wx0 - 3, wy0 - 3, wx1 - wx0 + 6, wy1 - wy0 + 6, 'frost1')
+    g = k.poly(cv, [(wx0, wy0), (wx1, wy0), (wx1, wy1), (wx0, wy1)], 'night1')
+    lx, ly = k.p(wx1 - 14, wy0 + 12)
+    cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
+    d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly) * 1.2) ** 2)
+    cv.shade(LUT_WARM, np.clip(1 - d / (14 * z), 0, 1) * 3.0, mask=g, steps=3)
+    cv.rect(int(lx - 6 * z), int(ly - 1), int(6 * z), max(2, int(2 * z)), 'warm3')
+    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3 * z, (y - ly) * 1.2) / (16 * z))
+    draw_snow(cv, g, snow_positions(6, int(30 * z), snow, 0, FW, 0, FH, speed=2.0), glow)
+    k.rect(cv, (wx0 + wx1) / 2, wy0, 1, wy1 - wy0, 'frost1')
+    k.rect(cv, wx0 - 4, wy1 + 3, wx1 - wx0 + 8, 2, 'frost2')
+    # clock: ten to midnight
+    cxk, cyk = k.p(88, 22)
+    cv.ellipse(cxk, cyk, 5 * z, 5 * z, 'frost2')
+    cv.ellipse(cxk, cyk, 4 * z, 4 * z, 'frost3')
+    k.line(cv, 88, 22, 88, 18.5, 'ink')
+    k.line(cv, 88, 22, 85.5, 20.5, 'ink')
+    # bedside table with the little radio (red power light)
+    k.rect(cv, 20, 64, 22, 26, 'frost1')
+    k.rect(cv, 20, 64, 22, 2, 'frost2')
+    k.rect(cv, 24, 56, 14, 8, 'red1')
+    k.rect(cv, 24, 56, 14, 1, 'red2')
+    k.rect(cv, 26, 58, 5, 4, 'dusk3')
+    a = k.p(35, 59)
+    cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
+    # the hospital bed: Haru with a white bandage round his head
+    k.rect(cv, 44, 66, 70, 20, 'frost2')
+    k.rect(cv, 44, 84, 70, 4, 'night4')
+    k.rect(cv, 42, 52, 4, 38, 'night4')
+    k.rect(cv, 48, 58, 20, 10, 'frost3')                  # pillow
+    k.ell(cv, 58, 59, 6, 5.5, 'skin1')                     # his face
+    k.rect(cv, 52, 53, 12, 3, 'wood0')                     # hair
+    k.rect(cv, 51.5, 55.5, 13, 2, 'cream')                 # the bandage
+    # eyes
+    if eyes == 'closed':
+        k.rect(cv, 56, 60, 2, 0.6, 'skin0')
+        k.rect(cv, 60, 60, 2, 0.6, 'skin0')
+    elif eyes == 'flutter':
+        k.rect(cv, 56, 59.6, 2, 0.9, 'wood0')
+        k.rect(cv, 60, 59.6, 2, 0.9, 'wood0')
+    elif eyes == 'half':
+        k.rect(cv, 56.2, 59.7, 1.6, 0.6, 'ink')
+        k.rect(cv, 60.2, 59.7, 1.6, 0.6, 'ink')
+        k.rect(cv, 56.2, 59.2, 1.6, 0.5, 'skin0')
+        k.rect(cv, 60.2, 59.2, 1.6, 0.5, 'skin0')
+    else:
+        k.rect(cv, 56.4, 59.3, 1.2, 1.0, 'ink')
+        k.rect(cv, 60.4, 59.3, 1.2, 1.0, 'ink')
+        a = k.p(56.5, 59.3)
+        cv.px(a[0], a[1], 'frost3')
+        a = k.p(60.5, 59.3)
+        cv.px(a[0], a[1], 'frost3')
+    k.poly(cv, [(60, 66), (70, 64), (112, 64), (114, 86), (60, 86)], 'frost1')    # blanket
+    k.line(cv, 70, 64, 112, 64, 'frost2')
+    # his hand on the blanket, held by hers
+    k.ell(cv, 74, 70, 3, 2, 'skin1')
+    # the mother on a stool, in her work coat, holding his hand
+    coat, coat_d = 'moss1', 'moss0'
+    k.rect(cv, 84, 96, 16, 4, 'night4')                     # stool
+    k.rect(cv, 86, 100, 2, 14, 'night4')
+    k.rect(cv, 96, 100, 2, 14, 'night4')
+    k.poly(cv, [(80, 98), (82, 74), (90, 66), (102, 66), (108, 76), (106, 98)], coat)
+    k.poly(cv, [(80, 98), (82, 74), (88, 68), (88, 98)], coat_d)
+    k.rect(cv, 84, 98, 22, 12, 'night1')                    # skirt/legs
+    if mum_head == 'bowed':
+        hx, hy = 90, 64
+    elif mum_head == 'lean':
+        hx, hy = 80, 60
+    else:
+        hx, hy = 92, 58
+    k.ell(cv, hx, hy, 6.5, 6.5, 'wood1')                    # hair
+    if mum_head == 'bowed':
+        k.ell(cv, hx - 2, hy + 2, 4, 3.5, 'skin0')
+    else:
+        k.ell(cv, hx - 2, hy + 1, 4.5, 5, 'skin1')
+        k.rect(cv, hx - 5, hy - 4, 9, 3, 'wood1')
+        k.rect(cv, hx - 5, hy - 1, 1.5, 0.7, 'wood0')
+        k.rect(cv, hx - 2.5, hy - 1, 1.5, 0.7, 'wood0')
+        if mouth:
+            k.rect(cv, hx - 4, hy + 3, 2, 1, 'red0')
+        else:
+            k.rect(cv, hx - 4.5, hy + 3, 2.5, 0.6, 'skin0')
+        if tear:
+            k.rect(cv, hx - 2.6, hy + 0.5, 0.7, 1.6, 'frost3')
+    k.rect(cv, hx + 1, hy - 2, 4, 9, 'wood1')                # hair falling back
+    # her arm reaching to his hand
+    k.poly(cv, [(84, 76), (76, 72), (74, 68), (79, 68), (88, 74)], coat)
+    k.ell(cv, 75, 69, 3, 2.2, 'skin1')
+    if hand_to_mouth:
+        k.poly(cv, [(100, 78), (96, 70), (hx - 2, hy + 5), (hx + 1, hy + 6), (100, 72)], coat)
+        k.ell(cv, hx - 3, hy + 3.5, 2.4, 2.2, 'skin1')
+    if pale > 0:
+        cv.shade(LUT_PALE, pale, steps=6)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+# Scene H: outside, the hospital window from the courtyard (true 56-60)
+def outside(lit=1, snow=0, close=False):
+    cv = Canvas(FW, FH, 'night0')
+    X, Y = grid()
+    # sky and falling snow behind the building
+    cv.fill_mask(Y < 40, 'night0')
+    # the building
+    bx0, bx1 = (24, 168) if not close else (0, 192)
+    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 100, 'night2')
+    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 2, 'night3')
+    order = [(2, 2), (0, 1), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
+    wins = []
+    cols, rows = (6, 4) if not close else (4, 3)
+    ww, wh, gx, gy = (14, 12, 22, 22) if not close else (26, 20, 48, 32)
+    ox, oy = (bx0 + 10, 18) if not close else (14, 6)
+    for c in range(cols):
+        for r_ in range(rows):
+            wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
+    litset = set(order[:lit]) if not close else {(1, 1)}
+    for (x, y, key) in wins:
+        on = key in litset
+        cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
+        cv.rect(x, y, ww, wh, 'warm1' if on else 'night1')
+        if on:
+            cv.rect(x, y + wh - 3, ww, 3, 'warm0')
+            cv.rect(x + 2, y + 2, ww - 4, 2, 'warm2')
+            cv.rect(x + ww // 2, y, 1, wh, 'warm0')
+        cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
+    # his window: the curtain half open, a silhouette by the bed
+    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 1))][0]
+    cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
+    # the snowy courtyard, hedge and the streetlamp
+    cv.rect(0, 104, FW, 28, 'frost1')
+    cv.rect(0, 106, FW, 26, 'frost2')
+    cv.ellipse(40, 106, 30, 5, 'moss0')
+    cv.ellipse(40, 104, 28, 3, 'frost2')
+    lxp = 132 if not close else 96
+    top = 58 if not close else 40
+    cv.rect(lxp, top, 2, 108 - top, 'ink')
+    cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
+    d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
+    cv.shade(LUT_WARM, np.clip(1 - d / 30.0, 0, 1) * 3.0, steps=3)
+    cv.rect(lxp - 9, top, 9, 2, 'warm3')
+    # the pool of light on the snow
+    pm = (np.abs((X - lxp + 4) / 26.0) ** 2 + ((Y - 112) / 6.0) ** 2) < 1
+    cv.fill_mask(pm & (Y > 104), 'warm3')
+    cv.fill_mask(pm & (Y > 104) & (np.abs((X - lxp + 4) / 18.0) ** 2 + ((Y - 112) / 4.0) ** 2 > 1), 'warm2')
+    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lxp + 6, (y - top) * 1.1) / 32.0)
+    allm = np.ones((FH, FW), bool)
+    draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, 104, speed=2.5, drift=1.0), glow)
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+def waku():
+    """The picture frame over every ending picture: a dark wooden frame with a thin light edge,
+    6 pixels wide, rounded inside corners, transparent inside."""
+    cv = Canvas(FW, FH)
+    X, Y = grid()
+    cv.rect(0, 0, FW, FH, 'ink')
+    cv.rect(1, 1, FW - 2, FH - 2, 'wood0')
+    cv.rect(2, 2, FW - 4, FH - 4, 'wood1')
+    cv.rect(2, 2, FW - 4, 1, 'wood2')
+    cv.rect(2, 2, 1, FH - 4, 'wood2')
+    cv.rect(4, 4, FW - 8, FH - 8, 'dusk1')
+    cv.rect(5, 5, FW - 10, FH - 10, 'ink')
+    inner = (X > 6) & (X < FW - 6) & (Y > 6) & (Y < FH - 6)
+    # rounded corners: keep a 2-pixel quarter circle at each inside corner
+    for (cx, cy) in ((8, 8), (FW - 8, 8), (8, FH - 8), (FW - 8, FH - 8)):
+        corner = ((np.abs(X - cx) > 0) & (np.abs(Y - cy) > 0) & (np.hypot(X - cx, Y - cy) > 2.3) &
+                  (np.sign(X - cx) == np.sign(cx - 96)) & (np.sign(Y - cy) == np.sign(cy - 66)))
+        inner &= ~corner
+    cv.fill_mask(inner, (0, 0, 0, 0))
+    # small brass studs in the corners of the frame
+    for (x, y) in ((2, 2), (FW - 4, 2), (2, FH - 4), (FW - 4, FH - 4)):
+        cv.rect(x, y, 2, 2, 'warm0')
+        cv.px(x, y, 'warm2')
+    return cv
+
+
+# ------------------------------------------------------------------------------------------------
+def bad_frames():
+    frames = {}
+    every = {'calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror'}
+    frames[1] = room_front(snow=0, objects=every)
+    for i in range(2, 7):
+        frames[i] = room_front(snow=i - 1, objects=every)
+    for i, lv in zip(range(7, 11), (0.8, 2.6, 0.8, 2.4)):
+        frames[i] = room_front(snow=i - 1, lamp=lv, objects=every)
+    order = ['calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror']
+    for k, i in enumerate(range(11, 17)):
+        frames[i] = room_front(snow=i - 1, objects=set(order[k + 1:]), radio=None if k >= 1 else 'whole',
+                               dark=0.15 * k)
+    for k, i in enumerate(range(17, 21)):
+        frames[i] = bed_close(blanket_dark=k, snow=i)
+    for k, i in enumerate(range(21, 25)):
+        frames[i] = bed_close(blanket_dark=3, lamp=(1.6, 1.1, 0.7, 0.35)[k], flakes=(22, 16, 11, 7)[k],
+                              patch=(0.8, 0.6, 0.4, 0.2)[k], snow=i)
+    frames[25] = bed_close(only_window=True, flakes=6, snow=25, lamp=0)
+    frames[26] = bed_close(only_flakes=[(130, 30), (150, 52), (120, 70), (160, 84), (140, 96)])
+    frames[27] = bed_close(only_flakes=[(112, 58), (84, 76)])
+    frames[28] = bed_close(only_flakes=[(96, 66)])
+    return frames
+
+
+def true_frames():
+    frames = {}
+    every = {'calendar', 'shelf', 'backpack', 'closet', 'mirror'}
+    frames[1] = room_front(snow=0, objects=every, radio='broken')
+    for i in range(2, 7):
+        frames[i] = room_front(snow=i - 1, objects=every, radio='broken')
+    # 07-12: the broken radio glows, specks rise, more each frame
+    r = rng(712)
+    base = [(165 + r.uniform(-6, 6), 100 - r.uniform(0, 30), k) for k in range(40)]
+    for k, i in enumerate(range(7, 13)):
+        n = 3 + k * 5
+        specks = [(x + math.sin(k + j) * 2, y - k * 3, j) for j, (x, y, _) in enumerate(base[:n])]
+        frames[i] = room_front(snow=i - 1, objects=every, radio='broken', radio_glow=(k + 1) / 6.0, specks=specks)
+    # 13-18: the specks drift to the window and mix with the snow; the snow glows; flakes come in
+    x0, y0, x1, y1 = WIN
+    for k, i in enumerate(range(13, 19)):
+        t = (k + 1) / 6.0
+        specks = []
+        for j, (x, y, _) in enumerate(base[:30]):
+            tx, ty = x0 + (j * 7) % (x1 - x0), y0 + (j * 5) % (y1 - y0)
+            specks.append((x + (tx - x) * t + math.sin(j + k) * 2, y - 18 + (ty - y + 18) * t, j))
+        inside = []
+        if k >= 2:
+            for (fx, fy, j) in snow_positions(11, 10 + 4 * k, i, 30, 92, 40, 84, speed=1.5):
+                if fy < 40 + (k - 1) * 10:
+                    inside.append((fx, fy, j))
+        frames[i] = room_front(snow=i - 1, objects=every, radio='broken', radio_glow=1.0 - 0.1 * k,
+                               specks=specks if k < 5 else specks[::3], lantern=t, inside=inside)
+    for k, i in enumerate(range(19, 23)):
+        frames[i] = face_close(settled=k, fingers=(i == 22), snow=i)
+    frames[23] = hands(snow=23)
+    for k, i in enumerate(range(24, 31)):
+        frames[i] = hands(pale=(k + 1) * 0.85, snow=i)
+    for k, i in enumerate(range(31, 39)):
+        frames[i] = hospital(snow=i, pale=max(0.0, 6.0 - k * 0.86))
+    for k, i in enumerate(range(39, 47)):
+        frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
+    for k, i in enumerate(range(47, 52)):
+        z = 1.0 + 0.2 * (k + 1)
+        frames[i] = hospital(z=z, fx=72, fy=66, snow=i, mum_head='up', mouth=k % 2)
+    frames[52] = hospital(z=2.2, fx=70, fy=62, snow=52, mum_head='lean', tear=True)
+    frames[53] = hospital(z=2.2, fx=70, fy=62, snow=53, mum_head='lean', tear=True, eyes='flutter')
+    frames[54] = hospital(z=2.2, fx=70, fy=62, snow=54, mum_head='lean', tear=True, eyes='half')
+    frames[55] = hospital(z=2.2, fx=70, fy=62, snow=55, mum_head='up', tear=True, eyes='open', hand_to_mouth=True)
+    for k, i in enumerate(range(56, 60)):
+        frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
+    frames[60] = outside(snow=60, close=True)
+    return frames
+
+
+def generate_all(out):
+    waku().save(out('trueend', 'waku.png'))
+    for i, cv in bad_frames().items():
+        cv.save(out('badend', 'badend%02d.png' % i))
+    for i, cv in true_frames().items():
+        cv.save(out('trueend', 'trueend%02d.png' % i))
