@@ -596,7 +596,7 @@ def outside(lit=1, snow=0, close=False):
     cv.rect(lxp, top, 2, 108 - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
-    cv.shade(LUT_WARM, np.clip(1 - d / 30.0, 0, 1) * 3.0, steps=3)
+    cv.shade(LUT_WARM, np.clip(1 - d / 24.0, 0, 1) * 2.4, steps=3)
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
     # the pool of light on the snow
     pm = (np.abs((X - lxp + 4) / 26.0) ** 2 + ((Y - 112) / 6.0) ** 2) < 1
@@ -694,7 +694,7 @@ def true_frames():
     for k, i in enumerate(range(24, 31)):
         frames[i] = hands(pale=(k + 1) * 0.85, snow=i)
     for k, i in enumerate(range(31, 39)):
-        frames[i] = hospital(snow=i, pale=max(0.0, 6.0 - k * 0.86))
+        frames[i] = hospital(snow=i, pale=(5.0, 4.0, 3.0, 2.2, 1.5, 0.9, 0.4, 0.0)[k])
     for k, i in enumerate(range(39, 47)):
         frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
     for k, i in enumerate(range(47, 52)):

@@ -530,38 +530,22 @@ def draw_sleeper(cv, iso, pose, breath=0):
     g0, g1, y0, y1 = BED
     hx, hy = iso.P(0.05, y0 + 0.38, 10)
     if pose == 'situp':
+        # sitting up against the pillow, the blanket over his legs, still sleepy
+        bx, by = iso.P(0.05, y0 + 0.55, 9)
+        x0, top = int(bx) - 7, int(by) - 18
+        child._stamp(cv, child.head_rows(True, 'write'), x0, top)
+        child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
         draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
-        # torso upright, facing the viewer's lower right, sleepy
-        bx, by = iso.P(0.05, y0 + 0.8, 9)
-        cv.rect(int(bx) - 4, int(by) - 9, 9, 9, 'cream')
-        cv.rect(int(bx) - 4, int(by) - 9, 2, 9, 'dusk4')
-        cv.rect(int(bx) - 4, int(by) - 19, 9, 10, 'skin1')
-        cv.rect(int(bx) - 5, int(by) - 21, 11, 5, 'wood0')
-        cv.rect(int(bx) - 5, int(by) - 16, 2, 5, 'wood0')
-        cv.px(bx + 1, by - 14, 'ink')
-        cv.px(bx + 3, by - 14, 'ink')
-        cv.px(bx + 2, by - 12, 'red2')
-        m = np.zeros((cv.h, cv.w), bool)
-        m[int(by) - 21:int(by), int(bx) - 5:int(bx) + 6] = cv.a[int(by) - 21:int(by), int(bx) - 5:int(bx) + 6, 3] > 0
-        cv.outline_mask(m & ~(np.mgrid[0:cv.h, 0:cv.w][0] >= int(by) - 1), 'ink')
-        draw_doll(cv, *iso.P(0.35, y0 + 0.3, 9))
+        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
         return
     if pose == 'getin':
-        draw_blanket(cv, iso, y0 + 1.25, 8, turned=True)
-        # sitting on the edge of the bed, legs over the side, about to lie down
-        bx, by = iso.P(0.45, y0 + 1.0, 7)
-        cv.rect(int(bx) - 3, int(by) - 8, 8, 8, 'cream')
-        cv.rect(int(bx) + 3, int(by) - 8, 2, 8, 'dusk4')
-        cv.rect(int(bx) - 2, int(by) - 17, 8, 9, 'skin1')
-        cv.rect(int(bx) - 3, int(by) - 19, 10, 4, 'wood0')
-        cv.rect(int(bx) - 3, int(by) - 15, 2, 5, 'wood0')
-        cv.px(bx + 3, by - 13, 'ink')
-        cv.px(bx + 5, by - 13, 'ink')
-        cv.rect(int(bx) + 1, int(by), 4, 5, 'night3')
-        cv.rect(int(bx) + 1, int(by) + 4, 4, 1, 'dusk4')
-        m = np.zeros((cv.h, cv.w), bool)
-        m[int(by) - 19:int(by) + 5, int(bx) - 3:int(bx) + 8] = cv.a[int(by) - 19:int(by) + 5, int(bx) - 3:int(bx) + 8, 3] > 0
-        draw_doll(cv, *iso.P(0.35, y0 + 0.3, 9))
+        # sitting on the edge of the bed, about to slide under the blanket
+        draw_blanket(cv, iso, y0 + 1.3, 8, turned=True)
+        bx, by = iso.P(0.3, y0 + 1.0, 7)
+        x0, top = int(bx) - 7, int(by) - 19
+        child._stamp(cv, child.HEAD_FRONT, x0, top)
+        child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
+        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
         return
     # lying: head on the pillow, blanket up to the chin
     draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
