@@ -221,8 +221,11 @@ def check_file(root, rel, kind, length_range, loops, volume, role, problems):
         return None
     peak = float(np.max(np.abs(x)))
     rms = float(np.sqrt(np.mean(x ** 2)))
-    lufs, mom = loudness(x, rate)
-    short = short_max(x, rate, 0.1)
+    # the engine keeps every sound as stereo, a mono source in both channels
+    # (Part 4.3), so loudness is measured on what it plays
+    played = np.repeat(x, 2, axis=1) if x.shape[1] == 1 else x
+    lufs, mom = loudness(played, rate)
+    short = short_max(played, rate, 0.1)
     eff = 20 * math.log10(volume)
     print(f"{name}  [{rel}]")
     print(f"    {desc}; {n} frames = {secs:.3f} s; {os.path.getsize(path)} bytes")
@@ -266,12 +269,12 @@ def balance(music, sfx, problems):
     events = [(r["name"], r["eff_short"]) for r in sfx.values()]
     if "gatyan2.wav" in sfx and "crash14.wav" in sfx:
         a, b = sfx["gatyan2.wav"], sfx["crash14.wav"]
-        xa = a["x"].mean(axis=1) * a["volume"]
-        xb = b["x"].mean(axis=1) * b["volume"]
+        xa = a["x"] * a["volume"]
+        xb = b["x"] * b["volume"]
         off = int(round(3 / 60 * 44100))
         n = max(len(xa), off + len(xb))
-        mix = np.zeros(n)
-        mix[:len(xa)] += xa
+        mix = np.zeros((n, 2))
+        mix[:len(xa)] += xa  # (n, 1) mono sources broadcast into both channels
         mix[off:off + len(xb)] += xb
         events.append(("radio (gatyan2 + crash14)", short_max(mix, 44100, 0.1)))
     print("balance: effects at game volume, loudest 0.1 s, over the loudest music "

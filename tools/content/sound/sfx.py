@@ -31,14 +31,21 @@ def modal(freqs, decays, amps, seconds, rng, attack=0.0008):
         out += a * np.exp(-t / d) * np.sin(TWO_PI * f * t + rng.uniform(0, TWO_PI))
     k = max(1, int(attack * SR))
     out[:k] *= np.linspace(0, 1, k)
-    return out
+    return _tail_fade(out)
+
+
+def _tail_fade(x, part=0.3):
+    """Bring the end of a finite ring smoothly to zero (no click where it stops)."""
+    k = max(1, int(len(x) * part))
+    x[-k:] *= 1.0 - synth.smoothstep(np.linspace(0, 1, k))
+    return x
 
 
 def burst(seconds, decay, rng, lo=200.0, hi=8000.0, tilt=0.0):
     """Noise burst with an exponential decay."""
     t = _t(seconds)
     n = synth.shaped_noise(len(t), rng, lo=lo, hi=hi, tilt_db_per_oct=tilt)
-    return n * np.exp(-t / decay)
+    return _tail_fade(n * np.exp(-t / decay), 0.2)
 
 
 def place(buf, at, sig, gain=1.0):
@@ -184,7 +191,7 @@ def crash14(rng):
     tt = _t(0.8)
     f = 410.0 - 30.0 * tt / 0.8 + 6.0 * np.sin(TWO_PI * 7.0 * tt)
     ph = TWO_PI * np.cumsum(f) / SR
-    spring = (np.sin(ph) + 0.4 * np.sin(2.01 * ph) + 0.2 * np.sin(3.03 * ph)) * np.exp(-tt / 0.22)
+    spring = _tail_fade((np.sin(ph) + 0.4 * np.sin(2.01 * ph) + 0.2 * np.sin(3.03 * ph)) * np.exp(-tt / 0.22))
     place(out, 0.03, spring, 0.12)
     # debris
     for _ in range(46):
@@ -277,11 +284,12 @@ def soundlogo38(rng):
 
 def button03b(rng):
     """Choosing a tip: a small soft wooden 'pok' with a falling pitch."""
-    dur = 0.2
+    dur = 0.22
     t = _t(dur)
-    f = 1250.0 * np.exp(-t / 0.03) + 820.0
+    f = 1100.0 * np.exp(-t / 0.03) + 780.0
     ph = TWO_PI * np.cumsum(f) / SR
-    out = np.sin(ph) * np.exp(-t / 0.028) + 0.25 * np.sin(2.0 * ph) * np.exp(-t / 0.012)
+    out = np.sin(ph) * np.exp(-t / 0.045) + 0.3 * np.sin(2.0 * ph) * np.exp(-t / 0.02)
+    out += 0.2 * np.sin(0.5 * ph) * np.exp(-t / 0.035)  # a little wooden body below
     out += 0.15 * np.pad(burst(0.004, 0.001, rng, lo=2000, hi=9000), (0, len(t) - int(0.004 * SR)))
     out = room(out, rng, rt60=0.25, wet=0.08)
     return synth.fade(out, fade_in=0.0005, fade_out=0.05)
@@ -318,7 +326,7 @@ def cancel7(rng):
 # channels) or ("mp3", bitrate, mono, ID3 title or None). "seShelf" and
 # "seGetTips" are played as one-shots at 0.3 (playMulti, Part 1.1).
 SFX = {
-    "se_old_pack00/paper01.wav": (paper01, ("wav", 22050, 8, 1), 1.0),
+    "se_old_pack00/paper01.wav": (paper01, ("wav", 44100, 16, 2), 1.0),
     "freeSound/game01/game01/button01b.mp3": (button01b, ("mp3", 96, True, None), 0.3),
     "se_old_pack00/puu40.wav": (puu40, ("wav", 22050, 8, 1), 0.4),
     "se_old_pack00/drag01.wav": (drag01, ("wav", 44100, 8, 1), 0.3),
@@ -342,7 +350,10 @@ def level(x, target, report):
     PEAK_DB; when that would take more than MAX_LIMIT_DB of limiting, settle for
     less loudness."""
     ceiling = synth.undb(PEAK_DB)
-    g = synth.undb(target - measure.short_max(x, SR))
+
+    def loud(y):  # as played: the engine puts a mono sound in both channels
+        return measure.short_max(np.stack([y, y]) if y.ndim == 1 else y, SR)
+    g = synth.undb(target - loud(x))
     y = x
     for _ in range(6):
         peak = np.max(np.abs(x)) * g
@@ -352,11 +363,11 @@ def level(x, target, report):
         y = x * g
         if np.max(np.abs(y)) > ceiling:
             y = synth.limit(y, PEAK_DB - 0.05)
-        got = measure.short_max(y, SR)
+        got = loud(y)
         if abs(got - target) < 0.2 or over >= MAX_LIMIT_DB:
             break
         g *= synth.undb(target - got)
-    report.append(f"loudest 0.1 s {measure.short_max(y, SR):.1f} LUFS (target {target:.1f}), "
+    report.append(f"loudest 0.1 s {loud(y):.1f} LUFS (target {target:.1f}), "
                   f"peak {measure.peak_db(y):.1f} dBFS, limited by {max(0.0, synth.db(np.max(np.abs(x)) * g / ceiling)):.1f} dB")
     return y
 

@@ -444,8 +444,15 @@ def quantize(x, bits, rng):
         d = (rng.random(x.shape) - rng.random(x.shape))
         return np.clip(np.round(x * scale + d), -32768, 32767).astype("<i2")
     if bits == 8:
+        # TPDF dither where there is sound; none in (near) silence, so the quiet
+        # ends of 8-bit effects are true silence rather than dither hiss
         scale = 127.0
         d = (rng.random(x.shape) - rng.random(x.shape))
+        level = np.abs(x) * scale
+        w = 441
+        env = np.convolve(level.max(axis=1) if x.ndim > 1 else level, np.ones(w) / w, "same")
+        gate = np.clip(env / 2.0, 0.0, 1.0)
+        d = d * (gate if x.ndim == 1 else gate[:, None])
         return (np.clip(np.round(x * scale + d), -128, 127) + 128).astype(np.uint8)
     raise ValueError(bits)
 
@@ -500,6 +507,29 @@ def write_mp3(path, x, bitrate=112, mono=False, title=None, artist="Lanternfall"
         raise RuntimeError(f"{path}: unexpected MP3 start {data[:4].hex()}")
     with open(path, "wb") as f:
         f.write(data)
+    verify_mp3(path, x.shape[-1], 1 if mono else 2)
+
+
+def decode_mp3_pcm(path, channels):
+    """Decode with mpg123 (gapless, like the engine's libmpg123) to int16 frames."""
+    raw = subprocess.run(["mpg123", "-q", "-s", path], check=True, stdout=subprocess.PIPE).stdout
+    return np.frombuffer(raw, "<i2").reshape(-1, channels)
+
+
+def verify_mp3(path, expected, channels, loop=False):
+    """The decoded length must be the source's; a loop's decoded last 0.01 s must
+    be its decoded first samples again. Skipped (with a note) without mpg123."""
+    try:
+        pcm = decode_mp3_pcm(path, channels)
+    except FileNotFoundError:
+        print(f"note: mpg123 not found, {path} not verified")
+        return
+    if len(pcm) != expected:
+        raise RuntimeError(f"{path}: decodes to {len(pcm)} frames, source has {expected}")
+    if loop:
+        end = int((len(pcm) / SR - 0.01) * SR)
+        if not np.array_equal(pcm[end:], pcm[: len(pcm) - end]):
+            raise RuntimeError(f"{path}: decoded loop tail differs from its start")
 
 
 # --------------------------------------------------------------------------
@@ -631,3 +661,4 @@ def write_mp3_loop(path, body, bitrate=128, title=None, artist="Lanternfall", se
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(out)
+    verify_mp3(path, want, 2, loop=True)
