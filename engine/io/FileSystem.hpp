@@ -26,6 +26,9 @@ std::span<const uint8_t> ResourceBytes(const String& path);
 // The file-system path of an ordinary path (UTF-16 -> UTF-8).
 std::filesystem::path NativePath(const String& path);
 
+// Creates the folder that will hold the file at this ordinary path, with every missing level.
+void CreateParentFolder(const String& path);
+
 namespace FileSystem {
 
 // Resource path: the resource is found. Ordinary path: it exists (file or folder).

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/io/Reader.hpp"
 
@@ -24,5 +26,26 @@ DetectedEncoding DetectEncoding(IReader& reader);
 // The mark length when the encoding is given: 3 for UTF-8 starting EF BB BF, 2 for UTF-16 of
 // either order starting FF FE or FE FF, else 0.
 int ByteOrderMarkLength(IReader& reader, CharacterEncoding encoding);
+
+// Code page 932 to UTF-16, fed block by block (a character may straddle two blocks). Bytes that
+// are not code page 932 become U+FFFD, one per byte.
+class AnsiDecoder {
+ public:
+  AnsiDecoder();
+  ~AnsiDecoder();
+  AnsiDecoder(const AnsiDecoder&) = delete;
+  AnsiDecoder& operator=(const AnsiDecoder&) = delete;
+
+  // Appends the characters of bytes[0, size) to out and returns the bytes used; the rest (the
+  // start of a character cut by the block's end) is to be passed again with the next block.
+  // With final set everything is used.
+  std::size_t decode(const uint8_t* bytes, std::size_t size, bool final, std::u16string& out);
+
+ private:
+  void* cd_;  // iconv_t
+};
+
+// UTF-16 to code page 932; characters it has no code for become '?'.
+std::string EncodeAnsi(std::u16string_view text);
 
 }  // namespace varnel

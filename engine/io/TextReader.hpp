@@ -47,23 +47,28 @@ class TextReader {
   const String& name() const { return name_; }
 
  private:
-  class AnsiDecoder;
-
   bool start(CharacterEncoding encoding);
-  bool fill();            // refills buffer_ from the reader at pos_; false at the end
-  int nextByte();         // -1 at the end
+  void rewind(int64_t pos);  // drops what was read ahead and continues at pos
+  bool fill();               // reads ahead from pos_; false at the end of the source
+  int nextByte();            // -1 at the end
   char16_t readCharUtf8();
   char16_t readCharUtf16();
+  char16_t readCharAnsi();
+
+  static constexpr std::size_t ReadAhead = 16384;
 
   ReaderPtr reader_;
   CharacterEncoding encoding_ = CharacterEncoding::UTF8;
   int bomLength_ = 0;
-  int64_t size_ = 0;      // of the source at opening
-  int64_t pos_ = 0;       // bytes consumed, counted from the start of the source
-  std::vector<uint8_t> buffer_;  // bytes read ahead, starting at bufferPos_
-  int64_t bufferPos_ = 0;
-  std::size_t bufferIndex_ = 0;
+  int64_t size_ = 0;             // of the source at opening
+  int64_t pos_ = 0;              // bytes consumed, counted from the start of the source
+  std::vector<uint8_t> buffer_;  // bytes read ahead; buffer_[index_] is the byte at pos_
+  std::size_t index_ = 0;
+  // Ansi: decoded characters not handed out yet, and bytes of a character cut by a block end.
   std::unique_ptr<AnsiDecoder> ansi_;
+  std::u16string decoded_;
+  std::size_t decodedIndex_ = 0;
+  std::vector<uint8_t> pending_;
   String name_;
   bool opened_ = false;
 };
