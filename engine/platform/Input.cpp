@@ -83,10 +83,16 @@ void CInput::update() {
   mouse_.mappedPoint = mouse_.clientPos;
   mouse_.insideClient = Rect(0, 0, Window::Width(), Window::Height()).contains(mouse_.clientPos);
 
-  // A press that starts outside the client area is never a click; a held button stays held.
-  if (!mouse_.insideClient) {
-    for (uint8_t b : {VK::LButton, VK::RButton, VK::MButton, VK::XButton1, VK::XButton2})
-      if (keys_.current[b] && !keys_.previous[b]) keys_.current[b] = 0;
+  // A press that starts outside the client area is never a click, not even when the pointer is
+  // then dragged inside with the button held: the button reads as up until it is released. A
+  // button already held when the pointer leaves keeps its state.
+  for (uint8_t b : {VK::LButton, VK::RButton, VK::MButton, VK::XButton1, VK::XButton2}) {
+    if (!keys_.current[b]) {
+      pressedOutside_[b] = false;
+    } else if (pressedOutside_[b] || (!mouse_.insideClient && !keys_.previous[b])) {
+      pressedOutside_[b] = true;
+      keys_.current[b] = 0;
+    }
   }
 
   keys_.anyKeyDown = keys_.anyKeyHeld = keys_.anyKeyUp = false;

@@ -84,6 +84,8 @@ class CInput final : public IVarnelInput {
   KeyState keys_;
   MouseState mouse_;
   String text_;
+  // Mouse buttons (by virtual-key code) whose press began outside the client area.
+  std::array<bool, 8> pressedOutside_{};
 };
 
 struct Key {

@@ -1,0 +1,234 @@
+#include "tools/replay/ReplayDriver.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "engine/base/Random.hpp"
+#include "engine/core/MessageBox.hpp"
+#include "engine/core/System.hpp"
+#include "engine/core/VarnelEngine.hpp"
+#include "engine/platform/SharedInput.hpp"
+#include "engine/platform/Window.hpp"
+#include "tools/replay/ReplayScript.hpp"
+
+namespace lanternfall::replay {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ExitEvent = varnel::ExitEvent;
+
+constexpr int kRefused = 2;
+
+struct Options {
+  bool fast = false;
+  std::string out;
+  std::string workdir;
+  std::string script;
+  std::optional<uint32_t> seed;
+  std::optional<uint32_t> maxFrames;
+};
+
+void usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [--fast] [--out DIR] [--seed N] [--max-frames N] [--workdir DIR] SCRIPT\n"
+               "  --fast          no frame pacing; the game's blocking sleeps last 1 ms\n"
+               "  --out DIR       where shots are written (default: the working directory of the run)\n"
+               "  --seed N        fixes every thread's random generator\n"
+               "  --max-frames N  uses the close box after N updates\n"
+               "  --workdir DIR   the current directory of the run (log, Save/, Engine/config.ini)\n",
+               program);
+}
+
+std::optional<uint32_t> parseCount(const char* text) {
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (!*text || *end || text[0] == '-' || v > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
+// Options come first; the script is the one remaining argument.
+bool parseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s: %s needs a value\n", argv[0], a.c_str());
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    auto count = [&](std::optional<uint32_t>& to) {
+      const char* v = value();
+      if (!v) return false;
+      to = parseCount(v);
+      if (!to) std::fprintf(stderr, "%s: %s takes a whole number, not \"%s\"\n", argv[0], a.c_str(), v);
+      return to.has_value();
+    };
+    if (a == "--fast") {
+      o.fast = true;
+    } else if (a == "--out" || a == "--workdir") {
+      const char* v = value();
+      if (!v) return false;
+      (a == "--out" ? o.out : o.workdir) = v;
+    } else if (a == "--seed") {
+      if (!count(o.seed)) return false;
+    } else if (a == "--max-frames") {
+      if (!count(o.maxFrames)) return false;
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "%s: unknown option %s\n", argv[0], a.c_str());
+      return false;
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      std::fprintf(stderr, "%s: one script only (got \"%s\" and \"%s\")\n", argv[0], o.script.c_str(), a.c_str());
+      return false;
+    }
+  }
+  if (o.script.empty()) std::fprintf(stderr, "%s: no script given\n", argv[0]);
+  return !o.script.empty();
+}
+
+// Plays the schedule into the engine from the frame hooks, on the game thread.
+class Replayer {
+ public:
+  Replayer(ReplaySchedule schedule, fs::path outDir, std::optional<uint32_t> maxFrames)
+      : schedule_(std::move(schedule)), outDir_(std::move(outDir)), maxFrames_(maxFrames) {}
+
+  void beforeInput(uint32_t update) {
+    lastUpdate_ = update;
+    varnel::SharedInput& shared = varnel::GetSharedInput();
+    shared.focused = true;
+    if (maxFrames_ && update == *maxFrames_) raise(ExitEvent::CloseButton);
+    const auto it = schedule_.find(update);
+    if (it == schedule_.end()) return;
+    for (const ReplayStep& s : it->second) {
+      switch (s.kind) {
+        case ReplayStep::Kind::Move:
+          shared.cursorX = s.x;
+          shared.cursorY = s.y;
+          shared.cursorInWindow =
+              s.x >= 0 && s.y >= 0 && s.x < varnel::Window::Width() && s.y < varnel::Window::Height();
+          break;
+        case ReplayStep::Kind::KeyDown:
+          shared.keys[s.key] = 1;
+          // The window procedure's flags for the same press.
+          if (s.key == varnel::VK::LButton) raise(ExitEvent::LeftClick);
+          else if (s.key == varnel::VK::Escape) raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+          else if (s.key > 7) raise(ExitEvent::AnyKey);
+          break;
+        case ReplayStep::Kind::KeyUp: shared.keys[s.key] = 0; break;
+        case ReplayStep::Kind::Wheel: shared.wheel.fetch_add(s.notches); break;
+        case ReplayStep::Kind::Close: raise(ExitEvent::CloseButton); break;
+        case ReplayStep::Kind::Shot: break;
+      }
+    }
+  }
+
+  void afterPresent(uint32_t update) {
+    const auto it = schedule_.find(update);
+    if (it == schedule_.end()) return;
+    for (const ReplayStep& s : it->second)
+      if (s.kind == ReplayStep::Kind::Shot) shot(update, s);
+  }
+
+  // Shots that the run never reached, said on standard error.
+  void reportMissedShots() const {
+    for (const auto& [frame, steps] : schedule_)
+      for (const ReplayStep& s : steps)
+        if (s.kind == ReplayStep::Kind::Shot && !taken_.count({s.line, frame}))
+          std::fprintf(stderr, "replay: shot \"%s\" (line %d) at frame %u was not taken (last update %u)\n",
+                       s.name.c_str(), s.line, frame, lastUpdate_);
+  }
+
+ private:
+  static void raise(uint32_t flags) {
+    if (auto* system = varnel::VarnelEngine::GetSystem()) system->onEvent(flags);
+  }
+
+  void shot(uint32_t update, const ReplayStep& s) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    const std::string path = (outDir_ / (s.name + ".png")).string();
+    if (!ReadPresentedPicture(rgba, width, height) || !WritePng(path, rgba, width, height)) {
+      std::fprintf(stderr, "replay: shot \"%s\" at frame %u could not be written to %s\n", s.name.c_str(), update,
+                   path.c_str());
+      return;
+    }
+    taken_.insert({s.line, update});
+  }
+
+  ReplaySchedule schedule_;
+  fs::path outDir_;
+  std::optional<uint32_t> maxFrames_;
+  std::set<std::pair<int, uint32_t>> taken_;  // (line, frame)
+  uint32_t lastUpdate_ = 0;
+};
+
+}  // namespace
+
+int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) {
+    usage(argv[0]);
+    return kRefused;
+  }
+
+  std::ifstream file(options.script);
+  if (!file) {
+    std::fprintf(stderr, "%s: cannot read the script %s\n", argv[0], options.script.c_str());
+    return kRefused;
+  }
+  ReplaySchedule schedule;
+  std::string error;
+  if (!ParseReplayScript(file, schedule, error)) {
+    std::fprintf(stderr, "%s: %s\n", options.script.c_str(), error.c_str());
+    return kRefused;
+  }
+
+  // Paths given on the command line are relative to where the driver was started.
+  std::error_code ec;
+  const fs::path startDir = fs::current_path(ec);
+  const fs::path workdir = options.workdir.empty() ? startDir : fs::absolute(options.workdir, ec);
+  const fs::path outDir = options.out.empty() ? workdir : fs::absolute(options.out, ec);
+  for (const fs::path& dir : {workdir, outDir}) {
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) {
+      std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], dir.c_str());
+      return kRefused;
+    }
+  }
+  fs::current_path(workdir, ec);
+
+  // Headless unless a desktop is there; never a real sound device.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  varnel::SetFastMode(options.fast);
+  if (options.seed) varnel::SetRandomSeed(*options.seed);
+  varnel::CMessageBox::SetHeadless(true);
+
+  varnel::SharedInput& shared = varnel::GetSharedInput();
+  shared.injected = true;
+  shared.focused = true;
+  // The pointer starts away from everything the game could show.
+  shared.cursorX = -1;
+  shared.cursorY = -1;
+
+  Replayer replayer(std::move(schedule), outDir, options.maxFrames);
+  varnel::SetFrameHooks({[&](uint32_t k) { replayer.beforeInput(k); }, [&](uint32_t k) { replayer.afterPresent(k); }});
+
+  // The game sees only the program's name, as when it is started by hand.
+  char* gameArgv[] = {argv[0], nullptr};
+  const int status = varnel::RunApplication(1, gameArgv, gameMain);
+  varnel::SetFrameHooks({});
+  replayer.reportMissedShots();
+  return status;
+}
+
+}  // namespace lanternfall::replay

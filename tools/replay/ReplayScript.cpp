@@ -1,0 +1,168 @@
+#include "tools/replay/ReplayScript.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace lanternfall::replay {
+namespace {
+
+constexpr uint8_t kLeftButton = 0x01;
+constexpr long long kLastFrame = 1000000000;
+
+bool parseInt(const std::string& text, long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+struct LineError {
+  std::string text;
+};
+
+class LineParser {
+ public:
+  LineParser(int line, ReplaySchedule& releases, ReplaySchedule& steps)
+      : line_(line), releases_(releases), steps_(steps) {}
+
+  // Schedules one command (without its frame) at `frame`; throws LineError when malformed.
+  void command(uint32_t frame, const std::vector<std::string>& words) {
+    if (words.empty()) fail("a command is missing after the frame");
+    const std::string& name = words[0];
+    const std::size_t argc = words.size() - 1;
+    auto expectArgs = [&](std::size_t n, const char* usage) {
+      if (argc != n) fail("\"" + name + "\" takes " + usage);
+    };
+    if (name == "move") {
+      expectArgs(2, "X Y");
+      add(steps_, frame, move(words[1], words[2]));
+    } else if (name == "down" || name == "up") {
+      expectArgs(0, "no arguments");
+      add(steps_, frame, key(name == "down" ? ReplayStep::Kind::KeyDown : ReplayStep::Kind::KeyUp, kLeftButton));
+    } else if (name == "click") {
+      expectArgs(2, "X Y");
+      add(steps_, frame, move(words[1], words[2]));
+      add(steps_, frame, key(ReplayStep::Kind::KeyDown, kLeftButton));
+      add(releases_, frame + 1, key(ReplayStep::Kind::KeyUp, kLeftButton));
+    } else if (name == "key") {
+      expectArgs(1, "a key name");
+      const uint8_t code = KeyCodeFromName(words[1]);
+      if (!code) fail("unknown key \"" + words[1] + "\"");
+      add(steps_, frame, key(ReplayStep::Kind::KeyDown, code));
+      add(releases_, frame + 1, key(ReplayStep::Kind::KeyUp, code));
+    } else if (name == "wheel") {
+      expectArgs(1, "a number of notches");
+      ReplayStep s = step(ReplayStep::Kind::Wheel);
+      s.notches = static_cast<int>(number(words[1], -1000, 1000, "notches"));
+      add(steps_, frame, s);
+    } else if (name == "shot") {
+      expectArgs(1, "a name");
+      const std::string& shot = words[1];
+      const bool plain = std::all_of(shot.begin(), shot.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+      });
+      if (!plain || shot.front() == '.') fail("a shot name is letters, digits, '-', '_' and '.'");
+      ReplayStep s = step(ReplayStep::Kind::Shot);
+      s.name = shot;
+      add(steps_, frame, s);
+    } else if (name == "close") {
+      expectArgs(0, "no arguments");
+      add(steps_, frame, step(ReplayStep::Kind::Close));
+    } else if (name == "repeat") {
+      if (argc < 3) fail("\"repeat\" takes COUNT EVERY COMMAND [ARGS]");
+      if (words[3] == "repeat") fail("\"repeat\" cannot repeat itself");
+      const long long count = number(words[1], 1, 1000000, "COUNT");
+      const long long every = number(words[2], 1, 1000000, "EVERY");
+      if (frame + (count - 1) * every > kLastFrame) fail("\"repeat\" runs past frame " + std::to_string(kLastFrame));
+      const std::vector<std::string> inner(words.begin() + 3, words.end());
+      for (long long i = 0; i < count; ++i) command(frame + static_cast<uint32_t>(i * every), inner);
+    } else {
+      fail("unknown command \"" + name + "\"");
+    }
+  }
+
+  long long number(const std::string& text, long long low, long long high, const char* what) {
+    long long v = 0;
+    if (!parseInt(text, v)) fail(std::string(what) + " \"" + text + "\" is not a whole number");
+    if (v < low || v > high)
+      fail(std::string(what) + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+    return v;
+  }
+
+  [[noreturn]] static void fail(const std::string& text) { throw LineError{text}; }
+
+ private:
+  ReplayStep step(ReplayStep::Kind kind) const {
+    ReplayStep s;
+    s.kind = kind;
+    s.line = line_;
+    return s;
+  }
+  ReplayStep key(ReplayStep::Kind kind, uint8_t code) const {
+    ReplayStep s = step(kind);
+    s.key = code;
+    return s;
+  }
+  ReplayStep move(const std::string& x, const std::string& y) {
+    ReplayStep s = step(ReplayStep::Kind::Move);
+    s.x = static_cast<int>(number(x, -100000, 100000, "X"));
+    s.y = static_cast<int>(number(y, -100000, 100000, "Y"));
+    return s;
+  }
+  static void add(ReplaySchedule& to, uint32_t frame, const ReplayStep& s) { to[frame].push_back(s); }
+
+  int line_;
+  ReplaySchedule& releases_;
+  ReplaySchedule& steps_;
+};
+
+}  // namespace
+
+uint8_t KeyCodeFromName(const std::string& name) {
+  if (name.size() == 1) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<uint8_t>(c);
+    return 0;
+  }
+  if (name == "ESC") return 0x1B;
+  if (name == "PRINTSCREEN") return 0x2C;
+  if (name == "SPACE") return 0x20;
+  if (name == "ENTER") return 0x0D;
+  if (name.size() >= 2 && name[0] == 'F') {
+    long long n = 0;
+    if (parseInt(name.substr(1), n) && n >= 1 && n <= 12) return static_cast<uint8_t>(0x70 + n - 1);
+  }
+  return 0;
+}
+
+bool ParseReplayScript(std::istream& in, ReplaySchedule& schedule, std::string& error) {
+  ReplaySchedule releases, steps;
+  std::string text;
+  int line = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    std::istringstream words(text);
+    std::vector<std::string> tokens;
+    for (std::string w; words >> w;) tokens.push_back(w);
+    if (tokens.empty()) continue;
+    LineParser parser(line, releases, steps);
+    try {
+      const long long frame = parser.number(tokens[0], 1, kLastFrame, "FRAME");
+      parser.command(static_cast<uint32_t>(frame), std::vector<std::string>(tokens.begin() + 1, tokens.end()));
+    } catch (const LineError& e) {
+      error = "line " + std::to_string(line) + ": " + e.text;
+      return false;
+    }
+  }
+  schedule.clear();
+  for (auto* part : {&releases, &steps})
+    for (auto& [frame, list] : *part) {
+      auto& to = schedule[frame];
+      to.insert(to.end(), list.begin(), list.end());
+    }
+  return true;
+}
+
+}  // namespace lanternfall::replay

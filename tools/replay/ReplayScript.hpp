@@ -1,0 +1,37 @@
+// The replay script: one command per line, "FRAME COMMAND [ARGS]", read whole before the run
+// and turned into the input changes of each frame (a click becomes a press and, one frame
+// later, a release).
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lanternfall::replay {
+
+struct ReplayStep {
+  enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close };
+  Kind kind = Kind::Move;
+  int x = 0, y = 0;     // Move
+  uint8_t key = 0;      // KeyDown / KeyUp: a virtual-key code (1 is the left button)
+  int notches = 0;      // Wheel, positive toward the user
+  std::string name;     // Shot
+  int line = 0;         // where it came from, for messages
+};
+
+// Steps by the frame they apply to, in the order they apply within that frame: the releases
+// that end the previous frame's clicks and key presses come first, then the frame's own steps
+// in script order.
+using ReplaySchedule = std::map<uint32_t, std::vector<ReplayStep>>;
+
+// Virtual-key code for a key name of the script (F1-F12, ESC, PRINTSCREEN, SPACE, ENTER, one
+// letter or digit); 0 when the name is not known.
+uint8_t KeyCodeFromName(const std::string& name);
+
+// Reads a whole script. On a malformed line nothing is scheduled and `error` says
+// "line N: what is wrong".
+bool ParseReplayScript(std::istream& in, ReplaySchedule& schedule, std::string& error);
+
+}  // namespace lanternfall::replay

@@ -1,0 +1,5 @@
+// lanternfall-replay: the game itself, driven by a script (tools/replay/README.md).
+#include "game/scenes/Game.hpp"
+#include "tools/replay/ReplayDriver.hpp"
+
+int main(int argc, char** argv) { return lanternfall::replay::RunReplay(argc, argv, &lanternfall::Main); }
