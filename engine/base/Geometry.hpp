@@ -9,6 +9,7 @@ namespace varnel {
 
 struct Color;
 struct ColorF;
+class Image;
 
 struct Point {
   int32_t x = 0;
@@ -60,6 +61,8 @@ struct Rect {
   // Drawing through the 2D batch.
   void draw(const Color& color) const;
   void drawFrame(double inner, double outer, const Color& color) const;
+  // Sets the pixels of the image inside this rectangle to the colour (no blending).
+  void overwrite(Image& image, const Color& color) const;
 };
 
 struct Line {

@@ -3,16 +3,24 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
-#include "engine/platform/MainThread.hpp"
+#include "engine/graphics/Renderer2DService.hpp"
+#include "engine/graphics/TextureManager.hpp"
+#include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 
 namespace varnel {
 
 CD3D11::~CD3D11() {
   if (context_) {
+    releaseSceneTarget();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
   }
@@ -39,10 +47,47 @@ bool CD3D11::init() {
   pacer_.setEnabled(!FastMode());
   Log::Format(LogLevel::Info, "垂直同期: {} / リフレッシュレート {} Hz", vsync ? "on" : "off", hz);
   const auto state = window->getState();
-  width_ = state.clientSize.x;
-  height_ = state.clientSize.y;
-  glViewport(0, 0, width_, height_);
+  if (!createSceneTarget(state.clientSize.x, state.clientSize.y)) return false;
+
+  // The texture service, then the 2D renderer (which serves the shaders and input layout).
+  if (auto* textures = dynamic_cast<CTextureD3D11*>(VarnelEngine::GetTexture())) {
+    if (!textures->device()) textures->setDevice(CreateGLTextureDevice());
+    if (!textures->init()) return false;
+  } else {
+    return false;
+  }
+  auto* renderer = VarnelEngine::GetRenderer2D();
+  if (!renderer || !renderer->init()) {
+    Log::Write(LogLevel::Error, String(u"2D Renderer の初期化に失敗しました。"));
+    return false;
+  }
+  renderer->setTargetSize(width_, height_);
   return true;
+}
+
+bool CD3D11::createSceneTarget(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  glGenTextures(1, &sceneTexture_);
+  glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) Log::Write(LogLevel::Fail, std::string_view("CD3D11: the scene render target could not be made"));
+  return complete;
+}
+
+void CD3D11::releaseSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneTexture_) glDeleteTextures(1, &sceneTexture_);
+  sceneFbo_ = sceneTexture_ = 0;
 }
 
 void CD3D11::makeCurrent() {
@@ -56,27 +101,84 @@ void CD3D11::releaseCurrent() {
 }
 
 void CD3D11::beginFrame() {
-  const Color c = getBackground();
+  const ColorF c(getBackground());
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, width_, height_);
-  glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(float(c.r), float(c.g), float(c.b), float(c.a));
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool CD3D11::renderFrame() { return true; }
+bool CD3D11::renderFrame() {
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, width_, height_);
+  if (auto* renderer = VarnelEngine::GetRenderer2D()) {
+    renderer->setTargetSize(width_, height_);
+    renderer->flush();
+  }
+  // The full-screen copy to the window: both have their rows bottom first, so a plain blit.
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  return glGetError() != GL_OUT_OF_MEMORY;
+}
+
+Image CD3D11::readSceneTarget() {
+  Image out(width_, height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  // GL's rows run bottom first; the engine's pictures top first.
+  for (int y = 0; y < height_ / 2; ++y) std::swap_ranges(out[y], out[y] + width_, out[height_ - 1 - y]);
+  return out;
+}
+
+void CD3D11::serveScreenshotKeys() {
+  if (!Keys::PrintScreen.clicked()) return;
+  if (Keys::Control.pressed()) {
+    // Recording video of the presented frames has no encoder on this platform.
+    Log::WriteOnce(LogLevel::Info, String(u"動画の録画はこの環境では使用できません。"), 0x5C4E);
+    return;
+  }
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const int millis = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char name[64];
+  std::snprintf(name, sizeof(name), "%04d%02d%02d-%02d%02d%02d-%03d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
+  screenshotPath_ = String(u"Screenshot/") + String::FromUtf8(name) + String(u".png");
+  captureRequested_ = true;
+}
 
 bool CD3D11::present() {
   auto* window = VarnelEngine::GetWindow();
   if (!window || !window->getHandle()) return false;
-  pacer_.beforeSwap();
   SDL_GL_SwapWindow(window->getHandle());
+  pacer_.setEnabled(!FastMode());
   pacer_.afterSwap();
+  serveScreenshotKeys();
+  if (captureRequested_) {
+    captured_ = readSceneTarget();
+    newFrame_ = true;
+    captureRequested_ = false;
+    if (!screenshotPath_.isEmpty()) {
+      SavePNG(captured_, screenshotPath_);
+      screenshotPath_.clear();
+    }
+  }
   return true;
 }
 
 bool CD3D11::resizeBuffers(int width, int height) {
-  width_ = width;
-  height_ = height;
-  glViewport(0, 0, width_, height_);
+  if (width == width_ && height == height_) return true;
+  releaseSceneTarget();
+  // The window's own buffers follow the window; only the scene target is ours to remake.
+  if (!createSceneTarget(width, height)) return false;
+  if (auto* renderer = VarnelEngine::GetRenderer2D()) renderer->setTargetSize(width_, height_);
   return true;
 }
 
@@ -90,14 +192,36 @@ Color CD3D11::getBackground() const {
   return background_;
 }
 
+void CD3D11::requestCapture() {
+  // A pending request stays as it is.
+  captureRequested_ = true;
+}
+
+Image CD3D11::takeCapturedFrame() {
+  newFrame_ = false;
+  return captured_;
+}
+
 namespace Graphics {
 void SetBackground(const Color& color) {
   if (auto* g = VarnelEngine::GetGraphics()) g->setBackground(color);
 }
 }  // namespace Graphics
 
-}  // namespace varnel
+namespace ScreenCapture {
+void Request() {
+  if (auto* g = VarnelEngine::GetGraphics()) g->requestCapture();
+}
+bool HasNewFrame() {
+  auto* g = VarnelEngine::GetGraphics();
+  return g && g->hasNewFrame();
+}
+Image GetFrame() {
+  auto* g = VarnelEngine::GetGraphics();
+  return g ? g->takeCapturedFrame() : Image();
+}
+}  // namespace ScreenCapture
 
-namespace varnel {
 std::unique_ptr<IVarnelGraphics> CreateGraphicsService() { return std::make_unique<CD3D11>(); }
+
 }  // namespace varnel
