@@ -1,0 +1,47 @@
+#include "game/support/Music.hpp"
+
+#include <algorithm>
+
+#include "engine/core/System.hpp"
+
+namespace lanternfall {
+
+using varnel::FileArchive;
+using varnel::Sound;
+using varnel::SoundAssetData;
+using varnel::String;
+
+void loadTrack(MusicTrack& track, const FileArchive& archive, const String& entryPath, double volume) {
+  track.sound = Sound(archive.load(entryPath), varnel::SoundLoop{}, false, 2.0);
+  track.volume = std::max(0.0, volume);
+  track.sound.setVolume(track.volume);
+}
+
+void loopWholeTrack(MusicTrack& track) {
+  const double length = static_cast<double>(track.sound.samples()) / track.sound.sampleRate();
+  track.sound.setLoop(true, 0.0, length - 0.01);
+}
+
+bool playWithFadeIn(MusicTrack& track, int n) {
+  track.sound.setVolume(0.0);
+  track.sound.play();
+  if (!varnel::System::Update()) return true;
+  for (int i = 1; i <= n; ++i) {
+    track.sound.setVolume(i * track.volume / n);
+    if (!varnel::System::Update()) break;
+  }
+  return true;
+}
+
+SoundAssetData registerArchiveSound(const String& archivePath, const String& entryPath) {
+  SoundAssetData data;
+  // The loader mounts the archive anew each time, so the record needs nothing else kept alive.
+  data.onLoad = [archivePath, entryPath](SoundAssetData& record) {
+    const FileArchive archive(archivePath);
+    record.sound = Sound(archive.load(entryPath), record.loop, false, 2.0);
+    return !record.sound.isEmpty();
+  };
+  return data;
+}
+
+}  // namespace lanternfall
