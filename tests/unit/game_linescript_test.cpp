@@ -2,9 +2,13 @@
 // by paragraph, in pieces and in pages.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/support/LineScript.hpp"
+#include "game_archive.hpp"
 
 using namespace lanternfall;
 
@@ -173,4 +177,60 @@ TEST(LineScript, PagesOfTheTenSlotScript) {
   EXPECT_EQ(small.nextPage(2), String());  // quota 0: nothing consumed
   EXPECT_EQ(small.nextPage(0), String());
   EXPECT_EQ(small.cursor, 0);
+}
+
+// Through the archive and the engine's text reader, as the game loads its files.
+
+TEST(LineScriptFile, LoadsAndAppendsArchiveEntries) {
+  const varnel::FileArchive archive = gametest::ArchiveOf({
+      {"EngAssets/Diary/0.txt", gametest::TextFile({"It snowed.", "Mum was late.", "", "I waited.", "tag:fin"})},
+      {"EngAssets/Diary/movedShelf.txt", gametest::TextFile({"", "The shelf moved.", "tag:fin"})},
+      {"EngAssets/bare.txt", "a\nb\ntag:fin\nnever read"},
+  });
+  LineScript diary;
+  EXPECT_TRUE(diary.load(archive, u"EngAssets/Diary/0.txt"));
+  EXPECT_EQ(diary.count, 4);
+  EXPECT_TRUE(diary.load(archive, u"EngAssets/Diary/movedShelf.txt"));
+  EXPECT_EQ(diary.count, 6);
+  EXPECT_EQ(diary.next(3), String(u"It snowed.\nMum was late."));
+  EXPECT_EQ(diary.next(3), String(u"I waited."));
+  EXPECT_EQ(diary.next(3), String(u"The shelf moved."));
+  EXPECT_EQ(diary.next(3), String());
+
+  LineScript bare;  // bare LF line ends and no byte-order mark read the same
+  EXPECT_TRUE(bare.load(archive, u"EngAssets/bare.txt"));
+  EXPECT_EQ(bare.allText(), String(u"a\nb\n"));
+}
+
+TEST(LineScriptFile, ExtensionMustBeLowerCaseTxt) {
+  const varnel::FileArchive archive = gametest::ArchiveOf({{"EngAssets/a.TXT", gametest::TextFile({"x", "tag:fin"})}});
+  for (const char16_t* path : {u"EngAssets/a.TXT", u"EngAssets/a.Txt", u"EngAssets/a.txt ", u"EngAssets/a.tx", u"txt"}) {
+    LineScript script;
+    EXPECT_FALSE(script.load(archive, path)) << String(path).toUtf8();
+    EXPECT_EQ(script.count, 0) << String(path).toUtf8();
+  }
+}
+
+TEST(LineScriptFile, MissingEntryFillsTheScriptAndBlocksAppending) {
+  const varnel::FileArchive archive = gametest::ArchiveOf({{"EngAssets/x.txt", gametest::TextFile({"x", "tag:fin"})}});
+  LineScript script;
+  EXPECT_TRUE(script.load(archive, u"EngAssets/missing.txt"));
+  EXPECT_EQ(script.count, 1000);
+  EXPECT_FALSE(script.load(archive, u"EngAssets/x.txt"));
+  EXPECT_EQ(script.next(1), String());
+  EXPECT_EQ(script.cursor, 1000);
+}
+
+TEST(LineScriptFile, ShippedTipsSettingsGiveSize13AtScale3) {
+  // The settings file as shipped, from the source tree's assets.
+  std::ifstream in(std::string(LANTERNFALL_SOURCE_DIR) + "/assets/EngAssets/Tips/config.txt", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const varnel::FileArchive shipped = gametest::ArchiveOf({{"EngAssets/Tips/config.txt", bytes}});
+  LineScript config;
+  ASSERT_TRUE(config.load(shipped, u"EngAssets/Tips/config.txt"));
+  config.next(1);
+  EXPECT_EQ(varnel::ParseInt(config.next(1)), 51);
+  config.next(1);
+  EXPECT_EQ(varnel::ParseInt(config.next(1)) * 576 / 480, 13);
 }
