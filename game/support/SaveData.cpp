@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "engine/io/BinaryReader.hpp"
+#include "engine/io/BinaryWriter.hpp"
 #include "engine/io/FileSystem.hpp"
 
 namespace lanternfall {
@@ -17,9 +18,11 @@ constexpr int FileBytes = TipCount * SlotBytes;
 
 SlotList loadTipsFlags(const varnel::String& path) {
   SlotList flags;
-  std::ifstream file(varnel::NativePath(path), std::ios::binary);
-  std::array<unsigned char, FileBytes> bytes{};
-  if (file) file.read(reinterpret_cast<char*>(bytes.data()), FileBytes);
+  // A missing file is logged by the reader and reads as no bytes.
+  varnel::BinaryReader reader(path);
+  std::array<uint8_t, FileBytes> bytes{};
+  reader.read(bytes.data(), FileBytes);
+  reader.close();
   // Unread bytes stay 0, so a short file fills the low bytes of the slots it reaches.
   for (int i = 0; i < TipCount; ++i) {
     uint32_t value = 0;
@@ -30,29 +33,29 @@ SlotList loadTipsFlags(const varnel::String& path) {
 }
 
 bool storeTipsFlags(const SlotList& flags, const varnel::String& path) {
-  std::array<unsigned char, FileBytes> bytes{};
+  std::array<uint8_t, FileBytes> bytes{};
   for (int i = 0; i < TipCount; ++i) {
     const auto value = static_cast<uint32_t>(flags.slots[i]);
-    for (int b = 0; b < SlotBytes; ++b) bytes[i * SlotBytes + b] = static_cast<unsigned char>(value >> (8 * b));
+    for (int b = 0; b < SlotBytes; ++b) bytes[i * SlotBytes + b] = static_cast<uint8_t>(value >> (8 * b));
   }
 
-  const std::filesystem::path target = varnel::NativePath(path);
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
+  // Rewriting the save file in place would leave it torn or empty if the game died meanwhile;
+  // the old file stays until the new one is complete beside it.
+  const varnel::String temporary = path + u".tmp";
   std::error_code error;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
   {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), FileBytes);
-    file.close();
-    if (!file) {
-      std::filesystem::remove(temporary, error);
+    varnel::BinaryWriter writer(temporary);  // creates the "Save" folder when missing
+    const bool written = writer.isOpen() && writer.write(bytes.data(), FileBytes) == FileBytes &&
+                         writer.size() == FileBytes;  // size() puts the bytes on the disk first
+    writer.close();
+    if (!written) {
+      std::filesystem::remove(varnel::NativePath(temporary), error);
       return false;
     }
   }
-  std::filesystem::rename(temporary, target, error);
+  std::filesystem::rename(varnel::NativePath(temporary), varnel::NativePath(path), error);
   if (error) {
-    std::filesystem::remove(temporary, error);
+    std::filesystem::remove(varnel::NativePath(temporary), error);
     return false;
   }
   return true;
