@@ -157,8 +157,9 @@ void CD3D11::serveScreenshotKeys() {
 bool CD3D11::present() {
   auto* window = VarnelEngine::GetWindow();
   if (!window || !window->getHandle()) return false;
-  SDL_GL_SwapWindow(window->getHandle());
   pacer_.setEnabled(!FastMode());
+  pacer_.beforeSwap();
+  SDL_GL_SwapWindow(window->getHandle());
   pacer_.afterSwap();
   serveScreenshotKeys();
   if (captureRequested_) {
