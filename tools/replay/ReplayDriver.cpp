@@ -12,6 +12,8 @@
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Image.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
 #include "tools/replay/ReplayScript.hpp"
@@ -150,11 +152,13 @@ class Replayer {
     if (auto* system = varnel::VarnelEngine::GetSystem()) system->onEvent(flags);
   }
 
+  // The scene target holds the presented picture from the present until the next frame
+  // clears it, and shots are taken in between.
   void shot(uint32_t update, const ReplayStep& s) {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
+    auto* graphics = varnel::VarnelEngine::GetGraphics();
     const std::string path = (outDir_ / (s.name + ".png")).string();
-    if (!ReadPresentedPicture(rgba, width, height) || !WritePng(path, rgba, width, height)) {
+    const varnel::Image picture = graphics ? graphics->readSceneTarget() : varnel::Image();
+    if (picture.isEmpty() || !varnel::SavePNG(picture, varnel::String::FromUtf8(path))) {
       std::fprintf(stderr, "replay: shot \"%s\" at frame %u could not be written to %s\n", s.name.c_str(), update,
                    path.c_str());
       return;

@@ -4,21 +4,11 @@
 // [--workdir DIR] SCRIPT (see tools/replay/README.md).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "engine/core/Application.hpp"
 
 namespace lanternfall::replay {
 
 // Returns the process exit status: the game's, or 2 when the options or the script are refused.
 int RunReplay(int argc, char** argv, varnel::GameMain gameMain);
-
-// The picture that the last present showed, RGBA rows top first; false when there is none.
-bool ReadPresentedPicture(std::vector<uint8_t>& rgba, int& width, int& height);
-
-// Writes 8-bit RGBA rows, top first, as a PNG file.
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
 
 }  // namespace lanternfall::replay

@@ -6,11 +6,21 @@
 #include "engine/core/Process.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Image.hpp"
+#include "engine/io/BinaryReader.hpp"
+#include "engine/io/EmbeddedResources.hpp"
 #include "engine/platform/MainThread.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/sdl/EventPump.hpp"
 
 namespace varnel {
+namespace {
+
+// The program's icon, as the class icon is the executable's icon resource on Windows.
+constexpr uint32_t kIconResource = 100;
+constexpr char16_t kIconPath[] = u"/100";
+
+}  // namespace
 
 CWindow::~CWindow() {
   if (window_) {
@@ -85,6 +95,8 @@ bool CWindow::init() {
     return false;
   }
   refreshFrameMetrics();
+  // Builds without the icon resource (test variants) get the desktop's default icon.
+  if (FindEmbeddedResource(kIconResource)) setIcon(Image(BinaryReader(String(kIconPath))));
   queryTaskbar();
   centre();
   return true;
@@ -184,10 +196,28 @@ void CWindow::setTitle(const String& title) {
   });
 }
 
-bool CWindow::setIcon(const Image&) {
-  // The desktop takes the program's icon from its launcher entry; no window icon is made here.
-  Log::Write(LogLevel::Error, String(u"アイコンの作成に失敗しました。"));
-  return false;
+bool CWindow::setIcon(const Image& image) {
+  if (image.isEmpty()) {
+    Log::Write(LogLevel::Error, String(u"アイコンの作成に失敗しました。"));
+    return false;
+  }
+  // A 32 x 32 icon, sampled from the picture by nearest pixel so pixel art stays sharp.
+  constexpr int kSide = 32;
+  Image icon(kSide, kSide);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) icon.at(x, y) = image.at(x * image.width() / kSide, y * image.height() / kSide);
+  bool made = false;
+  RunOnMainThread([this, &icon, &made] {
+    if (!window_) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kSide, kSide, 32, kSide * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    made = true;
+  });
+  if (!made) Log::Write(LogLevel::Error, String(u"アイコンの作成に失敗しました。"));
+  return made;
 }
 
 void CWindow::setPosition(Point position) {
@@ -280,14 +310,17 @@ void CWindow::onResized() {
 void CWindow::onDisplayChange() { GetSharedInput().displayChanged = true; }
 
 void CWindow::destroy() {
+  // The GL context lives on this window's surface, and SDL lets go of the context with the
+  // window: the window is hidden here and freed with this service, after the graphics services
+  // have released their GL objects.
   RunOnMainThread([this] {
-    if (!window_) {
+    if (!window_ || destroyed_) {
       Log::Write(LogLevel::Fail, String(u"ウィンドウの破棄に失敗しました。"));
       return;
     }
     SDL_SetWindowGrab(window_, SDL_FALSE);
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    SDL_HideWindow(window_);
+    destroyed_ = true;
   });
 }
 

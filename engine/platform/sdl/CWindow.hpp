@@ -47,6 +47,7 @@ class CWindow final : public IVarnelWindow {
   Point baseSize_{640, 480};
   SDL_Window* window_ = nullptr;
   bool sdlVideoStarted_ = false;
+  bool destroyed_ = false;
   InstanceMarker instance_;
 };
 
