@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace varnel {
 
@@ -25,8 +26,10 @@ struct Vec2 {
   double x = 0;
   double y = 0;
   constexpr Vec2() = default;
-  constexpr Vec2(double x_, double y_) : x(x_), y(y_) {}
-  constexpr Vec2(int x_, int y_) : x(x_), y(y_) {}
+  // Any mix of integer and real coordinates.
+  template <typename X, typename Y>
+    requires std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>
+  constexpr Vec2(X x_, Y y_) : x(static_cast<double>(x_)), y(static_cast<double>(y_)) {}
   constexpr explicit Vec2(Point p) : x(p.x), y(p.y) {}
   friend constexpr Vec2 operator+(Vec2 a, Point b) { return {a.x + b.x, a.y + b.y}; }
   friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
