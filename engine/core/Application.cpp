@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <clocale>
 #include <filesystem>
 #include <thread>
@@ -49,6 +50,18 @@ void moveToExecutableFolderIfAsked(int argc, char** argv) {
   if (exists) std::filesystem::current_path(std::filesystem::path(ExecutablePath()).parent_path(), ec);
 }
 
+// Desktops match the window to its launcher entry by its class (X11) or app id (Wayland) and
+// show the application name in volume mixers; names set in the environment still win.
+void nameForDesktop() {
+#ifdef VARNEL_APP_ID
+  setenv("SDL_VIDEO_X11_WMCLASS", VARNEL_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", VARNEL_APP_ID, 0);
+#endif
+#ifdef VARNEL_APP_NAME
+  SDL_SetHint(SDL_HINT_APP_NAME, VARNEL_APP_NAME);
+#endif
+}
+
 void serveRequestSlot() {
   auto* notifier = VarnelEngine::GetNotifier();
   if (!notifier) return;
@@ -68,6 +81,7 @@ int RunApplication(int argc, char** argv, GameMain gameMain) {
   MarkMainThread();
   RecordInitialWorkingDirectory();
   setProcessLocale();
+  nameForDesktop();
   CCommandLine::SetArguments(argc, argv);
 
   int status = 0;
