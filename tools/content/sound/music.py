@@ -287,47 +287,46 @@ def _periodic_env(n, rng, cycles, depth, floor):
     return floor + (1 - floor) * e ** 1.6
 
 
-def _whistle(n, rng, centre, spread, bandwidth, cycles):
-    """Narrow-band noise heterodyned onto a gliding centre frequency; the glide
-    is periodic and the total phase advance over the loop is a whole number of
-    turns, so the result is periodic too."""
+def _whistle(n, rng, centre, glide, bandwidth):
+    """Narrow-band noise heterodyned onto a gliding centre frequency,
+    centre * (1 + glide[t]); glide is periodic and the total phase advance over
+    the loop is made a whole number of turns, so the result is periodic too."""
     base = synth.shaped_noise(n, rng, lo=0.0, hi=bandwidth, periodic=True)
     base2 = synth.shaped_noise(n, rng, lo=0.0, hi=bandwidth, periodic=True)
-    t = np.arange(n) / n
-    glide = np.zeros(n)
-    for c in cycles:
-        glide += np.sin(2 * math.pi * c * t + rng.uniform(0, 2 * math.pi))
-    freq = centre * (1.0 + spread * glide / len(cycles))
+    freq = centre * (1.0 + glide)
     turns = np.sum(freq) / SR
     freq *= round(turns) / turns
     phase = 2 * math.pi * np.concatenate([[0.0], np.cumsum(freq)[:-1]]) / SR
-    return base * np.cos(phase) - base2 * np.sin(phase), freq
+    w = base * np.cos(phase) - base2 * np.sin(phase)
+    return w / np.sqrt(np.mean(w ** 2))
 
 
 def kaze(report):
     n = KAZE_SECONDS * SR
     rng = np.random.default_rng(606)
     out = np.zeros((2, n))
-    gust = _periodic_env(n, rng, [1, 2, 3, 5, 7], [1.0, 0.6, 0.45, 0.3, 0.2], 0.25)
+    # gusts: a slow swell with faster surges on it, about six strong ones per loop
+    gust = _periodic_env(n, rng, [1, 2, 3, 5, 6, 8, 11], [0.8, 0.7, 0.6, 0.5, 0.35, 0.3, 0.2], 0.12)
     for ch in range(2):
-        # broad body of the wind: dark noise whose loudness and brightness follow the gusts
-        dark = synth.shaped_noise(n, rng, lo=40, hi=900, tilt_db_per_oct=-3.0, periodic=True)
-        air = synth.shaped_noise(n, rng, lo=300, hi=5000, tilt_db_per_oct=-4.5, periodic=True)
-        hiss = synth.shaped_noise(n, rng, lo=2500, hi=9000, tilt_db_per_oct=-3.0, periodic=True)
         shift = int(rng.uniform(0.15, 0.45) * SR) * (1 if ch else -1)  # gusts reach the ears a little apart
         g = np.roll(gust, shift)
-        out[ch] += 0.55 * dark * (0.45 + 0.55 * g)
-        out[ch] += 0.35 * air * g ** 1.5
-        out[ch] += 0.06 * hiss * g ** 2.2
-    # whistles: around a corner of the house, round the window frame
-    for centre, spread, bw, lvl, pan, cyc in [(520.0, 0.25, 25.0, 0.22, -0.4, [1, 2, 3]),
-                                              (780.0, 0.2, 30.0, 0.14, 0.45, [2, 3, 5]),
-                                              (1150.0, 0.15, 40.0, 0.07, 0.1, [3, 4])]:
-        w, freq = _whistle(n, rng, centre, spread, bw, cyc)
-        w /= np.sqrt(np.mean(w ** 2))
-        # a whistle sounds only in the strong part of a gust, and rises with it
-        env = np.clip((gust - 0.55) / 0.45, 0, 1) ** 1.5
-        env = np.roll(env, int(rng.uniform(0, 0.3) * SR))
+        # the body of the wind: dark noise, louder in the gusts
+        dark = synth.shaped_noise(n, rng, lo=40, hi=700, tilt_db_per_oct=-3.0, periodic=True)
+        out[ch] += 0.5 * dark * (0.3 + 0.7 * g)
+        # air rushing past: brighter noise that comes only with the gusts
+        air = synth.shaped_noise(n, rng, lo=300, hi=4500, tilt_db_per_oct=-4.5, periodic=True)
+        out[ch] += 0.4 * air * g ** 1.8
+        hiss = synth.shaped_noise(n, rng, lo=2500, hi=9000, tilt_db_per_oct=-3.0, periodic=True)
+        out[ch] += 0.07 * hiss * g ** 2.5
+        # a low howl round the house whose pitch rises with the gust
+        howl = _whistle(n, rng, 230.0, 0.45 * (g - 0.5), 70.0)
+        out[ch] += 0.16 * howl * (0.2 + 0.8 * g ** 2)
+    # whistles at the window frame: narrow, rising and falling with the strong gusts
+    for centre, rise, bw, lvl, pan in [(540.0, 0.35, 22.0, 0.3, -0.4), (810.0, 0.3, 28.0, 0.2, 0.45),
+                                       (1210.0, 0.2, 35.0, 0.09, 0.1)]:
+        g = np.roll(gust, int(rng.uniform(0.0, 0.4) * SR))
+        env = np.clip((g - 0.35) / 0.65, 0, 1) ** 1.3
+        w = _whistle(n, rng, centre, rise * (g - 0.5) + 0.03 * np.sin(2 * math.pi * 9 * np.arange(n) / n), bw)
         gl, gr = synth.pan_gains(pan)
         out[0] += lvl * w * env * gl
         out[1] += lvl * w * env * gr
@@ -356,7 +355,7 @@ def build(out_root, names=None, log=print):
         kind = how["kind"]
         if kind == "wavloop":
             what = f"loop body {x.shape[1]} samples ({x.shape[1] / SR:.3f} s) + {synth.loop_tail_count(x.shape[1])}"
-            synth.write_wav(path, synth.close_loop(x), SR, 16, 2, seed=7)
+            synth.write_wav(path, x, SR, 16, 2, seed=7, loop_tail=synth.loop_tail_count(x.shape[1]))
         elif kind == "mp3loop":
             synth.write_mp3_loop(path, x, bitrate=how["bitrate"], title=how.get("title"))
             what = f"loop body {x.shape[1]} samples ({x.shape[1] / SR:.3f} s) + {synth.loop_tail_count(x.shape[1])}"

@@ -79,8 +79,14 @@ class Score:
         self.layer(layer).add(start, sig, pan=pan)
 
     # -- melodies ------------------------------------------------------------
+    def swell(self, bar, beat, phrase_bars=4, depth=0.12):
+        """Phrase dynamics: louder towards the middle of each phrase of
+        phrase_bars bars (counted from bar 0), softer at its ends."""
+        x = ((bar % phrase_bars) * self.bpb + beat) / (phrase_bars * self.bpb)
+        return 1.0 + depth * (math.sin(math.pi * x) - 0.5)
+
     def melody(self, layer, inst, start_bar, text, vel=0.5, transpose=0, pan=0.0, legato=1.0,
-               jitter_ms=6.0, vel_jitter=0.06, accent=0.08, **kw):
+               jitter_ms=6.0, vel_jitter=0.06, accent=0.08, swell=0.12, **kw):
         """text: bars separated by '|', tokens NOTE:BEATS or r:BEATS; each bar must
         fill the metre exactly."""
         for i, bar_text in enumerate(text.split("|")):
@@ -90,7 +96,7 @@ class Score:
                 name, d = tok.split(":")
                 d = float(d)
                 if name != "r":
-                    v = vel * (1.0 + (accent if abs(pos) < 1e-9 else 0.0))
+                    v = vel * (1.0 + (accent if abs(pos) < 1e-9 else 0.0)) * self.swell(bar, pos, depth=swell)
                     self.note(layer, inst, bar, pos, synth.midi(name) + transpose, d * legato, v, pan,
                               jitter_ms, vel_jitter, **kw)
                 pos += d
@@ -134,7 +140,7 @@ class Score:
                 idx = pattern[int(round((p) / step)) % len(pattern)]
                 m = v[min(idx, len(v) - 1)]
                 dur = pos + d - p + ring
-                vv = vel * (bass_accent if idx == 0 else 1.0)
+                vv = vel * (bass_accent if idx == 0 else 1.0) * self.swell(bar, p, depth=0.08)
                 pan = pan_spread * (m - 60) / 24.0
                 self.note(layer, inst, bar, p, m, dur, min(vv, 1.0), max(-0.8, min(0.8, pan)),
                           jitter_ms, vel_jitter, **kw)

@@ -465,18 +465,23 @@ def resample_linear_band_limited(x, sr_in, sr_out):
     return y[::r]
 
 
-def write_wav(path, x, sr, bits, channels, seed=1):
-    """x: (2, n) or (n,) float. Writes PCM WAVE (RIFF, fmt, data) of the kind asked."""
+def write_wav(path, x, sr, bits, channels, seed=1, loop_tail=0):
+    """x: (2, n) or (n,) float. Writes PCM WAVE (RIFF, fmt, data) of the kind asked.
+    loop_tail > 0: x is a loop body, and its first loop_tail quantised frames are
+    appended again, bit for bit (dither included)."""
     rng = np.random.default_rng(seed)
     x = np.asarray(x, dtype=float)
     if channels == 1:
         if x.ndim == 2:
             x = x.mean(axis=0)
-        data = quantize(x, bits, rng).tobytes()
+        q = quantize(x, bits, rng)
     else:
         if x.ndim == 1:
             x = np.stack([x, x])
-        data = quantize(x.T.copy(), bits, rng).tobytes()  # interleaved L R
+        q = quantize(x.T.copy(), bits, rng)  # interleaved L R
+    if loop_tail:
+        q = np.concatenate([q, q[:loop_tail]])
+    data = q.tobytes()
     block = channels * bits // 8
     fmt = struct.pack("<HHIIHH", 1, channels, sr, sr * block, block, bits)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
