@@ -17,8 +17,11 @@ Exit status 1 when a file is missing or of the wrong kind or length, clips,
 or has a bad seam; also when music played at its game volume is not under the
 sound effects at theirs.
 
-Usage: tools/content/check_sounds.py [--root assets/EngAssets] [--quiet]
-Needs numpy and mpg123."""
+WAVE files are also read by sox (when installed) as a second opinion on their
+header and peak.
+
+Usage: tools/content/check_sounds.py [--root assets/EngAssets]
+Needs numpy and mpg123; uses sox when present."""
 
 import argparse
 import math
@@ -170,6 +173,29 @@ def seam(x, rate):
 
 # ---------------------------------------------------------------------------
 
+def sox_cross_check(path, rate, ch, bits, frames, peak):
+    """Second opinion on a WAVE file from sox: header facts and peak amplitude.
+    Returns a short note, or None when sox is missing; raises Bad on disagreement."""
+    try:
+        info = [subprocess.run(["sox", "--i", opt, path], check=True, capture_output=True, text=True).stdout.strip()
+                for opt in ("-r", "-c", "-b", "-s")]
+        stat = subprocess.run(["sox", path, "-n", "stat"], check=True, capture_output=True, text=True).stderr
+    except FileNotFoundError:
+        return None
+    got = tuple(int(float(v)) for v in info)
+    if got != (rate, ch, bits, frames):
+        raise Bad(f"sox reads rate/channels/bits/frames {got}, the checker {(rate, ch, bits, frames)}")
+    amp = {}
+    for line in stat.splitlines():
+        if "amplitude" in line and ":" in line:
+            k, v = line.split(":", 1)
+            amp[k.strip()] = float(v)
+    speak = max(abs(amp.get("Maximum amplitude", 0.0)), abs(amp.get("Minimum amplitude", 0.0)))
+    if abs(speak - peak) > 2.0 / (1 << (bits - 1)):
+        raise Bad(f"sox measures peak {speak:.5f}, the checker {peak:.5f}")
+    return "sox agrees"
+
+
 def check_file(root, rel, kind, length_range, loops, volume, role, problems):
     path = os.path.join(root, rel)
     name = rel.rsplit("/", 1)[-1]
@@ -227,6 +253,14 @@ def check_file(root, rel, kind, length_range, loops, volume, role, problems):
     lufs, mom = loudness(played, rate)
     short = short_max(played, rate, 0.1)
     eff = 20 * math.log10(volume)
+    if kind.startswith("wav"):
+        try:
+            note = sox_cross_check(path, rate, x.shape[1], bits, n, peak)
+        except (Bad, subprocess.CalledProcessError, ValueError) as e:
+            problems.append(f"{rel}: {e}")
+            note = "sox DISAGREES"
+        if note:
+            desc += f" ({note})"
     print(f"{name}  [{rel}]")
     print(f"    {desc}; {n} frames = {secs:.3f} s; {os.path.getsize(path)} bytes")
     print(f"    peak {dbfs(peak):6.2f} dBFS, clipped samples {clipped}, RMS {dbfs(rms):6.2f} dBFS, "
