@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -15,6 +16,8 @@
 #include "engine/font/FontService.hpp"
 #include "engine/font/GlyphAtlas.hpp"
 #include "engine/graphics/Image.hpp"
+#include "engine/graphics/Renderer2DService.hpp"
+#include "engine/graphics/TextureManager.hpp"
 #include "engine/io/ByteArray.hpp"
 #include "engine/io/EmbeddedResources.hpp"
 
@@ -411,4 +414,106 @@ TEST(GlyphAtlas, ShelvesAndControlUnits) {
   for (char16_t c : many) lowest = std::max(lowest, atlas.find(c)->y - atlas.find(c)->yOffset);
   EXPECT_EQ(lowest % face->cellHeight(), 0);
   EXPECT_GE(lowest, face->cellHeight());
+}
+
+// ---- drawing through the 2D batch, with the null GPU ---------------------------------------------
+
+namespace {
+
+class FontDrawTest : public FontTest {
+ protected:
+  void SetUp() override {
+    FontTest::SetUp();
+    textures = dynamic_cast<CTextureD3D11*>(VarnelEngine::GetTexture());
+    ASSERT_NE(textures, nullptr);
+    textures->setDevice(CreateNullTextureDevice());
+    ASSERT_TRUE(textures->init());
+    renderer = dynamic_cast<CD3D11Renderer2D*>(VarnelEngine::GetRenderer2D());
+    ASSERT_NE(renderer, nullptr);
+    renderer->setBackend(CreateNullRenderer2DBackend(gpu));
+    ASSERT_TRUE(renderer->init());
+    renderer->setTargetSize(640, 480);
+    registerGameFonts();
+    logged_.clear();
+  }
+
+  // The recorded glyph quads as they would land on a transparent target: every quad replaces
+  // its pixels with the vertex colour and the atlas's coverage as alpha.
+  Image composite(int width, int height) const {
+    Image out(width, height, Color(0, 0, 0, 0));
+    uint32_t atlasId = 0;
+    for (const auto& c : renderer->commands())
+      if (c.kind == Renderer2DCommandKind::SetPSTexture && c.payload[0] != 0) atlasId = c.payload[0];
+    const Image atlas = textures->read(atlasId);
+    EXPECT_FALSE(atlas.isEmpty());
+    const auto vertices = renderer->batch().segmentVertices(0);
+    for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+      const Vertex2D& tl = vertices[q];
+      const Vertex2D& br = vertices[q + 3];
+      const int u0 = int(std::lround(tl.u * atlas.width())), v0 = int(std::lround(tl.v * atlas.height()));
+      for (int y = int(tl.y); y < int(br.y); ++y)
+        for (int x = int(tl.x); x < int(br.x); ++x) {
+          if (x < 0 || y < 0 || x >= width || y >= height) continue;
+          const uint8_t a = atlas.at(u0 + x - int(tl.x), v0 + y - int(tl.y)).a;
+          out.at(x, y) = Color(tl.color.r, tl.color.g, tl.color.b, uint8_t(a * tl.color.a / 255));
+        }
+    }
+    return out;
+  }
+
+  std::shared_ptr<NullBackendLog> gpu = std::make_shared<NullBackendLog>();
+  CTextureD3D11* textures = nullptr;
+  CD3D11Renderer2D* renderer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FontDrawTest, GlyphRunsOfOneFontMergeIntoOneDraw) {
+  const Font font(16, kLeslie);
+  const Color color(40, 30, 20, 255);
+  font(u"The lantern").draw(10, 10, color);
+  font(u"falls").draw(10, 50, color);
+  font(u"tonight.").draw(10, 90, color);
+  const Image drawn = composite(640, 480);
+  renderer->flush();
+  ASSERT_EQ(gpu->draws.size(), 1u);
+  EXPECT_EQ(gpu->draws[0].pixelKind, 2u);  // colour times the atlas's alpha
+  const int inked = int(String(u"Thelanternfallstonight.").length());
+  EXPECT_EQ(gpu->draws[0].indexCount, uint32_t(6 * inked));
+
+  // What the quads show is what rendering into an image gives.
+  Image expected(640, 480, Color(0, 0, 0, 0));
+  font(u"The lantern").overwrite(expected, {10, 10}, color);
+  font(u"falls").overwrite(expected, {10, 50}, color);
+  font(u"tonight.").overwrite(expected, {10, 90}, color);
+  EXPECT_TRUE(drawn == expected);
+
+  // Three fonts are three atlases, so three draws.
+  gpu->draws.clear();
+  Font(16, kGothic)(u"one").draw(0, 0);
+  Font(16, kYomogi)(u"two").draw(0, 40);
+  font(u"three").draw(0, 80);
+  renderer->flush();
+  EXPECT_EQ(gpu->draws.size(), 3u);
+  EXPECT_TRUE(logged_.empty());
+}
+
+TEST_F(FontDrawTest, AFullAtlasGrowsAndTheSameDrawIsCorrect) {
+  const Font font(128, kLeslie);
+  String text;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) text += c;
+  const Color color(255, 255, 255, 200);
+  const RectF r = font(text).draw(0, 0, color);
+  EXPECT_EQ(r.h, 256);
+  const Image drawn = composite(int(r.w) + 1, 256);
+  Image expected(int(r.w) + 1, 256, Color(0, 0, 0, 0));
+  font(text).overwrite(expected, {0, 0}, color);
+  EXPECT_TRUE(drawn == expected);
+  // The atlas texture bound last is taller than the first one for size 128 (512).
+  uint32_t atlasId = 0;
+  for (const auto& c : renderer->commands())
+    if (c.kind == Renderer2DCommandKind::SetPSTexture && c.payload[0] != 0) atlasId = c.payload[0];
+  EXPECT_GE(textures->size(atlasId).y, 768);
+  EXPECT_EQ(textures->format(atlasId), TextureFormat::A8_Unorm);
+  EXPECT_TRUE(logged_.empty());
 }
