@@ -208,7 +208,8 @@ void Mixer::mixVoice(SourceVoice& v, uint32_t frames) {
       }
     }
   }
-  v.framesPlayed_.store(v.played_, std::memory_order_release);
+  // The frame now playing is not played yet.
+  v.framesPlayed_.store(v.played_ - (v.hasCurrent_ ? 1 : 0), std::memory_order_release);
   if (v.starved_) underruns_.fetch_add(1, std::memory_order_relaxed);
 }
 

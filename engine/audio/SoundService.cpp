@@ -234,6 +234,8 @@ void CXAudio28::command(uint32_t id, SoundCommand cmd, double fadeSec) {
   const auto isPlay = [](SoundCommand c) { return c == SoundCommand::Play || c == SoundCommand::PlayFadeIn; };
   const auto isPause = [](SoundCommand c) { return c == SoundCommand::Pause || c == SoundCommand::PauseFadeOut; };
   // Playing again while playing does not restart; pausing twice does nothing; stops always count.
+  // A play whose stream has ended counts as finished even before the sound thread notices.
+  if (isPlay(r->command) && r->status == Done && r->stream.ended.load()) r->status = Finished;
   if (isPlay(cmd) && isPlay(r->command) && r->status == Done) return;
   if (isPause(cmd) && isPause(r->command)) return;
   r->command = cmd;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/System.hpp"
-
 namespace lanternfall {
 
 using varnel::FileArchive;
@@ -22,13 +20,13 @@ void loopWholeTrack(MusicTrack& track) {
   track.sound.setLoop(true, 0.0, length - 0.01);
 }
 
-bool playWithFadeIn(MusicTrack& track, int n) {
+bool playWithFadeIn(MusicTrack& track, int n, const std::function<bool()>& update) {
   track.sound.setVolume(0.0);
   track.sound.play();
-  if (!varnel::System::Update()) return true;
+  if (!update()) return true;
   for (int i = 1; i <= n; ++i) {
     track.sound.setVolume(i * track.volume / n);
-    if (!varnel::System::Update()) break;
+    if (!update()) break;
   }
   return true;
 }

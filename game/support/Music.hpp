@@ -2,8 +2,11 @@
 // in itself, and registry records whose loader decodes an archive entry on first use.
 #pragma once
 
+#include <functional>
+
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/audio/Sound.hpp"
+#include "engine/core/System.hpp"
 #include "engine/io/FileArchive.hpp"
 
 namespace lanternfall {
@@ -23,7 +26,8 @@ void loopWholeTrack(MusicTrack& track);
 
 // Starts the track silently and raises it to its volume over n frames, running n + 1 frame
 // updates of its own and drawing nothing. Leaves early when the program is ending. Always true.
-bool playWithFadeIn(MusicTrack& track, int n);
+// `update` is the frame update (System::Update; tests pass their own).
+bool playWithFadeIn(MusicTrack& track, int n, const std::function<bool()>& update = varnel::System::Update);
 
 // The registry record of a sound stored at `entryPath` in the archive at `archivePath`.
 varnel::SoundAssetData registerArchiveSound(const varnel::String& archivePath, const varnel::String& entryPath);
