@@ -72,14 +72,17 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short narrative pixel-art game about the 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Lanternfall is a short narrative game drawn as enlarged pixel art.\n"
     "For seven days, from December 25 to 31, you keep a boy company in his\n"
-    "small room while his mother is away at work; a few of your choices decide\n"
+    "small room while his mother is away at work. A few of your choices decide\n"
     "how the week ends.")
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL and libepoxy load OpenGL at run time, so no linked library names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
