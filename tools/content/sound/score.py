@@ -134,18 +134,21 @@ class Score:
         each note rings (pedal) to the end of its chord segment plus `ring` beats."""
         for bar, pos, name, d in self._segments(start_bar, chords):
             v = [synth.midi(x) for x in voicings[name]]
-            k = 0
+            strikes = []
             p = pos
             while p < pos + d - 1e-9:
-                idx = pattern[int(round((p) / step)) % len(pattern)]
-                m = v[min(idx, len(v) - 1)]
-                dur = pos + d - p + ring
+                idx = pattern[int(round(p / step)) % len(pattern)]
+                strikes.append((p, idx, v[min(idx, len(v) - 1)]))
+                p += step
+            for j, (p, idx, m) in enumerate(strikes):
+                # the note rings to the end of the chord (pedal), or until the
+                # same key is struck again, which takes over its string
+                again = [q for q, _, m2 in strikes[j + 1:] if m2 == m]
+                dur = (again[0] - p + 0.15) if again else pos + d - p + ring
                 vv = vel * (bass_accent if idx == 0 else 1.0) * self.swell(bar, p, depth=0.08)
                 pan = pan_spread * (m - 60) / 24.0
                 self.note(layer, inst, bar, p, m, dur, min(vv, 1.0), max(-0.8, min(0.8, pan)),
                           jitter_ms, vel_jitter, **kw)
-                p += step
-                k += 1
 
     def block(self, layer, inst, start_bar, chords, voicings, vel=0.3, roll_beats=0.0, ring=0.3, beats=(0.0,),
               pan_spread=0.35, **kw):
