@@ -1,12 +1,21 @@
-// State that lives for the whole run of the game's main function, and the scenes it runs in
-// order. Every scene is a frame loop around System::Update; the layout of every scene is
-// computed from the current window size, so changing WindowScale re-lays out everything.
+// State that lives for the whole run of the game's main function, the state of one menu cycle,
+// and the scenes the main function runs in order. Every scene is a frame loop around
+// System::Update; layouts are computed from the current window size, so a change of
+// WindowScale re-lays out everything.
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/base/Color.hpp"
 #include "engine/base/String.hpp"
+#include "engine/font/Font.hpp"
+#include "engine/graphics/Polygon.hpp"
+#include "engine/io/FileArchive.hpp"
+#include "game/support/Music.hpp"
+#include "game/support/SaveData.hpp"
+#include "game/support/SlotList.hpp"
+#include "game/support/TextPresentation.hpp"
 
 namespace lanternfall {
 
@@ -19,12 +28,33 @@ inline constexpr Color DateColor{133, 120, 141, 255};
 inline constexpr Color TipTitleColor{84, 166, 185, 255};
 
 struct GameState {
-  // Size factor of the window: the client area is 240*WindowScale x 192*WindowScale.
+  // Size factor of the window: the client area is 240 * windowScale by 192 * windowScale.
   int windowScale = 3;
-  std::array<int, 10> tipFlags{};
+  varnel::FileArchive archive;
+  std::array<String, TipCount> tipTitles;
+  SlotList tipFlags;
+  // Frame thicknesses of the tips browser's panels.
+  int panelFrameOuter = 3;
+  int panelFrameInner = 1;
+
+  MusicTrack titleMusic, roomMusic, noWakeMusic, wind, tipsMusic, creditsMusic;
+
+  // Rebuilt on every pass of the menu cycle, for the window height of that pass.
+  varnel::Font bodyFont, decorationFont, labelFont, menuFont;
+  std::optional<TypewriterText> textBox;
+  varnel::Polygon pageMarker;
 };
 
 GameState& Game();
+
+// The window's size and centre, read afresh wherever a layout needs them.
+struct Layout {
+  int W, H, cx, cy;
+  static Layout Current();
+};
+
+// A full-window fill in the background colour: every fade of the game.
+void FillBackground(int alpha);
 
 // How the title ended.
 enum class TitleResult { Start, Tips, Quit, SwitchScale, Closed };
@@ -35,17 +65,13 @@ enum class DayCycleResult { NoWakeEnding, AnimatedBadEnding, TrueEnding, Returne
 // Scenes, in the order the main function runs them. A false return means "the program ends".
 bool RunStartup();
 bool RunLogo();
-bool SetUpMenuCycle();
+void SetUpMenuCycle();
 void TearDownMenuCycle();
 TitleResult RunTitle();
 DayCycleResult RunDayCycle();
-// Runs the ending; true when the window was not closed during it.
-bool RunEnding(DayCycleResult ending);
-void UnlockTipsAndSave();
 // False when the tips configuration could not be read (the program then ends).
 bool RunTipsBrowser();
 
-// The game's main function, called once on the game thread.
 void Main();
 
 }  // namespace lanternfall

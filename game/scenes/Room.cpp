@@ -1,0 +1,904 @@
+// One day in the room: its objects, one room frame in its fixed order, the choice of the day's
+// item and the ten item interactions, the day script with the diary, the neighbour's night,
+// the closing fade and the diary log.
+#include "game/scenes/Room.hpp"
+
+#include <cmath>
+
+#include "engine/asset/SoundAsset.hpp"
+#include "engine/core/MessageBox.hpp"
+#include "engine/core/System.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Image.hpp"
+#include "engine/graphics/Renderer2D.hpp"
+#include "engine/platform/Input.hpp"
+#include "game/scenes/StoryText.hpp"
+#include "game/support/Effects.hpp"
+
+namespace lanternfall {
+
+using namespace varnel;
+
+namespace {
+
+bool clicked() { return Keys::MouseL.clicked(); }
+
+Color withAlpha(Color c, int alpha) {
+  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+  return c;
+}
+
+struct ItemPlacement {
+  double x, y;
+  int row;
+  int frameW;
+  bool visible;
+};
+
+// Where each item stands on the floor and which row of the item sheet it is.
+constexpr ItemPlacement kItems[10] = {
+    {0.0, 2.0, 0, 33, false},  {7.65, 0.35, 0, 66, true}, {5.2, 3.76, 1, 66, true}, {5.9, 0.6, 2, 66, true},
+    {0.2, 5.0, 4, 33, true},   {0.03, 1.25, 5, 66, true}, {7.6, 7.0, 8, 33, true},  {6.7, 8.9, 6, 66, true},
+    {6.7, 8.9, 6, 66, false},  {1.48, 0.285, 3, 33, true},
+};
+
+}  // namespace
+
+Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layout::Current().cy)) {
+  const FileArchive& archive = game_.archive;
+  itemSheet_ = Texture(*archive.load(u"EngAssets/furniture a1.png"));
+  childSheet_ = Texture(*archive.load(u"EngAssets/character1.png"));
+  neighbourSheet_ = Texture(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
+  roomPicture_ = Texture(*archive.load(u"EngAssets/room.png"));
+
+  // The calendar: a dimmed window with the calendar picture in its middle.
+  Image overlay(l_.W, l_.H, withAlpha(BackgroundColor, 180));
+  const Image calendar(*archive.load(u"EngAssets/calendar.png"));
+  calendar.overwrite(overlay, Point(l_.W / 2 - calendar.width() / 2, l_.H / 2 - calendar.height() / 2),
+                     Color(205, 205, 205, 255));
+  calendar_.texture = Texture(overlay);
+  calendar_.drawScale = s_;
+
+  A0_ = Rect(int(0.146 * l_.cx), int(0.24 * l_.cy), int(1.71 * l_.cx), int(0.318 * l_.cy));
+  A1_ = inflateRect(A0_, -7);
+  grid_.pixelScale = s_;
+  nightBox_.marker = game_.pageMarker;
+  logButton_ = Rect(7 * l_.W / 8, 0, l_.W / 6, l_.H / 14);
+
+  for (int id = 0; id < 10; ++id) {
+    GridSprite& it = items_[id];
+    it = GridSprite{};
+    it.x = kItems[id].x;
+    it.y = kItems[id].y;
+    it.sheetY = 73 * kItems[id].row;
+    it.frameW = kItems[id].frameW;
+    it.visible = kItems[id].visible;
+  }
+  items_[Item::Shelf].zOffset = 1.0;
+  items_[Item::Doll].sheetX = 66;
+  items_[Item::Closet].zOffset = -s_ - 0.16438 * 73 * s_;
+  items_[Item::Closet].blocksCell = false;
+  items_[Item::CDCase] = items_[Item::Closet];
+  items_[Item::CDCase].color = Color(255, 255, 255, 0);
+  items_[Item::CDCase].visible = false;
+
+  calendarArea_ = items_[Item::Radio];
+  calendarArea_.x += 0.33;
+  calendarArea_.zOffset = -0.09 * l_.H;
+  calendarArea_.frameW = static_cast<int>(0.5 * 66);
+  calendarArea_.frameH = static_cast<int>(0.5 * 73);
+
+  for (int id : {Item::Radio, Item::Shelf, Item::GarbageBin, Item::Doll, Item::Backpack, Item::Closet})
+    remaining_.add(id);
+
+  neighbour_.frameW = 48;
+  neighbour_.frameH = 32;
+}
+
+String Room::todaysDate() const { return weekdayStem(d_ + 7) + u"day, december " + Format(d_ + 25); }
+
+String Room::yesterdaysDate() const { return weekdayStem(d_ + 6) + u"day, december " + Format(d_ + 24); }
+
+Room::DayStart Room::startDay(int d) {
+  d_ = d;
+  child_.x = 2.0;
+  child_.y = 2.0;
+  child_.zOffset = 1.0;
+  child_.sheetY = 73;
+  child_.visible = false;
+  S_ = 0;
+  phase_ = 0;
+  Q_ = 0;
+  E_ = 0;
+  frameCounter_ = 0;
+
+  items_[Item::Diary].sheetX = 0;
+  items_[Item::Shelf].sheetX = 0;
+  items_[Item::Shelf].x = 5.9;
+  items_[Item::Doll].sheetX = 0;
+  setRow(items_[Item::Doll], 9);
+
+  calendar_.level = 0;
+  effects_.clear();
+  textBox().clearText();
+
+  if (d == 6) {
+    remaining_.clear();
+    remaining_.add(Item::Diary);
+  }
+  remaining_.compact();
+
+  diary_ = LineScript();
+  bool loaded = diary_.load(game_.archive, u"EngAssets/Diary/" + Format(d) + u".txt");
+  if (loaded && d >= 1 && d <= 4) {
+    if (dayChoices_[d - 1] == Item::Radio) loaded = diary_.load(game_.archive, u"EngAssets/Diary/brokenRadio1to4.txt");
+    else if (dayChoices_[d - 1] == Item::Shelf) loaded = diary_.load(game_.archive, u"EngAssets/Diary/movedShelf.txt");
+  }
+  if (!loaded) {
+    MessageBox::Show(u"Diary could not be loaded.");
+    return DayStart::DiaryMissing;
+  }
+
+  System::Sleep(1000);
+
+  // The date card.
+  textBox().setText(todaysDate());
+  if (!System::Update()) return DayStart::Closed;
+  for (int n = 200;;) {
+    --n;
+    if (n < 1) break;
+    if (n < 180) {
+      if (clicked()) n = 0;
+      textBox().drawText(game_.bodyFont, l_.cx, l_.cy - 20, TextColor, true);
+      if (n < 60) FillBackground(4 * (63 - n));
+    }
+    if (!System::Update()) return DayStart::Closed;
+  }
+
+  textBox().clearText();
+  if (!game_.roomMusic.sound.isPlaying()) playWithFadeIn(game_.roomMusic, 40);
+  t_ = 120;
+  if (!System::Update()) return DayStart::Closed;
+  return DayStart::Ready;
+}
+
+void Room::drawTextBox() {
+  TypewriterText& box = textBox();
+  box.drawText(game_.bodyFont, l_.cx, A1_.y + l_.H / 80, TextColor, true);
+  if (!box.text.isEmpty() && t_ == 0 && (phase_ == 0 || dayChoices_[d_] != 0))
+    box.drawMarker(A0_.x + A0_.w - 46, A0_.y + A0_.h - 12, TextColor);
+}
+
+void Room::drawDateLabel() const {
+  game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor);
+}
+
+FrameOutcome Room::frame() {
+  if (Keys::Q.clicked()) {
+    effects_.pause();
+    if (confirmDialog(u"Do you want to return to the main menu?")) return FrameOutcome::ReturnToTitle;
+    effects_.resume();
+  }
+  if (E_ == 3) return FrameOutcome::DayOver;
+  if (t_ > 0) --t_;
+  frameCounter_ = (frameCounter_ + 1) % 3600;
+
+  child_.updateMotion();
+  if (neighbour_.visible) neighbour_.updateMotion();
+
+  drawTextBox();
+
+  const SamplerState saved = Graphics2D::GetSamplerState();
+  Graphics2D::SetSamplerState(SamplerState::Point);
+  roomPicture_.scale(s_).drawAt(l_.cx, l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPicture_.height()) - 1);
+  Graphics2D::SetSamplerState(saved);
+
+  drawDateLabel();
+
+  grid_.resetLabels();
+  child_.updateDepth(grid_);
+  if (neighbour_.visible) neighbour_.updateDepth(grid_);
+  for (GridSprite& it : items_) {
+    if (!it.visible) continue;
+    it.updateDepth(grid_);
+    it.roundCell();
+    if (it.blocksCell) grid_.blockArea(it.x, it.y);
+  }
+  grid_.blockArea(items_[Item::Doll].x, items_[Item::Doll].y + 1.0);
+
+  for (int key = grid_.depthMin; key < grid_.depthMax; ++key) {
+    if (child_.depth == key) child_.drawSprite(grid_, childSheet_);
+    if (neighbour_.visible && neighbour_.depth == key) neighbour_.drawSprite(grid_, neighbourSheet_);
+    for (GridSprite& it : items_)
+      if (it.depth == key) it.drawSprite(grid_, itemSheet_);
+  }
+
+  effects_.update();
+
+  if (logRequest_) runDiaryLog();
+
+  closingFade();
+
+  if (E_ == 0) {
+    if (phase_ == 0) scriptStep();
+    else if (dayChoices_[d_] == 0) choiceStep();
+    else interactionStep();
+  }
+
+  return System::Update() ? FrameOutcome::Continue : FrameOutcome::Closed;
+}
+
+void Room::closingFade() {
+  if (E_ == 1) t_ = 127;
+  if (E_ == 1 || E_ == 2) {
+    FillBackground(255 - 2 * t_);
+    E_ = t_ == 0 ? 3 : 2;
+  }
+}
+
+void Room::walkChild(double x, double y) {
+  child_.walkTo(grid_, 9, static_cast<int>(x), static_cast<int>(y));
+}
+
+void Room::scriptStep() {
+  GridSprite& bed = items_[Item::Doll];
+  GridSprite& diary = items_[Item::Diary];
+  switch (S_) {
+    case 0:
+      FillBackground(2 * t_ + 10);
+      if (t_ != 1) break;
+      S_ = 1;
+      [[fallthrough]];
+    case 1:
+      S_ = 2;
+      t_ = 180;
+      break;
+    case 2:
+      if (t_ >= 49 && t_ <= 95) setColumn(bed, (t_ / 16) % 2);
+      if (clicked() && t_ >= 97) t_ = 96;
+      if (t_ == 1) {
+        S_ = 3;
+        t_ = 64;
+      }
+      break;
+    case 3:
+      if (t_ == 16) {
+        child_.visible = true;
+        setColumn(bed, 2);
+        setRow(bed, 5);
+        S_ = 4;
+        t_ = 40;
+      } else {
+        setColumn(bed, (64 - t_) / 16 + 1);
+      }
+      break;
+    case 4:
+      if (t_ == 2) {
+        walkChild(diary.cellX, diary.cellY + 1);
+        S_ = 5;
+      }
+      break;
+    case 5:
+      t_ = 2;
+      if (!child_.isBusy()) S_ = 6;
+      break;
+    case 6:
+      setRow(child_, 0);
+      S_ = 7;
+      t_ = 40;
+      break;
+    case 7:
+      if (t_ == 1) {
+        S_ = 8;
+        t_ = 60;
+      }
+      break;
+    case 8:
+      setColumn(diary, (60 - t_) / 15);
+      if (t_ == 38) SoundAsset(u"seDiary").play(0);
+      if (t_ == 1) {
+        S_ = 9;
+        t_ = 40;
+      }
+      break;
+    case 9:
+      if (t_ == 1 && setText(yesterdaysDate())) S_ = 10;
+      break;
+    case 10:
+      if (clicked() && clearBox() && setText(diary_.next(3))) S_ = 11;
+      break;
+    case 11:
+      if (diary_.cursor < diary_.count) {
+        S_ = 10;
+      } else {
+        S_ = 12;
+        t_ = 2;
+      }
+      break;
+    case 12:
+      if (clicked()) {
+        // On the neighbour's night the wait only starts with a click that empties the box.
+        if (d_ != 4) t_ = 60;
+        if (clearBox()) {
+          if (d_ == 4) t_ = 60;
+          S_ = 13;
+        }
+      }
+      break;
+    case 13:
+      if (t_ == 1 && setText(u"what should I do today?")) S_ = 14;
+      break;
+    case 14:
+      phase_ = 1;
+      S_ = 15;
+      break;
+    case 15:
+      walkChild(2, 2);
+      S_ = 16;
+      t_ = 2;
+      break;
+    case 16:
+      if (child_.isBusy()) {
+        t_ = 2;
+      } else if (clearBox()) {
+        S_ = 17;
+        t_ = 40;
+      }
+      break;
+    case 17:
+      if (t_ == 1 && clearBox()) {
+        S_ = 18;
+        child_.visible = false;
+        setColumn(bed, 4);
+        setRow(bed, 9);
+        t_ = 80;
+      }
+      break;
+    case 18:
+      setColumn(bed, (t_ / 16) % 2);
+      if (t_ == 1) {
+        S_ = 19;
+        t_ = 40;
+      }
+      break;
+    default:
+      if (d_ == 4) {
+        nightStep();
+      } else if (S_ == 19 && t_ == 2 && clearBox()) {
+        S_ = 20;
+        E_ = 1;
+      }
+      break;
+  }
+}
+
+// The night of day 4: unless the shelf blocks the door, the screen goes dark and something
+// comes in.
+void Room::nightStep() {
+  const auto nightText = [this] {
+    FillBackground(255);
+    nightBox_.drawText(game_.bodyFont, l_.cx, A1_.y + l_.H / 80, TextColor, true);
+    nightBox_.drawMarker(A0_.x + A0_.w - 46, A0_.y + A0_.h - 12, TextColor);
+  };
+  switch (S_) {
+    case 19:
+      if (t_ == 2 && clearBox()) {
+        S_ = 20;
+        if (dayChoices_[4] == Item::Shelf) {
+          E_ = 1;
+        } else {
+          game_.roomMusic.sound.stop(1.0);
+          t_ = 127;
+        }
+      }
+      break;
+    case 20:
+      FillBackground(255 - 2 * t_);
+      if (t_ == 1) {
+        S_ = 21;
+        t_ = 254;
+      }
+      break;
+    case 21:
+      FillBackground(255);
+      if (t_ == 1) {
+        S_ = 22;
+        t_ = 127;
+      }
+      break;
+    case 22:
+      if (t_ == 1) {
+        neighbour_.x = 3.0;
+        neighbour_.y = 1.0;
+        neighbour_.visible = true;
+        neighbour_.sheetY = 128;
+        neighbour_.zOffset = -0.4 * 32 * s_;
+        neighbour_.color = Color(255, 255, 255, 0);
+        neighbour_.framesPerStep = 36.0;
+        SoundAsset(u"seNeighbor").play(0);
+        S_ = 23;
+        t_ = 155;
+      } else {
+        FillBackground(2 * t_);
+      }
+      break;
+    case 23:
+      if (t_ < 125) {
+        neighbour_.color = Color(255, 255, 255, 255);
+        setColumn(neighbour_, (125 - t_) / 21);
+      }
+      if (t_ == 1) {
+        S_ = 24;
+        t_ = 2;
+      }
+      break;
+    case 24:
+      if (t_ == 1) {
+        setColumn(neighbour_, 0);
+        neighbour_.sheetY = 64;
+        neighbour_.walkTo(grid_, 9, 1, 2);
+        S_ = 25;
+        t_ = 2;
+      }
+      break;
+    case 25:
+      if (neighbour_.isBusy()) {
+        t_ = 2;
+      } else {
+        neighbour_.x -= 0.47;
+        neighbour_.sheetY = 0;
+        setColumn(neighbour_, 3);
+        neighbour_.zOffset = -0.55 * 32 * s_;
+        S_ = 26;
+        t_ = 396;
+      }
+      break;
+    case 26:
+      if (t_ < 127) FillBackground(255 - 2 * t_);
+      if (t_ % 72 == 0) setColumn(neighbour_, 4);
+      if ((t_ + 18) % 72 == 0 || (t_ + 54) % 72 == 0) setColumn(neighbour_, 3);
+      if ((t_ + 36) % 72 == 0) setColumn(neighbour_, 5);
+      if (t_ == 1) {
+        nightBox_.setText(story::kNeighbourLines[0]);
+        S_ = 27;
+      }
+      break;
+    case 27:
+    case 28:
+    case 29:
+      nightText();
+      if (clicked() && nightBox_.setText(story::kNeighbourLines[S_ - 26])) ++S_;
+      break;
+    case 30:
+      nightText();
+      if (clicked() && nightBox_.setText(u"")) {
+        S_ = 31;
+        E_ = 3;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Room::choiceStep() {
+  const int slots = std::min(7, SlotList::Capacity);
+  bool offered = false;
+  for (int slot = 0; slot < slots; ++slot) {
+    const int id = remaining_[slot];
+    if (id <= 0 || id > 9 || !items_[id].visible) continue;
+    const Rect hit = items_[id].hitRect(grid_);
+    if (frameCounter_ % 180 == 0) effects_.add<effGlitter>(hit.center(), Color(255, 255, 255, 255), s_ / 3.0);
+    if (offered || !hit.mouseOver()) continue;
+    offered = true;
+    TypewriterText& box = textBox();
+    box.clearText();
+    box.setText(u"should I choose the " + String(story::kItemNames[id]) + u"?");
+    box.shownTicks = box.ticksPerChar * static_cast<int>(box.text.length());
+    if (clicked()) {
+      box.clearText();
+      dayChoices_[d_] = id;
+      ++dayChoices_.used;
+      remaining_[slot] = 0;
+      Q_ = 0;
+    }
+  }
+
+  const Point logCentre = logButton_.center();
+  game_.labelFont(u"LOG").drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
+  if (!logRequest_ && logButton_.leftClicked()) logRequest_ = true;
+
+  if (calendarArea_.hitRect(grid_).mouseOver()) calendar_.fadeIn();
+  calendar_.drawOverlay(Vec2(l_.cx, l_.cy));
+}
+
+void Room::interactionStep() {
+  const int id = dayChoices_[d_];
+  GridSprite& it = items_[id];
+  GridSprite& bed = items_[Item::Doll];
+  const auto walk = [&](int dx, int dy) {
+    walkChild(it.cellX + dx, it.cellY + dy);
+    Q_ = 2;
+  };
+  const auto wait = [&] {
+    t_ = 2;
+    if (!child_.isBusy()) Q_ = 3;
+  };
+  const auto describe = [&] {
+    if (t_ == 1 && setText(story::kItemDescriptions[id])) ++Q_;
+  };
+  const auto finish = [&] {
+    if (clicked() && clearBox()) phase_ = 0;
+  };
+  const auto faceAfter = [&](int row, int next) {
+    setRow(child_, row);
+    t_ = 40;
+    Q_ = next;
+  };
+
+  if (Q_ == 0) {
+    if (clearBox()) Q_ = 1;
+    return;
+  }
+
+  switch (id) {
+    case Item::Radio:
+      switch (Q_) {
+        case 1: walk(0, 2); break;
+        case 2:
+          t_ = 2;
+          if (!child_.isBusy()) {
+            child_.visible = false;
+            setRow(it, 7);
+            Q_ = 3;
+          }
+          break;
+        case 3:
+          if (t_ == 1) {
+            t_ = 60;
+            Q_ = 4;
+          }
+          break;
+        case 4:
+          setColumn(it, (60 - t_) / 20);
+          if (t_ == 1) {
+            t_ = 80;
+            Q_ = 5;
+          }
+          break;
+        case 5:
+          if (t_ < 40) setColumn(it, (100 - t_) / 20);
+          if (t_ == 38) SoundAsset(u"seRadio1").play(0);
+          if (t_ == 35) SoundAsset(u"seRadio").play(0);
+          if (t_ == 1) {
+            child_.visible = true;
+            setRow(child_, 0);
+            setRow(it, 0);
+            setColumn(it, 1);
+            phase_ = 0;
+            t_ = 2;
+          }
+          break;
+      }
+      break;
+
+    case Item::Diary:
+      switch (Q_) {
+        case 1: walk(0, 1); break;
+        case 2: wait(); break;
+        case 3: faceAfter(0, 4); break;
+        case 4:
+          if (t_ == 1) {
+            t_ = 60;
+            Q_ = 5;
+          }
+          break;
+        case 5:
+          setColumn(it, t_ / 15);
+          if (t_ == 1) {
+            t_ = 40;
+            child_.visible = false;
+            setColumn(it, 5);
+            Q_ = 6;
+          }
+          break;
+        case 6:
+          setColumn(it, (40 - t_) / 20 + 5);
+          if (t_ == 1) {
+            t_ = 20;
+            Q_ = 7;
+          }
+          break;
+        case 7:
+          if (t_ == 2) {
+            child_.visible = true;
+            walkChild(1, 7);
+            it.sheetY = 0;
+            Q_ = 8;
+          }
+          break;
+        case 8:
+          t_ = 2;
+          if (!child_.isBusy()) {
+            t_ = 215;
+            Q_ = 9;
+          }
+          break;
+        case 9:
+          if (t_ == 165) setColumn(child_, 3);
+          if (t_ == 160) setColumn(child_, 4);
+          if (t_ == 135) setColumn(child_, 5);
+          if (t_ == 110) setColumn(child_, 6);
+          if (t_ == 1) {
+            setColumn(child_, 0);
+            t_ = 60;
+            Q_ = 10;
+          }
+          break;
+        case 10:
+          if (t_ == 2) phase_ = 0;
+          break;
+      }
+      break;
+
+    case Item::Shelf:
+      switch (Q_) {
+        case 1: walk(1, 0); break;
+        case 2:
+          t_ = 2;
+          if (!child_.isBusy()) {
+            child_.visible = false;
+            child_.x = 5.0;
+            child_.y = 1.0;
+            setColumn(it, 1);
+            it.snap = false;
+            Q_ = 3;
+          }
+          break;
+        case 3: faceAfter(3, 4); break;
+        case 4:
+          if (t_ == 1) {
+            t_ = 520;
+            Q_ = 5;
+          }
+          break;
+        case 5: {
+          // Pushing: the shelf moves while the child leans in, in beats of 80 frames.
+          if ((t_ - 20) % 160 == 0) setColumn(it, 2);
+          if ((t_ + 20) % 80 == 0) setColumn(it, 1);
+          if ((t_ + 60) % 160 == 0) setColumn(it, 3);
+          if (it.sheetX != it.frameW || (t_ + 20) % 80 > 76) {
+            const int r = (t_ - 20) % 80;
+            if (r < 76) it.x -= 0.0098;
+            if (r == 74 || r == -6) SoundAsset(u"seShelf").playMulti(0.3);
+          }
+          if (t_ == 1) {
+            child_.visible = true;
+            setRow(child_, 3);
+            setColumn(it, 0);
+            it.snap = true;
+            t_ = 40;
+            Q_ = 6;
+          }
+          break;
+        }
+        case 6:
+          if (t_ == 2) phase_ = 0;
+          break;
+      }
+      break;
+
+    case Item::GarbageBin:
+      switch (Q_) {
+        case 1: walk(0, 1); break;
+        case 2: wait(); break;
+        case 3: faceAfter(0, 4); break;
+        case 4:
+          if (t_ == 1) {
+            t_ = 80;
+            Q_ = 5;
+          }
+          break;
+        case 5:
+          setColumn(it, (80 - t_) / 20);
+          if (t_ == 60) it.x += 0.1;
+          if (t_ == 40) {
+            it.x += 1.1;
+            SoundAsset(u"seTrashcan").play(0);
+          }
+          if (t_ == 1) {
+            setRow(child_, 1);
+            t_ = 40;
+            Q_ = 6;
+          }
+          break;
+        case 6: describe(); break;
+        case 7:
+          if (clicked() && clearBox()) Q_ = 8;
+          break;
+        case 8:
+          walkChild(2, 2);
+          Q_ = 9;
+          break;
+        case 9:
+          t_ = 2;
+          if (!child_.isBusy()) {
+            Q_ = 10;
+            child_.visible = false;
+            setColumn(bed, 4);
+            setRow(bed, 9);
+            t_ = 80;
+          }
+          break;
+        case 10:
+          setColumn(bed, t_ / 16);
+          setColumn(items_[Item::Mirror], (80 - t_) / 20 + 1);
+          if (t_ == 2) {
+            phase_ = 0;
+            Q_ = 11;
+            remaining_.add(Item::Mirror);
+            // The child went to bed by itself: the script carries on with the night.
+            S_ = 18;
+          }
+          break;
+      }
+      break;
+
+    case Item::Doll:
+      switch (Q_) {
+        case 1: walk(2, 1); break;
+        case 2: wait(); break;
+        case 3: faceAfter(3, 4); break;
+        case 4: describe(); break;
+        case 5: finish(); break;
+      }
+      break;
+
+    case Item::Backpack:
+      switch (Q_) {
+        case 1: walk(-2, 0); break;
+        case 2: wait(); break;
+        case 3: faceAfter(1, 4); break;
+        case 4:
+          if (t_ == 1) {
+            t_ = 100;
+            Q_ = 5;
+          }
+          break;
+        case 5:
+          setColumn(it, (100 - t_) / 20);
+          if (t_ == 1) {
+            t_ = 40;
+            Q_ = 6;
+          }
+          break;
+        case 6: describe(); break;
+        case 7: finish(); break;
+      }
+      break;
+
+    case Item::Closet:
+      switch (Q_) {
+        case 1: walk(0, -1); break;
+        case 2: wait(); break;
+        case 3: faceAfter(2, 4); break;
+        case 4:
+          if (t_ == 1) {
+            t_ = 80;
+            SoundAsset(u"seCloset").play(0);
+            Q_ = 5;
+          }
+          break;
+        case 5:
+          setColumn(it, (80 - t_) / 20);
+          if (t_ == 1) {
+            t_ = 40;
+            Q_ = 6;
+          }
+          break;
+        case 6:
+          if (t_ == 1 && setText(story::kItemDescriptions[Item::Closet])) {
+            remaining_.add(Item::CDCase);
+            items_[Item::CDCase].visible = true;
+            Q_ = 7;
+          }
+          break;
+        case 7:
+          if (clicked() && clearBox()) {
+            t_ = 80;
+            SoundAsset(u"seCloset").play(0);
+            Q_ = 8;
+          }
+          break;
+        case 8:
+          setColumn(it, t_ / 20);
+          if (t_ == 1) {
+            t_ = 40;
+            Q_ = 9;
+          }
+          break;
+        case 9:
+          if (t_ == 2) phase_ = 0;
+          break;
+      }
+      break;
+
+    case Item::CDCase:
+      switch (Q_) {
+        case 1:
+          walkChild(items_[Item::Closet].cellX, items_[Item::Closet].cellY - 1);
+          Q_ = 2;
+          break;
+        case 2: wait(); break;
+        case 3: faceAfter(2, 4); break;
+        case 4: describe(); break;
+        case 5: finish(); break;
+      }
+      break;
+
+    case Item::Mirror:
+      switch (Q_) {
+        case 1: walk(1, 2); break;
+        case 2: wait(); break;
+        case 3: faceAfter(0, 4); break;
+        case 4: describe(); break;
+        case 5: finish(); break;
+      }
+      break;
+
+    default:
+      phase_ = 0;
+      break;
+  }
+}
+
+void Room::runDiaryLog() {
+  if (!ScreenCapture::HasNewFrame()) {
+    ScreenCapture::Request();
+    return;
+  }
+  effects_.pause();
+  const int n = static_cast<int>(diary_.allText().count(u'\n'));
+  const int P = ((n + 1) / 16) + 1;
+
+  LineScript copy = diary_;
+  copy.cursor = 0;
+  std::vector<String> pages;
+  for (int i = 0; i < P; ++i) {
+    String page = i == 0 ? yesterdaysDate() + u"\n" : String();
+    page += copy.nextPage(P);
+    pages.push_back(page.replaced(u"..", u". .").replaced(u"..", u". ."));
+    if (copy.cursor >= copy.count) break;
+  }
+
+  const DynamicTexture capture(ScreenCapture::GetFrame(), TextureFormat::R8G8B8A8_Unorm);
+  int D = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const bool last = p + 1 == pages.size();
+    const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
+    int a = 0;
+    bool fadingIn = true;
+    bool shown = false;
+    for (;;) {
+      capture.draw(0, 0);
+      FillBackground((D * 190) / 255);
+      game_.bodyFont(pages[p]).draw(l_.cx - region.w / 2, l_.cy - region.h / 2, withAlpha(TextColor, a));
+      if (clicked()) fadingIn = false;
+      a += fadingIn ? 10 : -10;
+      if (a > D && a > 0) D = a;
+      if (last && shown && a < D) D = std::max(a, 0);
+      if (a > 255) {
+        a = 255;
+        shown = true;
+      }
+      if (a < 0) break;
+      if (!System::Update()) break;
+    }
+  }
+  effects_.resume();
+  logRequest_ = false;
+}
+
+void Room::tearDown() { game_.roomMusic.sound.stop(1.0); }
+
+}  // namespace lanternfall

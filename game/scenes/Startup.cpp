@@ -1,0 +1,165 @@
+// Start-up: settings, window, archive, tips, music and named sounds; the maker's logo; and the
+// fonts and text box that every pass of the menu cycle builds for the window's height.
+#include "engine/asset/SoundAsset.hpp"
+#include "engine/core/Config.hpp"
+#include "engine/core/MessageBox.hpp"
+#include "engine/core/System.hpp"
+#include "engine/font/Font.hpp"
+#include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Renderer2D.hpp"
+#include "engine/graphics/Texture.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/Window.hpp"
+#include "game/scenes/Game.hpp"
+#include "game/support/SaveData.hpp"
+
+namespace lanternfall {
+
+using namespace varnel;
+
+namespace {
+
+constexpr const char16_t* kArchivePath = u"/1010";
+constexpr const char16_t* kMusicFolder = u"EngAssets/sound/original/original/";
+
+const std::array<const char16_t*, TipCount> kTipTitles = {
+    u"Imaginary Friend",
+    u"Male elementary school student falls from public housing balcony",
+    u"    Hanabira Rin's Anything Hour!",
+    u"Child Poverty",
+    u"Some Children Talking",
+    u"Keepers of the Chill - Guild Chat",
+    u"Excerpt From a Lyric Sheet",
+    u"The Knock on Thursday",
+    u"To Big Brother",
+    u"A Story about a Mother",
+};
+
+struct NamedSound {
+  const char16_t* name;
+  const char16_t* entry;
+  double volume;
+};
+
+const NamedSound kNamedSounds[] = {
+    {u"seDiary", u"EngAssets/sound/se_old_pack00/paper01.wav", 1.0},
+    {u"seChoseMenu", u"EngAssets/sound/freeSound/game01/game01/button01b.mp3", 0.3},
+    {u"seTrashcan", u"EngAssets/sound/se_old_pack00/puu40.wav", 0.4},
+    {u"seShelf", u"EngAssets/sound/se_old_pack00/drag01.wav", 1.0},
+    {u"seRadio", u"EngAssets/sound/se_old_pack00/crash14.wav", 0.2},
+    {u"seRadio1", u"EngAssets/sound/original/SE/gatyan2.wav", 0.1},
+    {u"seCloset", u"EngAssets/sound/original/SE/osiire.wav", 0.3},
+    {u"seGetTips", u"EngAssets/sound/pocketsound/soundlogo38.mp3", 0.5},
+    {u"seChose", u"EngAssets/sound/freeSound/game01/game01/button03b.mp3", 0.2},
+    {u"seNeighbor", u"EngAssets/sound/pocketsound/cancel7.mp3", 0.7},
+};
+
+const char16_t* const kFontFiles[] = {
+    u"EngAssets/Font/GenShinGothic-Normal.ttf",
+    u"EngAssets/Font/YomogiFont.ttf",
+    u"EngAssets/Font/LesliesHand.ttf",
+};
+
+}  // namespace
+
+GameState& Game() {
+  static GameState state;
+  return state;
+}
+
+Layout Layout::Current() {
+  const int w = Window::Width(), h = Window::Height();
+  return {w, h, w / 2, h / 2};
+}
+
+void FillBackground(int alpha) {
+  const Layout l = Layout::Current();
+  Color c = BackgroundColor;
+  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+  Rect(0, 0, l.W, l.H).draw(c);
+}
+
+bool RunStartup() {
+  GameState& game = Game();
+  Config::SetInt(u"SIMD.CurrentSSE", 20);
+  Window::SetTitle(u"Lanternfall");
+  Graphics::SetBackground(BackgroundColor);
+  game.panelFrameOuter = 3;
+  game.panelFrameInner = 1;
+
+  if (!game.archive.open(kArchivePath)) {
+    MessageBox::Show(u"Assets.vra could not be loaded.");
+    return false;
+  }
+  for (int i = 0; i < TipCount; ++i) game.tipTitles[i] = kTipTitles[i];
+  game.tipFlags = loadTipsFlags();
+
+  const struct {
+    MusicTrack* track;
+    const char16_t* file;
+    double volume;
+  } music[] = {
+      {&game.titleMusic, u"tsuki.mp3", 0.4},   {&game.roomMusic, u"oyasumi.mp3", 0.45},
+      {&game.noWakeMusic, u"one_week.mp3", 0.2}, {&game.wind, u"kaze.wav", 0.35},
+      {&game.tipsMusic, u"estate.mp3", 0.45},  {&game.creditsMusic, u"r.mp3", 0.45},
+  };
+  for (const auto& m : music) loadTrack(*m.track, game.archive, String(kMusicFolder) + m.file, m.volume);
+  for (const auto& m : music)
+    if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
+
+  for (const auto& s : kNamedSounds) {
+    SoundAsset::Register(s.name, registerArchiveSound(kArchivePath, s.entry));
+    SoundAsset(s.name).setVolume(s.volume);
+  }
+
+  Window::Resize(720, 576, true);
+  return true;
+}
+
+bool RunLogo() {
+  const Texture logo(*Game().archive.load(u"EngAssets/circleLogo.png"));
+  const SamplerState saved = Graphics2D::GetSamplerState();
+  Graphics2D::SetSamplerState(SamplerState::Point);
+  int c = 80;
+  if (System::Update()) {
+    for (;;) {
+      c -= 1;
+      if (Keys::MouseL.clicked()) c -= 205;
+      if (c <= -110) break;
+      const int alpha = std::abs(c) <= 30 ? 255 : 345 - std::abs(3 * c);
+      const Point centre = Window::Center();
+      logo.scale(0.5).drawAt(centre.x, centre.y, Color(255, 255, 255, static_cast<uint8_t>(alpha)));
+      if (!System::Update()) break;
+    }
+  }
+  Graphics2D::SetSamplerState(saved);
+  return System::Update();
+}
+
+void SetUpMenuCycle() {
+  GameState& game = Game();
+  Window::Resize(240 * game.windowScale, 192 * game.windowScale, true);
+  for (const char16_t* file : kFontFiles) FontManager::Register(*game.archive.load(file));
+  const int H = Window::Height();
+  game.bodyFont = Font(static_cast<int>(9.5 * H / 480.0), u"LesliesHand");
+  game.decorationFont = Font(static_cast<int>(8.5 * H / 480.0), u"よもぎフォント");
+  game.labelFont = Font(H * 10 / 480, u"源真ゴシック Normal");
+  const int s = game.windowScale;
+  game.pageMarker = Polygon({Vec2(0, 0), Vec2((20 * s) / 3, 0), Vec2((10 * s) / 3, (10 * s) / 3)});
+  game.textBox.emplace();
+  game.textBox->marker = game.pageMarker;
+  // The title's own preparation: its music, then the menu font.
+  if (!game.titleMusic.sound.isPlaying()) playWithFadeIn(game.titleMusic, 10);
+  game.menuFont = Font(H * 12 / 480, u"LesliesHand");
+}
+
+void TearDownMenuCycle() {
+  GameState& game = Game();
+  game.textBox.reset();
+  game.menuFont = Font();
+  game.labelFont = Font();
+  game.decorationFont = Font();
+  game.bodyFont = Font();
+}
+
+}  // namespace lanternfall

@@ -1,0 +1,13 @@
+// The unlock pass every ending runs: at most two tips, the lowest-numbered eligible ones, each
+// announced on screen, then the save file is written whether or not anything was unlocked.
+#pragma once
+
+#include "game/support/SlotList.hpp"
+
+namespace lanternfall {
+
+// Which tips the play-through earned is decided by the items chosen on each day.
+bool TipIsEligible(int tip, const SlotList& dayChoices);
+void UnlockTipsAndSave(const SlotList& dayChoices);
+
+}  // namespace lanternfall

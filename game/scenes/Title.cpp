@@ -1,0 +1,103 @@
+// The title: the logo over rising particles and steam, a fade-in, the menu (Start, Tips once a
+// tip is unlocked, Quit), a fade-out into the chosen scene. F4 switches the window size.
+#include "engine/asset/SoundAsset.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/core/System.hpp"
+#include "engine/effect/EffectService.hpp"
+#include "engine/graphics/Texture.hpp"
+#include "engine/platform/Input.hpp"
+#include "game/scenes/Game.hpp"
+#include "game/support/Effects.hpp"
+
+namespace lanternfall {
+
+using namespace varnel;
+
+namespace {
+
+enum Entry { Start = 0, Tips = 1, Quit = 2 };
+
+struct Menu {
+  std::array<const char16_t*, 3> labels{u"Start", u"Tips", u"Quit"};
+  std::array<Rect, 3> rects;
+  bool tipsShown = false;
+};
+
+Menu layOutMenu(const Layout& l, int unlockedCount) {
+  Menu menu;
+  menu.tipsShown = unlockedCount >= 1;
+  for (int i = 0; i < 3; ++i) {
+    const double offset = menu.tipsShown ? (i + 1.8) * (l.H / 13) : ((i / 2) + 1.6) * (l.H / 10);
+    menu.rects[i] = Rect(static_cast<int>(0.8 * l.cx), static_cast<int>(l.cy + offset), static_cast<int>(0.4 * l.cx),
+                         l.H / 16);
+  }
+  return menu;
+}
+
+}  // namespace
+
+TitleResult RunTitle() {
+  GameState& game = Game();
+  const Layout l = Layout::Current();
+  const Menu menu = layOutMenu(l, game.tipFlags.countOf(1));
+  const Texture title(*game.archive.load(u"EngAssets/titleLogo.png"));
+  Effect effects;
+  int particleTimer = 60, steamTimer = 60;
+  int c = 120;
+  int choice = -1;
+
+  if (!System::Update()) return TitleResult::Closed;
+  for (;;) {
+    if (c > 0) --c;
+    effects.update();
+    title.scale(0.7 * l.H / 720).drawAt(l.cx, static_cast<int>(0.64 * l.cy));
+
+    if (choice == -1) {
+      if (c > 0) {
+        FillBackground(2 * c);
+        if (Keys::MouseL.clicked()) c = 0;
+      } else {
+        for (int i = 0; i < 3; ++i) {
+          if (i == Tips && !menu.tipsShown) continue;
+          const Rect& r = menu.rects[i];
+          game.menuFont(menu.labels[i]).drawCenter(r.x + r.w / 2, r.y + r.h / 2, TextColor);
+          if (r.mouseOver()) r.drawFrame(2, 0, TextColor);
+          if (r.leftClicked()) {
+            choice = i;
+            if (i == Quit) return TitleResult::Quit;
+            SoundAsset(u"seChoseMenu").play(0);
+            c = 127;
+          }
+        }
+        game.decorationFont(u"Presented by Tidewell")
+            .drawCenter(static_cast<int>(1.7 * l.cx), static_cast<int>(1.95 * l.cy), TextColor);
+      }
+      if (choice == -1 && Keys::F4.clicked()) return TitleResult::SwitchScale;
+    } else {
+      if (Keys::MouseL.clicked()) c = 0;
+      FillBackground(255 - 2 * c);
+      if (c == 0) {
+        if (choice != Tips) game.titleMusic.sound.stop(1.0);
+        System::Update();
+        return choice == Tips ? TitleResult::Tips : TitleResult::Start;
+      }
+    }
+
+    if (particleTimer > 163) {
+      effects.add<effRiseParticles>(Point(0, static_cast<int>(1.04 * l.H)));
+      particleTimer -= Random(142, 163);
+    } else {
+      ++particleTimer;
+    }
+    if (steamTimer > 95) {
+      effects.add<effSteamLine>(Point(0, static_cast<int>(1.04 * l.H)));
+      steamTimer -= Random(40, 95);
+    } else {
+      ++steamTimer;
+    }
+
+    if (!System::Update()) return TitleResult::Closed;
+  }
+}
+
+}  // namespace lanternfall
