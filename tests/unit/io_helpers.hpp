@@ -8,11 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/base/String.hpp"
 #include "engine/core/Log.hpp"
+
+namespace varnel {
+// Failing comparisons show the text, not the object's bytes.
+inline void PrintTo(const String& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
+}  // namespace varnel
 
 namespace iotest {
 
