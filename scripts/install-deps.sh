@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   python3 python3-pil python3-numpy fonttools python3-fonttools lame sox mpg123
   fonts-dejavu-core
+  desktop-file-utils appstream
 )
 
 SUDO=""
