@@ -68,6 +68,10 @@ Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layou
   for (int id = 0; id < 10; ++id) {
     GridSprite& it = items_[id];
     it = GridSprite{};
+    it.frameW = 33;
+    it.frameH = 73;
+    it.blocksCell = true;
+    it.snap = true;
     it.x = kItems[id].x;
     it.y = kItems[id].y;
     it.sheetY = 73 * kItems[id].row;
