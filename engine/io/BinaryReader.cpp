@@ -105,9 +105,7 @@ bool BinaryReader::seek(int64_t pos) {
 
 int64_t BinaryReader::skip(int64_t offset) {
   if (!opened_) return 0;
-  // Saturating add: the target is clamped to 0 ... size whatever the offset.
-  const int64_t room = size_ - pos_;
-  pos_ = offset >= room ? size_ : (offset <= -pos_ ? 0 : pos_ + offset);
+  pos_ = ClampedSkip(pos_, offset, size_);
   return pos_;
 }
 

@@ -18,8 +18,7 @@ bool ByteArray::seek(int64_t pos) {
 }
 
 int64_t ByteArray::skip(int64_t offset) {
-  const int64_t room = size() - pos_;
-  pos_ = offset >= room ? size() : (offset <= -pos_ ? 0 : pos_ + offset);
+  pos_ = ClampedSkip(pos_, offset, size());
   return pos_;
 }
 

@@ -47,8 +47,7 @@ bool ArchivedFileReader::seek(int64_t pos) {
 
 int64_t ArchivedFileReader::skip(int64_t offset) {
   if (!archive_) return 0;
-  const int64_t room = size_ - pos_;
-  pos_ = offset >= room ? size_ : (offset <= -pos_ ? 0 : pos_ + offset);
+  pos_ = ClampedSkip(pos_, offset, size_);
   return pos_;
 }
 

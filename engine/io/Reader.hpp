@@ -51,6 +51,13 @@ class IWriter {
   }
 };
 
+// position + offset kept within 0 ... size, without overflow for any offset.
+inline int64_t ClampedSkip(int64_t position, int64_t offset, int64_t size) {
+  if (offset >= size - position) return size;
+  if (offset <= -position) return 0;
+  return position + offset;
+}
+
 using ReaderPtr = std::shared_ptr<IReader>;
 using WriterPtr = std::shared_ptr<IWriter>;
 
