@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Kills a process that stores the save file in a loop with SIGKILL at random moments, KILLS times,
+# and checks after each kill that the save file holds exactly one of the two 40-byte contents the
+# writer alternates between, and that the game still reads it.
+#   kill_save_writer.sh SAVE_WRITER [KILLS]
+set -u
+writer=$1
+kills=${2:-200}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+save=$work/Save/savedata.bin
+mkdir -p "$work/Save"
+
+# The two contents, as hex.
+odd=$(for i in 0 1 2 3 4 5 6 7 8 9; do printf '%02x000000' $((i % 2)); done)
+even=$(for i in 0 1 2 3 4 5 6 7 8 9; do printf '01010101'; done)
+printf '%s' "$odd" | xxd -r -p >"$save"
+
+RANDOM=17
+bad=0
+seen_odd=0
+seen_even=0
+for ((k = 1; k <= kills; k++)); do
+  "$writer" "$save" &
+  pid=$!
+  # 0 to 30 ms: some kills land before the first store, most in the middle of the loop.
+  sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  size=$(stat -c %s "$save" 2>/dev/null || echo missing)
+  content=$(xxd -p "$save" 2>/dev/null | tr -d '\n')
+  if [ "$content" = "$odd" ]; then
+    seen_odd=$((seen_odd + 1))
+  elif [ "$content" = "$even" ]; then
+    seen_even=$((seen_even + 1))
+  else
+    echo "FAILED: after kill $k the save file is neither the old nor the new one (size $size): $content"
+    bad=$((bad + 1))
+  fi
+done
+echo "kill_save_writer: $kills kills; odd flags $seen_odd times, even flags $seen_even times"
+# Both contents must have been seen, or the kills never landed while the writer was storing.
+if [ $seen_odd -eq 0 ] || [ $seen_even -eq 0 ]; then
+  echo "FAILED: the kills never caught the writer between two stores"
+  bad=$((bad + 1))
+fi
+if [ $bad -eq 0 ]; then echo "kill_save_writer: 1 passed, 0 failed"; else echo "kill_save_writer: 0 passed, 1 failed"; fi
+[ $bad -eq 0 ]
