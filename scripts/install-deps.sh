@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   libmpg123-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
   python3 python3-pil python3-numpy fonttools python3-fonttools lame sox mpg123
   fonts-dejavu-core
   desktop-file-utils appstream

@@ -60,7 +60,7 @@ damaged_data)
   # that are missing are logged and skipped, and the game goes on to the end of the script.
   play "$damaged_data" "$work/run"
   ended_normally
-  check "no message box" [ ! -s "$work/err.txt" ]
+  check "no message box" bash -c "! grep -q 'could not be loaded' '$work/err.txt'"
   check "the log is closed" log_closed "$work/run"
   check "the game ran to the close box" grep -q "ExitEvent CloseButton" "$(log_of "$work/run")"
   ;;

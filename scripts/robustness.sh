@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The robustness stages that scripts/test.sh runs after the ordinary build and tests:
+#  1. one clang build with AddressSanitizer + UndefinedBehaviorSanitizer (and libFuzzer's
+#     coverage): the unit tests run in it, then every fuzz target for FUZZ_SECONDS (30) each;
+#  2. a ThreadSanitizer build: the unit tests that use threads (sound thread, audio callback,
+#     notifier, logger), and the engine started and ended with all its threads (engine_smoke);
+#  3. a short soak of the game (scripts/soak.sh, SOAK_FRAMES updates, default 6000).
+# Each stage prints how long it took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+supp=$PWD/tests/sanitizers
+stage_start=$SECONDS
+stage() { echo "== robustness: $1"; stage_start=$SECONDS; }
+stage_done() { echo "== robustness: done in $((SECONDS - stage_start)) s"; }
+
+stage "AddressSanitizer + UBSan build (clang) and unit tests"
+asan=${FUZZ_BUILD_DIR:-build-fuzz}
+CC=clang CXX=clang++ cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_FUZZ=ON >/dev/null
+cmake --build "$asan" --target unit_tests fuzz_targets -j"$jobs" >"$asan/build.log" 2>&1 || {
+  tail -50 "$asan/build.log"
+  exit 1
+}
+(cd "$asan" &&
+  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$supp/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./unit_tests --gtest_brief=1)
+stage_done
+
+stage "fuzz targets, ${FUZZ_SECONDS:-30} s each"
+FUZZ_BUILD_DIR=$asan bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+stage_done
+
+stage "ThreadSanitizer build and the threaded tests"
+tsan=${TSAN_BUILD_DIR:-build-tsan}
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_SANITIZE=thread >/dev/null
+cmake --build "$tsan" --target unit_tests engine_smoke -j"$jobs" >"$tsan/build.log" 2>&1 || {
+  tail -50 "$tsan/build.log"
+  exit 1
+}
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$supp/tsan.supp"
+(cd "$tsan" && ./unit_tests --gtest_brief=1 \
+  --gtest_filter='SoundLive*:Notifier*:Logger*:Log.*:SystemSleep*:SoundAssetRegistry*:SoundCommands*')
+smoke_dir=$(mktemp -d)
+(cd "$smoke_dir" && "$OLDPWD/$tsan/engine_smoke" >/dev/null 2>stderr.txt) || {
+  cat "$smoke_dir/stderr.txt"
+  exit 1
+}
+rm -rf "$smoke_dir"
+echo "engine_smoke under ThreadSanitizer: 1 passed, 0 failed"
+stage_done
+
+stage "short soak"
+bash scripts/soak.sh "${SOAK_FRAMES:-6000}" "${BUILD_DIR:-build}/lanternfall-replay"
+stage_done

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Soak: the real game through the replay driver for FRAMES updates in --fast (default 216000, an
+# hour at 60 Hz), cycling through the title, the tips browser with every tip unlocked (opening,
+# paging and closing tips) and both window sizes. Resident memory is sampled from outside; the run
+# passes when memory at the end is less than 5 % above memory after the first cycle, the log holds
+# no error and no asset-churn warning, and the game ends normally.
+#   scripts/soak.sh [FRAMES] [REPLAY]      (REPLAY: default build/lanternfall-replay)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+frames=${1:-216000}
+replay=${2:-build/lanternfall-replay}
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+work=${SOAK_WORK:-$(mktemp -d)}
+mkdir -p "$work/run/Save"
+# Every tip unlocked, so the title offers the tips browser.
+for i in 0 1 2 3 4 5 6 7 8 9; do printf '\001\000\000\000'; done >"$work/run/Save/savedata.bin"
+
+# One cycle, from the title with its menu showing; offsets in updates.
+cycle=1500
+cycle_commands() {  # cycle_commands START TIP
+  local s=$1 row=$((43 + $2 * 387 / 10))
+  cat <<CYCLE
+$((s + 0)) click 360 429
+$((s + 150)) click 100 $row
+$((s + 260)) click 360 480
+$((s + 300)) click 360 480
+$((s + 400)) click 694 555
+$((s + 550)) click 100 $((43 + (($2 + 5) % 10) * 387 / 10))
+$((s + 700)) click 694 555
+$((s + 850)) click 694 555
+$((s + 1050)) key F4
+$((s + 1250)) key F4
+CYCLE
+}
+first=250  # the logo skipped with a click, the title's menu showing
+{
+  echo "# soak: $frames updates, a cycle of $cycle from update $first"
+  echo "5 click 10 10"
+  n=0
+  for ((s = first; s + cycle < frames; s += cycle)); do
+    cycle_commands $s $((n % 10))
+    [ $n -eq 0 ] && echo "$((s + cycle - 1)) shot cycle1"
+    n=$((n + 1))
+  done
+} >"$work/soak.txt"
+cycles=$(( (frames - first) / cycle ))
+
+start=$SECONDS
+"$replay" --fast --seed 11 --max-frames "$frames" --workdir "$work/run" --out "$work" "$work/soak.txt" \
+  >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+t1=""  # seconds into the run when the first cycle ended
+rss_peak=0
+: >"$work/rss.txt"
+while kill -0 $pid 2>/dev/null; do
+  rss=$(awk '/^VmRSS:/ {print $2}' /proc/$pid/status 2>/dev/null)
+  if [ -n "$rss" ]; then
+    echo "$((SECONDS - start)) $rss" >>"$work/rss.txt"
+    [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
+    [ -z "$t1" ] && [ -f "$work/cycle1.png" ] && t1=$((SECONDS - start))
+  fi
+  sleep 2
+done
+wait $pid
+status=$?
+elapsed=$((SECONDS - start))
+log="$work/run/lanternfall-replay_log.html"
+
+failures=0
+fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
+[ $status -eq 0 ] || fail "exit status $status"
+# Memory after the first cycle: the highest sample over the next cycle's worth of time; at the
+# end: the highest sample over the last cycle's worth before the game began to close.
+if [ -n "$t1" ]; then
+  read -r rss_after_first rss_last < <(awk -v t1="$t1" -v end="$elapsed" '
+    { t[NR] = $1; r[NR] = $2 }
+    END {
+      for (i = 1; i <= NR; i++) {
+        if (t[i] >= t1 && t[i] <= 2 * t1 && r[i] > a) a = r[i]
+        if (t[i] >= end - t1 - 4 && t[i] <= end - 4 && r[i] > b) b = r[i]
+      }
+      print a + 0, b + 0
+    }' "$work/rss.txt")
+else
+  fail "the first cycle never ended (no cycle1.png)"
+fi
+grep -q '<p class="error">' "$log" && fail "the log has errors: $(grep -m3 '<p class="error">' "$log")"
+grep -q "アセットの生成と破棄" "$log" && fail "asset-churn warning"
+grep -q "ExitEvent CloseButton" "$log" || fail "the run did not reach its frame limit"
+if [ -n "${rss_after_first:-}" ] && [ "$rss_after_first" -gt 0 ]; then
+  growth=$(awk -v a="$rss_after_first" -v b="$rss_last" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
+  awk -v g="$growth" 'BEGIN { exit !(g < 5) }' || fail "resident memory grew by $growth % after the first cycle"
+fi
+echo "soak: $frames updates, $cycles cycles in $elapsed s; VmRSS after the first cycle ${rss_after_first:-?} kB," \
+  "at the end ${rss_last:-?} kB (${growth:-?} %), peak $rss_peak kB; samples in $work/rss.txt"
+if [ $failures -eq 0 ]; then echo "soak: 1 passed, 0 failed"; else echo "soak: 0 passed, 1 failed"; fi
+[ $failures -eq 0 ]
