@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -15,6 +16,18 @@ Wave::Wave(std::size_t frames, uint32_t sampleRate) : samples_(frames) { setSamp
 void Wave::setSampleRate(uint32_t rate) { sampleRate_ = std::clamp(rate, kMinRate, kMaxRate); }
 
 namespace codec {
+int64_t StreamSource::seek(int64_t offset, int whence) {
+  int64_t target = offset;
+  switch (whence) {
+    case SEEK_SET: target += start; break;
+    case SEEK_CUR: target += reader->position(); break;
+    case SEEK_END: target += reader->size(); break;
+    default: return -1;
+  }
+  if (target < start || !reader->seek(target)) return -1;
+  return target - start;
+}
+
 int64_t PeekAt(IReader& reader, void* buffer, int64_t pos, int64_t count) {
   if (reader.canPeek()) return reader.peekAt(buffer, pos, count);
   const int64_t back = reader.position();

@@ -152,3 +152,30 @@ TEST(WaveDecoding, Mp3DecodingIsGapless) {
   ASSERT_GT(level / tail, 50.0) << "the music starts with sound";
   EXPECT_LT(diff, level * 0.35) << "the last 10 ms do not repeat the first: an encoder gap is left in";
 }
+
+// Small fixtures made with oggenc and opusenc from a 0.1 s, 1 kHz mono sine at half scale.
+TEST(WaveDecoding, DecodesOggVorbisAndOpus) {
+  const struct {
+    const char* file;
+    AudioFormat format;
+    uint32_t rate;
+    std::size_t frames;
+  } cases[] = {{"tone_1khz_mono.ogg", AudioFormat::Ogg, 44100, 4410}, {"tone_1khz_mono.opus", AudioFormat::Opus, 48000, 4800}};
+  for (const auto& c : cases) {
+    const auto path = std::filesystem::path(LANTERNFALL_SOURCE_DIR) / "tests/data/audio" / c.file;
+    auto reader = std::make_shared<BinaryReader>(String::FromUtf8(path.string()));
+    ASSERT_TRUE(reader->isOpen()) << c.file;
+    EXPECT_EQ(DetectAudioFormat(*reader), c.format) << c.file;
+    const Wave w = DecodeWave(reader);
+    EXPECT_EQ(w.sampleRate(), c.rate) << c.file;
+    EXPECT_EQ(w.size(), c.frames) << c.file;
+    int crossings = 0, peak = 0;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      crossings += (w[i - 1].left < 0) != (w[i].left < 0);
+      peak = std::max(peak, std::abs(static_cast<int>(w[i].left)));
+      ASSERT_EQ(w[i].left, w[i].right) << c.file << ": mono in both channels";
+    }
+    EXPECT_NEAR(crossings, 200, 12) << c.file << ": a 1 kHz tone";
+    EXPECT_NEAR(peak, 16384, 3000) << c.file;
+  }
+}

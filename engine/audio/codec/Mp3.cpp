@@ -15,29 +15,13 @@ namespace varnel::codec {
 namespace {
 constexpr int kMp3Failed = 68;
 
-struct Source {
-  IReader* reader;
-  int64_t start;
-};
-
 mpg123_ssize_t ReadCallback(void* handle, void* buffer, size_t count) {
-  auto* src = static_cast<Source*>(handle);
-  const int64_t got = src->reader->read(buffer, static_cast<int64_t>(count));
+  const int64_t got = static_cast<StreamSource*>(handle)->read(buffer, static_cast<int64_t>(count));
   return got < 0 ? -1 : static_cast<mpg123_ssize_t>(got);
 }
 
 off_t SeekCallback(void* handle, off_t offset, int whence) {
-  auto* src = static_cast<Source*>(handle);
-  IReader& r = *src->reader;
-  int64_t target = 0;
-  switch (whence) {
-    case SEEK_SET: target = src->start + offset; break;
-    case SEEK_CUR: target = r.position() + offset; break;
-    case SEEK_END: target = r.size() + offset; break;
-    default: return -1;
-  }
-  if (target < src->start || !r.seek(target)) return -1;
-  return static_cast<off_t>(target - src->start);
+  return static_cast<off_t>(static_cast<StreamSource*>(handle)->seek(offset, whence));
 }
 
 void Initialise() {
@@ -72,7 +56,7 @@ Wave DecodeMp3(IReader& reader) {
   mpg123_rates(&rates, &rateCount);
   for (size_t i = 0; i < rateCount; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-  Source src{&reader, reader.position()};
+  StreamSource src{&reader, reader.position()};
   mpg123_replace_reader_handle(h, ReadCallback, SeekCallback, nullptr);
   if (mpg123_open_handle(h, &src) != MPG123_OK || mpg123_scan(h) != MPG123_OK) {
     Log::Message(LogLevel::Fail, kMp3Failed, mpg123_strerror(h));

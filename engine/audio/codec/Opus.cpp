@@ -11,35 +11,20 @@ namespace varnel::codec {
 namespace {
 constexpr int kOpusFailed = 70;
 
-struct Source {
-  IReader* reader;
-  int64_t start;
-};
-
 int Read(void* handle, unsigned char* buffer, int count) {
-  auto* src = static_cast<Source*>(handle);
-  const int64_t got = src->reader->read(buffer, count);
+  const int64_t got = static_cast<StreamSource*>(handle)->read(buffer, count);
   return got < 0 ? -1 : static_cast<int>(got);
 }
 
 int Seek(void* handle, opus_int64 offset, int whence) {
-  auto* src = static_cast<Source*>(handle);
-  IReader& r = *src->reader;
-  int64_t target = offset;
-  if (whence == SEEK_SET) target += src->start;
-  else if (whence == SEEK_CUR) target += r.position();
-  else if (whence == SEEK_END) target += r.size();
-  return target >= src->start && r.seek(target) ? 0 : -1;
+  return static_cast<StreamSource*>(handle)->seek(offset, whence) < 0 ? -1 : 0;
 }
 
-opus_int64 Tell(void* handle) {
-  auto* src = static_cast<Source*>(handle);
-  return src->reader->position() - src->start;
-}
+opus_int64 Tell(void* handle) { return static_cast<StreamSource*>(handle)->tell(); }
 }  // namespace
 
 Wave DecodeOpus(IReader& reader) {
-  Source src{&reader, reader.position()};
+  StreamSource src{&reader, reader.position()};
   const OpusFileCallbacks callbacks{Read, Seek, Tell, nullptr};
   int err = 0;
   OggOpusFile* of = op_open_callbacks(&src, &callbacks, nullptr, 0, &err);

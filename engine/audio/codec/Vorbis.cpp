@@ -12,35 +12,20 @@ namespace varnel::codec {
 namespace {
 constexpr int kVorbisFailed = 69;
 
-struct Source {
-  IReader* reader;
-  int64_t start;
-};
-
 size_t Read(void* buffer, size_t size, size_t count, void* handle) {
-  auto* src = static_cast<Source*>(handle);
-  const int64_t got = src->reader->read(buffer, static_cast<int64_t>(size * count));
+  const int64_t got = static_cast<StreamSource*>(handle)->read(buffer, static_cast<int64_t>(size * count));
   return got <= 0 || size == 0 ? 0 : static_cast<size_t>(got) / size;
 }
 
 int Seek(void* handle, ogg_int64_t offset, int whence) {
-  auto* src = static_cast<Source*>(handle);
-  IReader& r = *src->reader;
-  int64_t target = offset;
-  if (whence == SEEK_SET) target += src->start;
-  else if (whence == SEEK_CUR) target += r.position();
-  else if (whence == SEEK_END) target += r.size();
-  return target >= src->start && r.seek(target) ? 0 : -1;
+  return static_cast<StreamSource*>(handle)->seek(offset, whence) < 0 ? -1 : 0;
 }
 
-long Tell(void* handle) {
-  auto* src = static_cast<Source*>(handle);
-  return static_cast<long>(src->reader->position() - src->start);
-}
+long Tell(void* handle) { return static_cast<long>(static_cast<StreamSource*>(handle)->tell()); }
 }  // namespace
 
 Wave DecodeVorbis(IReader& reader) {
-  Source src{&reader, reader.position()};
+  StreamSource src{&reader, reader.position()};
   OggVorbis_File vf;
   const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
   if (const int rc = ov_open_callbacks(&src, &vf, nullptr, 0, callbacks); rc != 0) {
