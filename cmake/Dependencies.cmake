@@ -4,13 +4,14 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(VARNEL_PKG REQUIRED IMPORTED_TARGET
   sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4
-  libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
+  libmpg123 ogg vorbis vorbisfile opus opusfile fmt libavcodec libavformat libavutil libswscale)
 add_library(varnel_deps INTERFACE)
 target_link_libraries(varnel_deps INTERFACE PkgConfig::VARNEL_PKG Threads::Threads)
 
 # The versions found, for the log's closing notices.
 set(_rows "")
-foreach(_m sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4 libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
+foreach(_m sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4 libmpg123 ogg vorbis vorbisfile opus opusfile fmt
+                libavcodec libavformat libavutil libswscale)
   string(APPEND _rows "    {\"${_m}\", \"${VARNEL_PKG_${_m}_VERSION}\"},\n")
 endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/generated/LibraryVersions.inc "${_rows}")

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils xvfb xauth
   libfreetype-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   libmpg123-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev libfmt-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   python3 python3-pil python3-numpy fonttools python3-fonttools lame sox mpg123

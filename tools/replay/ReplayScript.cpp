@@ -47,10 +47,14 @@ class LineParser {
       add(releases_, frame + 1, key(ReplayStep::Kind::KeyUp, kLeftButton));
     } else if (name == "key") {
       expectArgs(1, "a key name");
-      const uint8_t code = KeyCodeFromName(words[1]);
-      if (!code) fail("unknown key \"" + words[1] + "\"");
+      const uint8_t code = keyCode(words[1]);
       add(steps_, frame, key(ReplayStep::Kind::KeyDown, code));
       add(releases_, frame + 1, key(ReplayStep::Kind::KeyUp, code));
+    } else if (name == "keydown" || name == "keyup") {
+      // A key held across frames, such as Ctrl under another key.
+      expectArgs(1, "a key name");
+      const uint8_t code = keyCode(words[1]);
+      add(steps_, frame, key(name == "keydown" ? ReplayStep::Kind::KeyDown : ReplayStep::Kind::KeyUp, code));
     } else if (name == "wheel") {
       expectArgs(1, "a number of notches");
       ReplayStep s = step(ReplayStep::Kind::Wheel);
@@ -88,6 +92,12 @@ class LineParser {
     if (v < low || v > high)
       fail(std::string(what) + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
     return v;
+  }
+
+  static uint8_t keyCode(const std::string& name) {
+    const uint8_t code = KeyCodeFromName(name);
+    if (!code) fail("unknown key \"" + name + "\"");
+    return code;
   }
 
   [[noreturn]] static void fail(const std::string& text) { throw LineError{text}; }
@@ -129,6 +139,7 @@ uint8_t KeyCodeFromName(const std::string& name) {
   if (name == "PRINTSCREEN") return 0x2C;
   if (name == "SPACE") return 0x20;
   if (name == "ENTER") return 0x0D;
+  if (name == "CTRL") return 0x11;
   if (name.size() >= 2 && name[0] == 'F') {
     long long n = 0;
     if (parseInt(name.substr(1), n) && n >= 1 && n <= 12) return static_cast<uint8_t>(0x70 + n - 1);

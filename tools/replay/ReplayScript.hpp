@@ -26,8 +26,8 @@ struct ReplayStep {
 // in script order.
 using ReplaySchedule = std::map<uint32_t, std::vector<ReplayStep>>;
 
-// Virtual-key code for a key name of the script (F1-F12, ESC, PRINTSCREEN, SPACE, ENTER, one
-// letter or digit); 0 when the name is not known.
+// Virtual-key code for a key name of the script (F1-F12, ESC, PRINTSCREEN, SPACE, ENTER, CTRL,
+// one letter or digit); 0 when the name is not known.
 uint8_t KeyCodeFromName(const std::string& name);
 
 // Reads a whole script. On a malformed line nothing is scheduled and `error` says

@@ -4,8 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Log.hpp"
@@ -20,6 +19,7 @@ namespace varnel {
 
 CD3D11::~CD3D11() {
   if (context_) {
+    recorder_.stop(RecordingStop::Shutdown);
     releaseSceneTarget();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
@@ -138,18 +138,10 @@ Image CD3D11::readSceneTarget() {
 void CD3D11::serveScreenshotKeys() {
   if (!Keys::PrintScreen.clicked()) return;
   if (Keys::Control.pressed()) {
-    // Recording video of the presented frames has no encoder on this platform.
-    Log::WriteOnce(LogLevel::Info, String(u"動画の録画はこの環境では使用できません。"), 0x5C4E);
+    recorder_.toggle(width_, height_, int(std::lround(1.0 / pacer_.interval())));
     return;
   }
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const int millis = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char name[64];
-  std::snprintf(name, sizeof(name), "%04d%02d%02d-%02d%02d%02d-%03d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
+  const std::string name = CaptureTimeStamp(std::chrono::system_clock::now());
   screenshotPath_ = String(u"Screenshot/") + String::FromUtf8(name) + String(u".png");
   captureRequested_ = true;
 }
@@ -162,6 +154,7 @@ bool CD3D11::present() {
   SDL_GL_SwapWindow(window->getHandle());
   pacer_.afterSwap();
   serveScreenshotKeys();
+  recorder_.capture(sceneFbo_);
   if (captureRequested_) {
     captured_ = readSceneTarget();
     newFrame_ = true;
@@ -176,6 +169,7 @@ bool CD3D11::present() {
 
 bool CD3D11::resizeBuffers(int width, int height) {
   if (width == width_ && height == height_) return true;
+  recorder_.stop(RecordingStop::Resize);
   releaseSceneTarget();
   // The window's own buffers follow the window; only the scene target is ours to remake.
   if (!createSceneTarget(width, height)) return false;

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/FramePacer.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/gl/GLFrameRecorder.hpp"
 
 namespace varnel {
 
@@ -47,6 +48,8 @@ class CD3D11 final : public IVarnelGraphics {
   Image captured_;
   // Where the next captured frame is also saved (a screenshot), or empty.
   String screenshotPath_;
+  // Ctrl+PrintScreen's recording of the presented frames.
+  GLFrameRecorder recorder_;
 };
 
 }  // namespace varnel
