@@ -325,6 +325,19 @@ class RecordingTexture final : public IAtlasTexture {
   std::vector<Rect> uploads;  // since the last create
 };
 
+// The built-in face sized to a cell height, with the registry that holds its bytes.
+struct BuiltIn {
+  explicit BuiltIn(int32_t cellHeight) {
+    registry->addMemory(BuiltInFace());
+    FaceRequest request;
+    request.family = u"DejaVu Sans";
+    request.cellHeight = cellHeight;
+    face = registry->open(request);
+  }
+  std::unique_ptr<IFontRegistry> registry = CreateFontRegistry();
+  std::unique_ptr<ISizedFace> face;
+};
+
 bool Overlap(const Glyph& a, const Glyph& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -337,13 +350,9 @@ TEST(GlyphAtlas, InitialHeightsBySize) {
 }
 
 TEST(GlyphAtlas, GrowsByHalfAndCachesTheWholeTextInOneCall) {
-  auto registry = CreateFontRegistry();
-  ASSERT_TRUE(registry->addMemory(BuiltInFace()));
-  FaceRequest request;
-  request.family = u"DejaVu Sans";
-  request.cellHeight = 256;
-  auto face = registry->open(request);
-  ASSERT_TRUE(face);
+  const BuiltIn builtIn(256);
+  ASSERT_TRUE(builtIn.face);
+  ISizedFace* face = builtIn.face.get();
   auto texture = std::make_unique<RecordingTexture>();
   RecordingTexture& recorded = *texture;
   GlyphAtlas atlas(*face, 128, std::move(texture));
@@ -386,13 +395,9 @@ TEST(GlyphAtlas, GrowsByHalfAndCachesTheWholeTextInOneCall) {
 }
 
 TEST(GlyphAtlas, ShelvesAndControlUnits) {
-  auto registry = CreateFontRegistry();
-  ASSERT_TRUE(registry->addMemory(BuiltInFace()));
-  FaceRequest request;
-  request.family = u"DejaVu Sans";
-  request.cellHeight = 40;
-  auto face = registry->open(request);
-  ASSERT_TRUE(face);
+  const BuiltIn builtIn(40);
+  ASSERT_TRUE(builtIn.face);
+  ISizedFace* face = builtIn.face.get();
   GlyphAtlas atlas(*face, 20, nullptr);
   atlas.cache(u"\t\n\x01 AB");
   for (char16_t unit : {u'\t', u'\n', u'\x01', u' '}) {
