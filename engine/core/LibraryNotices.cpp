@@ -38,6 +38,11 @@ const std::vector<LibraryNotice>& LinkedLibraryNotices() {
       n.version = version;
       out.push_back(std::move(n));
     }
+    // The built-in font is data, not a library, but its licence asks to be named too.
+    out.push_back({"DejaVu Sans", "2.37",
+                   {"Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.",
+                    "DejaVu changes are in public domain."},
+                   "Bitstream Vera Fonts Copyright License"});
     return out;
   }();
   return notices;
