@@ -1,5 +1,6 @@
 // RIFF/WAVE: PCM of 8 (unsigned), 16 or 24 bits and 32-bit float, one or two channels.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,8 @@ int64_t FindChunk(IReader& reader, const char* id) {
 }
 
 int16_t FloatToSample(float v) {
+  // A damaged file can hold NaN, which has no sample value: it plays as silence.
+  if (std::isnan(v)) return 0;
   return static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
 }
 
