@@ -82,7 +82,9 @@ void MyMovie::loadFrame() {
 void MyMovie::draw() const {
   const varnel::SamplerState previous = varnel::Graphics2D::GetSamplerState();
   if (pointSampling) varnel::Graphics2D::SetSamplerState(varnel::SamplerState::Point);
-  frameTexture.scale(drawScale).drawAt(position, varnel::Color(255, 255, 255));
+  // Until a frame could be read there is nothing to show (an empty texture would draw the
+  // engine's placeholder).
+  if (!frameTexture.isEmpty()) frameTexture.scale(drawScale).drawAt(position, varnel::Color(255, 255, 255));
   overlay.scale(drawScale).drawAt(position, varnel::Color(255, 255, 255));
   varnel::Graphics2D::SetSamplerState(previous);
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/RenderState.hpp"
 #include "game/support/MyMovie.hpp"
 #include "game_archive.hpp"
+#include "game_engine.hpp"
 
 using namespace lanternfall;
 
@@ -146,4 +148,20 @@ TEST(MyMovie, ShippedTrueEndingStopsAtItsThreeStopFrames) {
   ASSERT_EQ(shown.size(), 60u);
   EXPECT_EQ(shown.front(), "01");
   EXPECT_EQ(shown.back(), "60");
+}
+
+TEST(MyMovie, DrawsOnlyWhatItHasAndRestoresTheSampler) {
+  gametest::HeadlessEngine engine;
+  varnel::CD3D11Renderer2D& renderer = engine.renderer();
+  std::unique_ptr<MyMovie> movie(movieOf({"01 2"}));
+  const uint32_t vertices = renderer.batch().vertexCount();
+  movie->updateAndDraw();
+  // No frame could be read, so only the overlay is drawn, centred on the movie's position.
+  ASSERT_EQ(renderer.batch().vertexCount(), vertices + 4);
+  EXPECT_EQ(varnel::Graphics2D::GetSamplerState(), varnel::SamplerState::Default2D);
+  const auto written = renderer.batch().segmentVertices(renderer.batch().segmentCount() - 1);
+  const varnel::Vertex2D* overlay = written.data() + written.size() - 4;
+  EXPECT_FLOAT_EQ((overlay[0].x + overlay[3].x) / 2, 360);
+  EXPECT_FLOAT_EQ((overlay[0].y + overlay[3].y) / 2, 288);
+  EXPECT_EQ(overlay[0].color, varnel::Color(255, 255, 255));
 }

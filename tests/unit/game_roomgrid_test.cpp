@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/graphics/Texture.hpp"
 #include "game/support/RoomGrid.hpp"
+#include "game_engine.hpp"
 
 using namespace lanternfall;
 
@@ -251,4 +253,46 @@ TEST(WalkingSprite, TiesGoToTheFirstDirectionAroundABlockedCell) {
     for (int gx = 0; gx < RoomGrid::N; ++gx)
       for (int gy = 0; gy < RoomGrid::N; ++gy) ASSERT_LT(grid.cells[gx][gy].label, 0) << c.name;
   }
+}
+
+namespace {
+
+// The pixel-stage sampler values recorded from command `from` on.
+std::vector<uint32_t> samplerChanges(const varnel::CD3D11Renderer2D& renderer, std::size_t from) {
+  std::vector<uint32_t> descs;
+  for (std::size_t i = from; i < renderer.commands().size(); ++i) {
+    const auto& c = renderer.commands()[i];
+    if (c.kind == varnel::Renderer2DCommandKind::SetPSSampler && c.payload[2] == 0) descs.push_back(c.payload[0]);
+  }
+  return descs;
+}
+
+}  // namespace
+
+TEST(GridSprite, DrawsPointSampledOnlyWhenVisible) {
+  gametest::HeadlessEngine engine;
+  varnel::CD3D11Renderer2D& renderer = engine.renderer();
+  RoomGrid grid = testGrid();
+  grid.pixelScale = 3;
+  WalkingSprite child;
+  child.x = 4;
+  child.y = 4;
+  const varnel::Texture sheet;
+
+  const std::size_t commands = renderer.commands().size();
+  const uint32_t vertices = renderer.batch().vertexCount();
+  child.drawSprite(grid, sheet);
+  EXPECT_EQ(renderer.commands().size(), commands);  // hidden: not even the sampler is touched
+  EXPECT_EQ(renderer.batch().vertexCount(), vertices);
+
+  child.visible = true;
+  child.drawSprite(grid, sheet);
+  ASSERT_EQ(renderer.batch().vertexCount(), vertices + 4);
+  EXPECT_EQ(samplerChanges(renderer, commands),
+            (std::vector<uint32_t>{varnel::SamplerState::Point.desc, varnel::SamplerState::Default2D.desc}));
+  // A 32 x 72 frame three times enlarged, centred on the cell's place (360, 288).
+  const auto written = renderer.batch().segmentVertices(renderer.batch().segmentCount() - 1);
+  const varnel::Vertex2D* quad = written.data() + written.size() - 4;
+  EXPECT_FLOAT_EQ(quad[0].x, 360 - 48);
+  EXPECT_FLOAT_EQ(quad[0].y, 288 - 108);
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/font/Font.hpp"
+#include "engine/graphics/RenderState.hpp"
 #include "game/support/TextPresentation.hpp"
+#include "game_engine.hpp"
 
 using namespace lanternfall;
 
@@ -203,4 +205,42 @@ TEST(FadeOverlay, AShortPassShowsNothing) {
     EXPECT_EQ(overlay.drawAlpha(), -1);
     overlay.drawOverlay({0, 0});
   }
+}
+
+TEST(TypewriterText, AClickRevealsAllButTheLastCharacterThenTheRest) {
+  gametest::HeadlessEngine engine;
+  const varnel::Font font;
+  TypewriterText box;
+  box.setText(u"abc\ndef");
+  engine.frame({5, 5});
+  box.drawText(font, 0, 0, Color(255, 255, 255), false);
+  box.drawText(font, 0, 0, Color(255, 255, 255), false);
+  EXPECT_EQ(box.visibleText(), String(u"a"));
+  engine.frame({5, 5}, {varnel::VK::LButton});
+  box.drawText(font, 0, 0, Color(255, 255, 255), false);
+  EXPECT_EQ(box.visibleText(), String(u"abc\nde"));
+  EXPECT_FALSE(box.isComplete());
+  engine.frame({5, 5}, {varnel::VK::LButton});  // held, not a new click
+  box.drawText(font, 0, 0, Color(255, 255, 255), false);
+  EXPECT_EQ(box.visibleText(), String(u"abc\ndef"));
+  EXPECT_TRUE(box.isComplete());
+}
+
+TEST(FadeOverlay, DrawsWithItsAlphaAndRestoresTheSampler) {
+  gametest::HeadlessEngine engine;
+  varnel::CD3D11Renderer2D& renderer = engine.renderer();
+  FadeOverlay overlay;
+  overlay.drawScale = 2;
+  const uint32_t vertices = renderer.batch().vertexCount();
+  overlay.drawOverlay({100, 100});  // level 0: nothing drawn
+  EXPECT_EQ(renderer.batch().vertexCount(), vertices);
+  EXPECT_EQ(varnel::Graphics2D::GetSamplerState(), varnel::SamplerState::Default2D);
+
+  overlay.level = 0.5;
+  overlay.drawOverlay({100, 100});
+  ASSERT_EQ(renderer.batch().vertexCount(), vertices + 4);
+  const auto written = renderer.batch().segmentVertices(renderer.batch().segmentCount() - 1);
+  EXPECT_EQ(written[written.size() - 1].color, Color(255, 255, 255, 127));
+  EXPECT_EQ(varnel::Graphics2D::GetSamplerState(), varnel::SamplerState::Default2D);
+  EXPECT_DOUBLE_EQ(overlay.level, 0.45);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/graphics/Polygon.hpp"
+#include "game_engine.hpp"
 
 using namespace varnel;
 
@@ -155,4 +156,51 @@ TEST(Polygon, HoleOutsideTheOutlineFailsAndIsLogged) {
   EXPECT_FALSE(p.contains({5, 5}));
   ASSERT_EQ(log.entries.size(), 1u);
   EXPECT_EQ(log.entries[0], Log::MessageText(52));
+}
+
+TEST(Polygon, MouseOverAndLeftClickedFollowTheFrameInput) {
+  gametest::HeadlessEngine engine;
+  const Polygon square{{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+  const struct {
+    Point cursor;
+    bool buttonDown;
+    bool over, clicked;
+  } frames[] = {
+      {{20, 20}, false, true, false},
+      {{20, 20}, true, true, true},    // went down inside
+      {{20, 20}, true, true, false},   // still held
+      {{80, 20}, false, false, false},
+      {{80, 20}, true, false, false},  // went down outside
+      {{30, 30}, true, true, false},   // held into the shape
+      {{30, 30}, false, true, false},
+      {{30, 30}, true, true, true},
+  };
+  int n = 0;
+  for (const auto& f : frames) {
+    ++n;
+    engine.frame(f.cursor, f.buttonDown ? std::initializer_list<uint8_t>{VK::LButton} : std::initializer_list<uint8_t>{});
+    EXPECT_EQ(square.mouseOver(), f.over) << "frame " << n;
+    EXPECT_EQ(square.leftClicked(), f.clicked) << "frame " << n;
+  }
+}
+
+TEST(Polygon, DrawWritesItsTrianglesShiftedIntoTheBatch) {
+  gametest::HeadlessEngine engine;
+  CD3D11Renderer2D& renderer = engine.renderer();
+  const Polygon quad{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const uint32_t before = renderer.batch().vertexCount();
+  const uint32_t indicesBefore = renderer.batch().indexCount();
+  quad.draw(5.5, -2, Color(10, 20, 30, 40));
+  ASSERT_EQ(renderer.batch().vertexCount(), before + 4);
+  ASSERT_EQ(renderer.batch().indexCount(), indicesBefore + 6);
+  const auto vertices = renderer.batch().segmentVertices(renderer.batch().segmentCount() - 1);
+  const Vertex2D* written = vertices.data() + vertices.size() - 4;
+  EXPECT_FLOAT_EQ(written[2].x, 15.5f);
+  EXPECT_FLOAT_EQ(written[2].y, 8.0f);
+  EXPECT_EQ(written[0].color, Color(10, 20, 30, 40));
+
+  const Polygon counter{{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+  counter.draw(Color(255));  // no triangles, nothing written
+  Polygon().draw(Color(255));
+  EXPECT_EQ(renderer.batch().vertexCount(), before + 4);
 }
