@@ -12,6 +12,8 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 work=${FUZZ_WORK:-$build/work}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
 if [ $# -gt 0 ]; then targets=("$@"); else
   targets=()
   for f in tests/fuzz/fuzz_*.cpp; do n=${f##*/fuzz_}; targets+=("${n%.cpp}"); done
@@ -21,6 +23,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_FUZZ=ON >/dev/null
 fi
 cmake --build "$build" --target fuzz_targets -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+build=$(cd "$build" && pwd)
+corpus=$PWD/tests/fuzz/corpus
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
@@ -32,9 +36,9 @@ for t in "${targets[@]}"; do
   echo "fuzz: $t for ${seconds}s"
   # -rss_limit_mb / -malloc_limit_mb: a file that makes a parser ask for more than the game's
   # own largest asset could need counts as a finding.
-  if (cd "$work/$t/findings" && "$OLDPWD/$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+  if (cd "$work/$t/findings" && "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
-        "$OLDPWD/$work/$t/new" "$OLDPWD/tests/fuzz/corpus/$t" >"../log.txt" 2>&1); then
+        "$work/$t/new" "$corpus/$t" >"../log.txt" 2>&1); then
     passed=$((passed + 1))
     grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$work/$t/log.txt" | tail -2 || true
   else
