@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 

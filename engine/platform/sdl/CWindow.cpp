@@ -209,8 +209,8 @@ bool CWindow::setIcon(const Image& image) {
   bool made = false;
   RunOnMainThread([this, &icon, &made] {
     if (!window_) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kSide, kSide, 32, kSide * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
