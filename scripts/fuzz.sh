@@ -22,7 +22,10 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" --target fuzz_targets -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+# FUZZ_NO_BUILD=1 runs the targets as they are (while another build uses the folder).
+if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
+  cmake --build "$build" --target fuzz_targets -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+fi
 build=$(cd "$build" && pwd)
 corpus=$PWD/tests/fuzz/corpus
 
