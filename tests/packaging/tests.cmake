@@ -31,3 +31,6 @@ add_test(NAME packaging.debian_package
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/debian_package.sh ${CMAKE_BINARY_DIR} ${_root}/deb
                  ${LANTERNFALL_APP_ID} ${_dirs})
 set_tests_properties(packaging.debian_package PROPERTIES RESOURCE_LOCK lanternfall_install TIMEOUT 900)
+
+# The icons in packaging/icons are what their script draws.
+add_test(NAME packaging.icons_current COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/content/make_icons.py --check)
