@@ -8,6 +8,7 @@
 #include "engine/core/Profiler.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/TextureManager.hpp"
+#include "engine/io/BinaryReader.hpp"
 #include "engine/io/Reader.hpp"
 
 namespace varnel {
@@ -35,6 +36,7 @@ Texture::~Texture() = default;
 
 Texture::Texture(IReader& reader, TextureDesc desc) : Texture(Image(reader), desc) {}
 Texture::Texture(const std::shared_ptr<IReader>& reader, TextureDesc desc) : Texture(Image(reader), desc) {}
+Texture::Texture(const String& path, TextureDesc desc) : Texture(BinaryReader(path), desc) {}
 
 Texture::Texture(const Image& image, TextureDesc desc) : Texture() {
   Profiler::AssetCreated();

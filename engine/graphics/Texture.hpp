@@ -53,6 +53,8 @@ class Texture {
   explicit Texture(IReader& reader, TextureDesc desc = TextureDesc::Unmipped);
   explicit Texture(IReader&& reader, TextureDesc desc = TextureDesc::Unmipped) : Texture(reader, desc) {}
   explicit Texture(const std::shared_ptr<IReader>& reader, TextureDesc desc = TextureDesc::Unmipped);
+  // A file or a resource path ("/N").
+  explicit Texture(const String& path, TextureDesc desc = TextureDesc::Unmipped);
   explicit Texture(const Image& image, TextureDesc desc = TextureDesc::Unmipped);
   virtual ~Texture();
   Texture(const Texture&) = default;

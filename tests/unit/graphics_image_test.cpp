@@ -41,8 +41,8 @@ Image Decode(const Bytes& bytes) { return Image(ByteArray(bytes)); }
 struct PngSpec {
   int width, height, depth, colorType;
   std::vector<Bytes> rows;
-  std::vector<png_color> palette;
-  std::vector<uint8_t> trnsAlpha;  // palette alpha
+  std::vector<png_color> palette = {};
+  std::vector<uint8_t> trnsAlpha = {};  // palette alpha
   bool grayTrns = false;
   png_uint_16 grayTrnsValue = 0;
   double gamma = 0;

@@ -15,6 +15,7 @@
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/TextureManager.hpp"
 #include "engine/io/ByteArray.hpp"
+#include "tests/unit/graphics_null.hpp"
 
 using namespace varnel;
 using Kind = Renderer2DCommandKind;
@@ -23,17 +24,7 @@ namespace {
 
 class Graphics2DTest : public testing::Test {
  protected:
-  void SetUp() override {
-    textures = dynamic_cast<CTextureD3D11*>(VarnelEngine::GetTexture());
-    ASSERT_NE(textures, nullptr);
-    textures->setDevice(CreateNullTextureDevice());
-    ASSERT_TRUE(textures->init());
-    renderer = dynamic_cast<CD3D11Renderer2D*>(VarnelEngine::GetRenderer2D());
-    ASSERT_NE(renderer, nullptr);
-    renderer->setBackend(CreateNullRenderer2DBackend(gpu));
-    ASSERT_TRUE(renderer->init());
-    renderer->setTargetSize(320, 240);
-  }
+  void SetUp() override { ASSERT_TRUE(null.start(320, 240)); }
 
   std::vector<Renderer2DCommand> recordedAfterPrefix() const {
     const auto& all = renderer->commands();
@@ -51,9 +42,10 @@ class Graphics2DTest : public testing::Test {
   static constexpr std::size_t kPrefixLength = 1 + 7 + 16 + 16 + 2 + 1;
 
   VarnelEngine engine;
-  std::shared_ptr<NullBackendLog> gpu = std::make_shared<NullBackendLog>();
-  CTextureD3D11* textures = nullptr;
-  CD3D11Renderer2D* renderer = nullptr;
+  NullGraphics null;
+  std::shared_ptr<NullBackendLog>& gpu = null.gpu;
+  CTextureD3D11*& textures = null.textures;
+  CD3D11Renderer2D*& renderer = null.renderer;
 };
 
 }  // namespace

@@ -152,13 +152,22 @@ bool CD3D11::present() {
   pacer_.setEnabled(!FastMode());
   pacer_.beforeSwap();
   SDL_GL_SwapWindow(window->getHandle());
+  // A minimised window shows nothing; do not spin through frames for it.
+  if (SDL_GetWindowFlags(window->getHandle()) & SDL_WINDOW_MINIMIZED)
+    std::this_thread::sleep_for(std::chrono::milliseconds(13));
   pacer_.afterSwap();
   serveScreenshotKeys();
   recorder_.capture(sceneFbo_);
   if (captureRequested_) {
-    captured_ = readSceneTarget();
-    newFrame_ = true;
     captureRequested_ = false;
+    Image frame = readSceneTarget();
+    if (frame.isEmpty() || glGetError() != GL_NO_ERROR) {
+      Log::Write(LogLevel::Fail, std::string_view("Core11SwapChain::captureScreen() : m_context->Map) failed."));
+      screenshotPath_.clear();
+      return true;
+    }
+    captured_ = std::move(frame);
+    newFrame_ = true;
     if (!screenshotPath_.isEmpty()) {
       SavePNG(captured_, screenshotPath_);
       screenshotPath_.clear();
@@ -172,7 +181,11 @@ bool CD3D11::resizeBuffers(int width, int height) {
   recorder_.stop(RecordingStop::Resize);
   releaseSceneTarget();
   // The window's own buffers follow the window; only the scene target is ours to remake.
-  if (!createSceneTarget(width, height)) return false;
+  if (!createSceneTarget(width, height)) {
+    Log::Write(LogLevel::Fail,
+               std::string_view("Core11SwapChain::resizeTarget() : m_swapChain->ResizeBuffers() failed."));
+    return false;
+  }
   if (auto* renderer = VarnelEngine::GetRenderer2D()) renderer->setTargetSize(width_, height_);
   return true;
 }
