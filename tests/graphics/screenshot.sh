@@ -22,7 +22,7 @@ name=$(basename "${shots[0]}")
 [[ $name =~ ^[0-9]{8}-[0-9]{6}-[0-9]{3}\.png$ ]] || fail "name $name"
 stamp=${name:0:15}
 { [[ ! $stamp < $before ]] && [[ ! $stamp > $after ]]; } || fail "time $stamp outside $before..$after"
-# A PNG whose IHDR gives the client size of the probe's window, every pixel opaque.
+# A PNG, 8-bit RGBA, of the size the IHDR gives.
 facts=$(python3 - "${shots[0]}" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
