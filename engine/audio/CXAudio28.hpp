@@ -89,6 +89,7 @@ class CXAudio28 final : public IVarnelSound {
   struct Record;
   enum Status : int { Pending = 0, Fading = 1, Done = 2, Finished = 3 };
 
+  std::unique_ptr<Record> makeRecord(const Wave& wave, const SoundLoop& loop, double maxSpeed);
   Record* find(uint32_t id);
   void command(uint32_t id, SoundCommand cmd, double fadeSec);
   void step(Record& r);
@@ -107,7 +108,7 @@ class CXAudio28 final : public IVarnelSound {
   std::mutex mutex_;
   std::unordered_map<uint32_t, std::unique_ptr<Record>> table_;
   uint32_t nextId_ = 1;
-  double masterVolume_ = 1.0;
+  std::atomic<double> masterVolume_{1.0};
   std::atomic<bool> running_{false};
   std::mutex wakeMutex_;
   std::condition_variable wake_;

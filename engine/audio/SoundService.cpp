@@ -129,16 +129,11 @@ bool CXAudio28::init() {
   {
     std::lock_guard lock(mutex_);
     if (!table_.contains(0)) {
-      auto r = std::make_unique<Record>();
-      r->wave = MakeSineWave(440.0, 0.5, 0.5);
-      r->stream.wave = &r->wave;
-      r->voice = mixer_.createSourceVoice(r->wave.sampleRate(), r->maxRatio, &r->stream);
-      if (!r->voice) {
+      auto r = makeRecord(MakeSineWave(440.0, 0.5, 0.5), SoundLoop{}, 2.0);
+      if (!r) {
         Log::Write(LogLevel::Error, u"XAudio2: Null Sound の作成に失敗しました。");
         return false;
       }
-      r->stream.voice = r->voice;
-      r->stream.loopEnd = static_cast<int64_t>(r->wave.size());
       table_.emplace(0, std::move(r));
     }
   }
@@ -161,39 +156,45 @@ void CXAudio28::threadMain() {
 void CXAudio28::setMasterVolume(double volume) {
   std::lock_guard lock(mutex_);
   volume = std::clamp(volume, 0.0, 1.0);
-  if (volume == masterVolume_) return;
-  masterVolume_ = volume;
+  if (volume == masterVolume_.load()) return;
+  masterVolume_.store(volume);
   mixer_.setMasterVolume(static_cast<float>(volume));
 }
 
-double CXAudio28::getMasterVolume() const { return masterVolume_; }
+double CXAudio28::getMasterVolume() const { return masterVolume_.load(); }
 
-uint32_t CXAudio28::create(const Wave& wave, const SoundLoop& loop, bool, double maxSpeed) {
-  if (wave.isEmpty()) {
-    Log::Write(LogLevel::Fail, u"XAudio2: 空の Wave から Sound を作成することはできません。");
-    return 0;
-  }
+// A record with its voice; nullptr when no voice can be made.
+std::unique_ptr<CXAudio28::Record> CXAudio28::makeRecord(const Wave& wave, const SoundLoop& loop, double maxSpeed) {
   auto r = std::make_unique<Record>();
   r->wave = wave;
-  const auto frames = static_cast<int64_t>(r->wave.size());
   int64_t begin = loop.beginSample, end = loop.endSample;
   if (loop.beginSec && loop.endSec) {
     begin = static_cast<int64_t>(*loop.beginSec * r->wave.sampleRate());
     end = static_cast<int64_t>(*loop.endSec * r->wave.sampleRate());
   }
-  const auto [b, e] = ClampLoop(begin, end, frames);
+  const auto [b, e] = ClampLoop(begin, end, static_cast<int64_t>(r->wave.size()));
   r->stream.wave = &r->wave;
   r->stream.loop = loop.enabled;
   r->stream.loopBegin = b;
   r->stream.loopEnd = e;
   r->maxRatio = static_cast<float>(std::clamp(maxSpeed, 1.0 / 1024, 1024.0));
   r->voice = mixer_.createSourceVoice(r->wave.sampleRate(), r->maxRatio, &r->stream);
-  if (!r->voice) {
+  if (!r->voice) return nullptr;
+  r->stream.voice = r->voice;
+  return r;
+}
+
+uint32_t CXAudio28::create(const Wave& wave, const SoundLoop& loop, bool, double maxSpeed) {
+  if (wave.isEmpty()) {
+    Log::Write(LogLevel::Fail, u"XAudio2: 空の Wave から Sound を作成することはできません。");
+    return 0;
+  }
+  auto r = makeRecord(wave, loop, maxSpeed);
+  if (!r) {
     Log::Write(LogLevel::Fail, u"Sound: CreateSourceVoice failed");
     Log::Write(LogLevel::Fail, u"XAudio2: Sound の作成に失敗しました。");
     return 0;
   }
-  r->stream.voice = r->voice;
   std::lock_guard lock(mutex_);
   const uint32_t id = nextId_++;
   table_.emplace(id, std::move(r));

@@ -153,7 +153,9 @@ TEST(WaveDecoding, Mp3DecodingIsGapless) {
   EXPECT_LT(diff, level * 0.35) << "the last 10 ms do not repeat the first: an encoder gap is left in";
   // The credits music is written exactly 41 s long; encoder delay and padding would lengthen it.
   const auto credits = SoundFile("original/original/r.mp3");
-  if (std::filesystem::exists(credits)) EXPECT_EQ(DecodeFile(credits).size(), 41u * 44100);
+  if (std::filesystem::exists(credits)) {
+    EXPECT_EQ(DecodeFile(credits).size(), 41u * 44100);
+  }
 }
 
 // Small fixtures made with oggenc and opusenc from a 0.1 s, 1 kHz mono sine at half scale.
