@@ -12,14 +12,10 @@ if(TARGET lanternfall-replay AND DEFINED LANTERNFALL_ASSET_ARCHIVE)
   # index (it cannot be mounted), once inside the entries' bytes (it mounts; entries read short).
   foreach(variant index data)
     set(damaged ${CMAKE_BINARY_DIR}/resources/Assets-damaged-${variant}.vra)
-    if(variant STREQUAL "index")
-      set(keep "200")
-    else()
-      set(keep "$(( $(stat -c %s ${LANTERNFALL_ASSET_ARCHIVE}) * 6 / 10 ))")
-    endif()
     add_custom_command(OUTPUT ${damaged}
-                       COMMAND sh -c "head -c ${keep} '${LANTERNFALL_ASSET_ARCHIVE}' > '${damaged}'"
-                       DEPENDS game_assets ${LANTERNFALL_ASSET_ARCHIVE}
+                       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/damage_archive.sh ${LANTERNFALL_ASSET_ARCHIVE}
+                               ${damaged} ${variant}
+                       DEPENDS game_assets ${LANTERNFALL_ASSET_ARCHIVE} ${CMAKE_CURRENT_LIST_DIR}/damage_archive.sh
                        COMMENT "Damaged archive (${variant})")
     add_custom_target(damaged_archive_${variant} DEPENDS ${damaged})
     set(resources ${LANTERNFALL_RESOURCES})
