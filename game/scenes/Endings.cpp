@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
@@ -86,6 +87,7 @@ bool creditsRoll() {
   GameState& game = Game();
   const Layout l = Layout::Current();
   const int s = game.windowScale;
+  Log::Format(LogLevel::App, "The credits roll at frame {}", System::FrameCount());
   const SamplerState saved = Graphics2D::GetSamplerState();
   Graphics2D::SetSamplerState(SamplerState::Point);
   const Texture picture(*game.archive.load(u"EngAssets/stuffed_roll.png"));
@@ -193,6 +195,7 @@ void trueEnding(Room& room) {
   if (open) open = creditsRoll();
 
   // The closing text, paragraph by paragraph.
+  Log::Format(LogLevel::App, "The closing text begins at frame {}", System::FrameCount());
   game.creditsMusic.sound.stop(1.0);
   LineScript closing;
   closing.load(game.archive, u"EngAssets/trueend/ending.txt");
@@ -213,6 +216,8 @@ void trueEnding(Room& room) {
 }  // namespace
 
 void RunEnding(DayCycleResult ending, Room& room) {
+  static constexpr const char* kNames[] = {"no-wake", "animated bad", "true"};
+  Log::Format(LogLevel::App, "The {} ending begins at frame {}", kNames[static_cast<int>(ending)], System::FrameCount());
   Game().roomMusic.sound.stop(1.0);
   switch (ending) {
     case DayCycleResult::NoWakeEnding: noWakeEnding(room); break;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/asset/SoundAsset.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/Graphics.hpp"
@@ -143,6 +144,7 @@ Room::DayStart Room::startDay(int d) {
     return DayStart::DiaryMissing;
   }
 
+  Log::Format(LogLevel::App, "Day {} ({}) begins at frame {}", d, todaysDate().toUtf8(), System::FrameCount());
   System::Sleep(1000);
 
   // The date card.
@@ -503,6 +505,8 @@ void Room::choiceStep() {
       box.clearText();
       dayChoices_[d_] = id;
       ++dayChoices_.used;
+      Log::Format(LogLevel::App, "Day {}: the {} was chosen at frame {}", d_, String(story::kItemNames[id]).toUtf8(),
+                  System::FrameCount());
       remaining_[slot] = 0;
       Q_ = 0;
     }

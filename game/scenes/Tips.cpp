@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/asset/SoundAsset.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
 #include "engine/graphics/Graphics.hpp"
@@ -287,6 +288,7 @@ namespace {
 void announceTip(int tip) {
   GameState& game = Game();
   game.tipFlags[tip] = 1;
+  Log::Format(LogLevel::App, "Tip {} was unlocked", tip);
   const String& title = game.tipTitles[tip];
   TypewriterText& box = *game.textBox;
   box.clearText();
@@ -326,17 +328,25 @@ bool RunTipsBrowser() {
   return true;
 }
 
-void UnlockTipsAndSave(const SlotList& dayChoices) {
-  GameState& game = Game();
+std::vector<int> TipsToUnlock(const SlotList& tipFlags, const SlotList& dayChoices) {
+  SlotList flags = tipFlags;
+  std::vector<int> unlocked;
   for (int scan = 0; scan < 2; ++scan) {
     for (int i = 0; i < TipCount; ++i) {
-      if (game.tipFlags[i] == 0 && TipIsEligible(i, dayChoices)) {
-        announceTip(i);
+      if (flags[i] == 0 && TipIsEligible(i, dayChoices)) {
+        flags[i] = 1;
+        unlocked.push_back(i);
         break;
       }
     }
   }
-  storeTipsFlags(game.tipFlags);
+  return unlocked;
+}
+
+void UnlockTipsAndSave(const SlotList& dayChoices) {
+  GameState& game = Game();
+  for (int tip : TipsToUnlock(game.tipFlags, dayChoices)) announceTip(tip);
+  if (storeTipsFlags(game.tipFlags)) Log::Format(LogLevel::App, "The tips were saved at frame {}", System::FrameCount());
 }
 
 }  // namespace lanternfall

@@ -6,8 +6,13 @@
 
 namespace lanternfall {
 
+#include <vector>
+
 // Which tips the play-through earned is decided by the items chosen on each day.
 bool TipIsEligible(int tip, const SlotList& dayChoices);
+// The tips an ending unlocks: two scans, each taking the lowest-numbered eligible tip that is
+// still locked.
+std::vector<int> TipsToUnlock(const SlotList& tipFlags, const SlotList& dayChoices);
 void UnlockTipsAndSave(const SlotList& dayChoices);
 
 }  // namespace lanternfall
