@@ -30,7 +30,9 @@ constexpr int TriangulationFailed = 52;
 double Turn(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
 // For a clockwise triangle (Turn(a, b, c) > 0).
-bool InsideOrOn(Vec2 q, Vec2 a, Vec2 b, Vec2 c) { return Turn(a, b, q) >= 0 && Turn(b, c, q) >= 0 && Turn(c, a, q) >= 0; }
+bool InsideOrOn(Vec2 q, Vec2 a, Vec2 b, Vec2 c) {
+  return Turn(a, b, q) >= 0 && Turn(b, c, q) >= 0 && Turn(c, a, q) >= 0;
+}
 
 Vec2 UnitOrZero(Vec2 v) {
   const double length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -328,7 +330,9 @@ Polygon::Polygon(std::span<const Vec2> points, std::span<const std::vector<Vec2>
 
 bool Polygon::isEmpty() const { return !record_ || record_->outer.empty(); }
 
-std::span<const Vec2> Polygon::outer() const { return record_ ? std::span<const Vec2>(record_->outer) : std::span<const Vec2>(); }
+std::span<const Vec2> Polygon::outer() const {
+  return record_ ? std::span<const Vec2>(record_->outer) : std::span<const Vec2>();
+}
 
 std::span<const std::vector<Vec2>> Polygon::holes() const {
   return record_ ? std::span<const std::vector<Vec2>>(record_->holes) : std::span<const std::vector<Vec2>>();

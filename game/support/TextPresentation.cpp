@@ -74,9 +74,7 @@ bool confirmDialog(const String& prompt) {
   return answer;
 }
 
-bool TypewriterText::isComplete() const {
-  return static_cast<std::size_t>(shownTicks / ticksPerChar) >= text.length();
-}
+bool TypewriterText::isComplete() const { return static_cast<std::size_t>(shownTicks / ticksPerChar) >= text.length(); }
 
 String TypewriterText::visibleText() const {
   const int32_t shown = shownTicks / ticksPerChar;

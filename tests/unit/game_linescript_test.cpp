@@ -165,8 +165,7 @@ TEST(LineScript, AllTextIgnoresTheCursorAndCopiesAreIndependent) {
 }
 
 TEST(LineScript, PagesOfTheTenSlotScript) {
-  LineScript script =
-      scriptOf({u"1", u"2", u"3", u"", u"4", u"5", u"6", u"", u"7", u"8", u"tag:fin"});
+  LineScript script = scriptOf({u"1", u"2", u"3", u"", u"4", u"5", u"6", u"", u"7", u"8", u"tag:fin"});
   ASSERT_EQ(script.count, 10);
   EXPECT_EQ(script.nextPage(2), String(u"1\n2\n3\n\n4\n5\n6\n\n"));
   EXPECT_EQ(script.cursor, 8);
@@ -204,7 +203,8 @@ TEST(LineScriptFile, LoadsAndAppendsArchiveEntries) {
 
 TEST(LineScriptFile, ExtensionMustBeLowerCaseTxt) {
   const varnel::FileArchive archive = gametest::ArchiveOf({{"EngAssets/a.TXT", gametest::TextFile({"x", "tag:fin"})}});
-  for (const char16_t* path : {u"EngAssets/a.TXT", u"EngAssets/a.Txt", u"EngAssets/a.txt ", u"EngAssets/a.tx", u"txt"}) {
+  for (const char16_t* path :
+       {u"EngAssets/a.TXT", u"EngAssets/a.Txt", u"EngAssets/a.txt ", u"EngAssets/a.tx", u"txt"}) {
     LineScript script;
     EXPECT_FALSE(script.load(archive, path)) << String(path).toUtf8();
     EXPECT_EQ(script.count, 0) << String(path).toUtf8();

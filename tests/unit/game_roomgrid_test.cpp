@@ -15,6 +15,21 @@ namespace {
 // The room of a 720 x 576 window with 33-pixel tiles and the floor centred on the window.
 RoomGrid testGrid() { return RoomGrid(0.0, 33, 0, Point(360, 288)); }
 
+// The test room with every cell free except these.
+RoomGrid gridBlocking(const std::vector<Point>& blocked = {}) {
+  RoomGrid grid = testGrid();
+  grid.resetLabels();
+  for (Point p : blocked) grid.cells[p.x][p.y].label = CellBlocked;
+  return grid;
+}
+
+WalkingSprite childAt(Point cell) {
+  WalkingSprite child;
+  child.x = child.cellX = cell.x;
+  child.y = child.cellY = cell.y;
+  return child;
+}
+
 }  // namespace
 
 TEST(RoomGrid, AxesUseTheSquashDecimal) {
@@ -32,8 +47,8 @@ TEST(RoomGrid, GridToScreen) {
     double gx, gy;
     Vec2 expected;
   } cases[] = {
-      {4, 4, {360, 288}},  {5, 4, {393, 299}},  {4, 5, {327, 299}},   {0, 0, {360, 200}},
-      {9, 0, {360, 200}},  {8, 0, {624, 288}},  {8.5, 0, {640, 293}},  // past cell 8, not near 0
+      {4, 4, {360, 288}},   {5, 4, {393, 299}},   {4, 5, {327, 299}},     {0, 0, {360, 200}},
+      {9, 0, {360, 200}},   {8, 0, {624, 288}},   {8.5, 0, {640, 293}},  // past cell 8, not near 0
       {9.5, 0, {376, 205}}, {13, 18, {492, 244}}, {4.5, 4.5, {360, 299}},
   };
   for (const auto& c : cases) EXPECT_EQ(grid.gridToScreen(c.gx, c.gy), c.expected) << c.gx << "," << c.gy;
@@ -139,11 +154,8 @@ TEST(WalkingSprite, StartsAsTheChild) {
 }
 
 TEST(WalkingSprite, OneCellWalkTakesTwentyOneFrames) {
-  RoomGrid grid = testGrid();
-  grid.resetLabels();
-  WalkingSprite child;
-  child.x = child.cellX = 4;
-  child.y = child.cellY = 4;
+  const RoomGrid grid = gridBlocking();
+  WalkingSprite child = childAt({4, 4});
   child.walkTo(grid, RoomGrid::N, 5, 4);
   ASSERT_TRUE(child.isBusy());
   EXPECT_EQ(child.pathIndex, 1);
@@ -172,12 +184,8 @@ TEST(WalkingSprite, OneCellWalkTakesTwentyOneFrames) {
 }
 
 TEST(WalkingSprite, WalkOfThreeCellsAlternatesFeet) {
-  RoomGrid grid = testGrid();
-  grid.resetLabels();
-  WalkingSprite child;
-  child.x = child.cellX = 1;
-  child.y = child.cellY = 1;
-  child.walkTo(grid, RoomGrid::N, 1, 4);
+  WalkingSprite child = childAt({1, 1});
+  child.walkTo(gridBlocking(), RoomGrid::N, 1, 4);
   int frames = 0;
   std::vector<int> walkingColumns;
   while (child.isBusy() && frames < 1000) {
@@ -205,12 +213,8 @@ TEST(WalkingSprite, NoWalkWhenThereIsNothingToDo) {
       {"too far", {{1, 0}, {1, 1}}, {0, 0}, {2, 0}, 3},
   };
   for (const auto& c : cases) {
-    RoomGrid grid = testGrid();
-    grid.resetLabels();
-    for (Point p : c.blocked) grid.cells[p.x][p.y].label = CellBlocked;
-    WalkingSprite child;
-    child.x = child.cellX = c.start.x;
-    child.y = child.cellY = c.start.y;
+    const RoomGrid grid = gridBlocking(c.blocked);
+    WalkingSprite child = childAt(c.start);
     child.walkTo(grid, c.n, c.target.x, c.target.y);
     EXPECT_FALSE(child.isBusy()) << c.name;
     EXPECT_EQ(child.pathIndex, 0) << c.name;
@@ -232,12 +236,8 @@ TEST(WalkingSprite, TiesGoToTheFirstDirectionAroundABlockedCell) {
       {"blocked target", {4, 4}, {4, 6}, {{4, 6}}, {2, 2}},
   };
   for (const auto& c : cases) {
-    RoomGrid grid = testGrid();
-    grid.resetLabels();
-    for (Point p : c.blocked) grid.cells[p.x][p.y].label = CellBlocked;
-    WalkingSprite child;
-    child.x = child.cellX = c.start.x;
-    child.y = child.cellY = c.start.y;
+    const RoomGrid grid = gridBlocking(c.blocked);
+    WalkingSprite child = childAt(c.start);
     child.walkTo(grid, RoomGrid::N, c.target.x, c.target.y);
     const int steps = static_cast<int>(c.directions.size());
     ASSERT_EQ(child.pathIndex, steps) << c.name;

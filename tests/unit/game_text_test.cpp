@@ -16,7 +16,7 @@ TEST(TextPresentation, WeekdayStems) {
     int n;
     const char16_t* stem;
   } cases[] = {{0, u"mon"}, {1, u"tues"}, {2, u"wednes"}, {3, u"thurs"}, {4, u"fri"}, {5, u"satur"},
-               {6, u"sun"}, {7, u"mon"},  {8, u"tues"},   {13, u"sun"},   {-1, u""},   {-6, u""}};
+               {6, u"sun"}, {7, u"mon"},  {8, u"tues"},   {13, u"sun"},  {-1, u""},   {-6, u""}};
   for (const auto& c : cases) EXPECT_EQ(weekdayStem(c.n), String(c.stem)) << c.n;
   EXPECT_EQ(weekdayStem(8) + u"day, december " + varnel::Format(26), String(u"tuesday, december 26"));
 }
@@ -32,7 +32,7 @@ TEST(TextPresentation, WrapText) {
       {u"a  b", 1, u"a\n\nb"},  // two spaces in a row give an empty line
       {u"a b c", 1, u"a\nb\nc"},
       {u"ab\ncd ef", 2, u"ab\ncd\nef"},  // an existing break restarts the count
-      {u"a b ", 1, u"a\nb "},             // the last character is never examined
+      {u"a b ", 1, u"a\nb "},            // the last character is never examined
       {u"abcdef ghi", 80, u"abcdef ghi"},
       {u"x", 1, u"x"},
       {u"", 5, u""},
@@ -49,9 +49,7 @@ TEST(TextPresentation, SmallHelpers) {
   EXPECT_EQ(spaces(-2), String());
   EXPECT_EQ(inflateRect(Rect(10, 20, 30, 40), -7), Rect(17, 27, 16, 26));
   EXPECT_EQ(inflateRect(Rect(10, 20, 30, 40), 2), Rect(8, 18, 34, 44));
-  const struct {
-    double t, result;
-  } blends[] = {{0.25, 17.5}, {2.25, 17.5}, {-0.75, 17.5}, {1.0, 20.0}, {0.5, 15.0}};
+  const struct { double t, result; } blends[] = {{0.25, 17.5}, {2.25, 17.5}, {-0.75, 17.5}, {1.0, 20.0}, {0.5, 15.0}};
   for (const auto& c : blends) EXPECT_DOUBLE_EQ(blendByFraction(10, 20, c.t), c.result) << c.t;
 }
 

@@ -1,11 +1,12 @@
 // Polygons: ear clipping with its orientation and score rules, the index map, containment with
 // a half-open bounding box, and holes.
+#include "engine/graphics/Polygon.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/graphics/Polygon.hpp"
 #include "game_engine.hpp"
 
 using namespace varnel;
@@ -83,7 +84,7 @@ TEST(Polygon, ContainmentUsesAHalfOpenBox) {
     Vec2 point;
     bool inside;
   } cases[] = {
-      {{0, 0}, true},  {{0, 5}, true},   {{5, 0}, true},  {{10, 5}, false},
+      {{0, 0}, true},   {{0, 5}, true},       {{5, 0}, true},        {{10, 5}, false},
       {{5, 10}, false}, {{9.99, 9.99}, true}, {{-0.01, 5.0}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(square.contains(c.point), c.inside) << c.point.x << "," << c.point.y;
@@ -166,19 +167,17 @@ TEST(Polygon, MouseOverAndLeftClickedFollowTheFrameInput) {
     bool buttonDown;
     bool over, clicked;
   } frames[] = {
-      {{20, 20}, false, true, false},
-      {{20, 20}, true, true, true},    // went down inside
-      {{20, 20}, true, true, false},   // still held
-      {{80, 20}, false, false, false},
-      {{80, 20}, true, false, false},  // went down outside
-      {{30, 30}, true, true, false},   // held into the shape
-      {{30, 30}, false, true, false},
-      {{30, 30}, true, true, true},
+      {{20, 20}, false, true, false},  {{20, 20}, true, true, true},    // went down inside
+      {{20, 20}, true, true, false},                                    // still held
+      {{80, 20}, false, false, false}, {{80, 20}, true, false, false},  // went down outside
+      {{30, 30}, true, true, false},                                    // held into the shape
+      {{30, 30}, false, true, false},  {{30, 30}, true, true, true},
   };
   int n = 0;
   for (const auto& f : frames) {
     ++n;
-    engine.frame(f.cursor, f.buttonDown ? std::initializer_list<uint8_t>{VK::LButton} : std::initializer_list<uint8_t>{});
+    engine.frame(f.cursor,
+                 f.buttonDown ? std::initializer_list<uint8_t>{VK::LButton} : std::initializer_list<uint8_t>{});
     EXPECT_EQ(square.mouseOver(), f.over) << "frame " << n;
     EXPECT_EQ(square.leftClicked(), f.clicked) << "frame " << n;
   }
