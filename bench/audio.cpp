@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   std::printf("  device passes: %llu\n", static_cast<unsigned long long>(st.renders));
   std::printf("  worst mixing pass: %.3f ms for %u frames (%.1f ms of sound, %.2f%% of it)\n", st.worstRenderNs / 1e6,
               st.worstRenderFrames, periodMs, periodMs > 0 ? st.worstRenderNs / 1e4 / periodMs : 0.0);
+  std::printf("  mean mixing pass: %.3f ms\n", st.renders ? st.totalRenderNs / 1e6 / st.renders : 0.0);
   std::printf("  underruns: %llu\n", static_cast<unsigned long long>(st.underruns));
   sounds.clear();
   SetActiveSoundService(nullptr);

@@ -153,6 +153,7 @@ void Mixer::render(int16_t* out, uint32_t frames) {
   }
   const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
   renders_.fetch_add(1, std::memory_order_relaxed);
+  totalNs_.fetch_add(ns, std::memory_order_relaxed);
   if (ns > worstNs_.load(std::memory_order_relaxed)) {
     worstNs_.store(ns, std::memory_order_relaxed);
     worstFrames_.store(total, std::memory_order_relaxed);
@@ -215,13 +216,15 @@ void Mixer::mixVoice(SourceVoice& v, uint32_t frames) {
 
 MixerStats Mixer::stats() const {
   return {renders_.load(std::memory_order_relaxed), worstNs_.load(std::memory_order_relaxed),
-          worstFrames_.load(std::memory_order_relaxed), underruns_.load(std::memory_order_relaxed)};
+          worstFrames_.load(std::memory_order_relaxed), totalNs_.load(std::memory_order_relaxed),
+          underruns_.load(std::memory_order_relaxed)};
 }
 
 void Mixer::resetStats() {
   renders_.store(0);
   worstNs_.store(0);
   worstFrames_.store(0);
+  totalNs_.store(0);
   underruns_.store(0);
 }
 

@@ -105,6 +105,7 @@ struct MixerStats {
   // Longest render() call, in nanoseconds, and its frame count.
   int64_t worstRenderNs = 0;
   uint32_t worstRenderFrames = 0;
+  int64_t totalRenderNs = 0;
   // Passes in which a playing voice ran out of data before the end of its stream.
   uint64_t underruns = 0;
 };
@@ -149,6 +150,7 @@ class Mixer {
   std::atomic<uint64_t> passSeq_{0};
   std::atomic<uint64_t> renders_{0};
   std::atomic<int64_t> worstNs_{0};
+  std::atomic<int64_t> totalNs_{0};
   std::atomic<uint32_t> worstFrames_{0};
   std::atomic<uint64_t> underruns_{0};
 };
