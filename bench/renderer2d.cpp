@@ -1,8 +1,8 @@
 // The 2D batch renderer under load: 1,000, 10,000 and 50,000 textured quads per frame with frame
 // pacing off, on whatever GL the machine has (llvmpipe when headless). Prints frames per second,
 // the game thread's CPU milliseconds per frame (recording, execution and the driver's work on
-// that thread) and the GPU draws per frame, for quads of one texture and of four textures
-// alternating every 250 quads.
+// that thread: llvmpipe shades vertices there), the part of it spent recording the draws, and
+// the GPU draws per frame, for quads of one texture and of four textures alternating every 250.
 #include <time.h>
 
 #include <chrono>
@@ -39,11 +39,12 @@ void Run() {
   }
   auto* renderer = dynamic_cast<CD3D11Renderer2D*>(VarnelEngine::GetRenderer2D());
   if (!System::Update()) return;
-  std::printf("%-10s %10s %8s %12s %14s\n", "textures", "quads", "fps", "cpu ms/frame", "GPU draws/frame");
+  std::printf("%-10s %10s %8s %12s %16s %16s\n", "textures", "quads", "fps", "cpu ms/frame", "of it recording",
+              "GPU draws/frame");
   for (const int textureCount : {1, 4}) {
     for (const int quads : {0, 1000, 10000, 50000}) {
       const int warmup = 5, frames = quads >= 50000 ? 40 : 120;
-      double cpu = 0;
+      double cpu = 0, recording = 0;
       uint32_t draws = 0;
       std::chrono::steady_clock::duration wall{};
       for (int f = 0; f < warmup + frames; ++f) {
@@ -53,16 +54,18 @@ void Run() {
           const Texture& t = textures[std::size_t((q / 250) % textureCount)];
           t.scale(0.5).draw(double((q * 37 + f) % 704), double((q * 101) % 560));
         }
+        const double recorded = ThreadCpuSeconds();
         if (!System::Update()) return;
         if (f >= warmup) {
+          recording += recorded - cpuStart;
           cpu += ThreadCpuSeconds() - cpuStart;
           wall += std::chrono::steady_clock::now() - start;
           draws += renderer ? renderer->lastDrawCount() : 0;
         }
       }
       const double seconds = std::chrono::duration<double>(wall).count();
-      std::printf("%-10d %10d %8.1f %12.2f %14.1f\n", textureCount, quads, frames / seconds, cpu * 1000 / frames,
-                  double(draws) / frames);
+      std::printf("%-10d %10d %8.1f %12.2f %16.2f %16.1f\n", textureCount, quads, frames / seconds,
+                  cpu * 1000 / frames, recording * 1000 / frames, double(draws) / frames);
     }
   }
 }

@@ -15,9 +15,18 @@ namespace varnel {
 
 // ---- the shared handle ------------------------------------------------------------------------
 
+// A texture's size and format never change while its id lives, so the handle keeps them: every
+// draw asks for both, and this spares two table look-ups per quad.
 struct Texture::Handle {
   uint32_t id = 0;
-  explicit Handle(uint32_t id_) : id(id_) {}
+  Point size{16, 16};
+  TextureFormat format = TextureFormat::R8G8B8A8_Unorm;
+  explicit Handle(uint32_t id_) : id(id_) {
+    if (auto* service = VarnelEngine::GetTexture()) {
+      size = service->size(id);
+      format = service->format(id);
+    }
+  }
   ~Handle() {
     // After the engine has shut down there is nothing left to release.
     if (id != 0)
@@ -47,15 +56,9 @@ void Texture::reset(uint32_t id) { handle_ = std::make_shared<Handle>(id); }
 
 uint32_t Texture::id() const { return handle_ ? handle_->id : 0; }
 
-Point Texture::size() const {
-  auto* service = Service();
-  return service ? service->size(id()) : Point{16, 16};
-}
+Point Texture::size() const { return handle_ ? handle_->size : Point{16, 16}; }
 
-TextureFormat Texture::format() const {
-  auto* service = Service();
-  return service ? service->format(id()) : TextureFormat::R8G8B8A8_Unorm;
-}
+TextureFormat Texture::format() const { return handle_ ? handle_->format : TextureFormat::R8G8B8A8_Unorm; }
 
 TextureRegion Texture::operator()(double x, double y, double w, double h) const { return texture(x, y, w, h); }
 
