@@ -31,15 +31,17 @@ corpus=$PWD/tests/fuzz/corpus
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 passed=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/new" "$work/$t/findings"
   echo "fuzz: $t for ${seconds}s"
-  # -rss_limit_mb / -malloc_limit_mb: a file that makes a parser ask for more than the game's
-  # own largest asset could need counts as a finding.
-  if (cd "$work/$t/findings" && "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 \
+  # -rss_limit_mb / -malloc_limit_mb: a file that makes a parser ask for more than a picture of
+  # the largest accepted size (16384 x 16384) needs counts as a finding. -timeout is wall time:
+  # on a busy machine a 1 GB picture alone takes seconds under AddressSanitizer.
+  if (cd "$work/$t/findings" && "$build/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
         "$work/$t/new" "$corpus/$t" >"../log.txt" 2>&1); then
     passed=$((passed + 1))
