@@ -17,7 +17,7 @@ inline std::shared_ptr<varnel::ByteArray> ReaderOf(const uint8_t* data, std::siz
 // Reads the whole of a reader in uneven chunks, then again by position, and returns a checksum
 // so the reads cannot be optimised away.
 inline uint32_t Drain(varnel::IReader& reader) {
-  uint8_t buffer[257];
+  uint8_t buffer[512];  // larger than any chunk read below
   uint32_t sum = 0;
   int64_t chunk = 1;
   for (int64_t got; (got = reader.read(buffer, chunk)) > 0; chunk = chunk % 256 + 7)
