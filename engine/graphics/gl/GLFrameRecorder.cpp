@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/core/System.hpp"
+
 namespace varnel {
 
 GLFrameRecorder::GLFrameRecorder(VideoEncoderFactory factory) : recorder_(std::move(factory)) {}
@@ -19,6 +21,7 @@ void GLFrameRecorder::toggle(int width, int height, int fps) {
   }
   releaseBuffers();
   const std::string path = "Screenshot/" + CaptureTimeStamp(std::chrono::system_clock::now()) + ".mp4";
+  recorder_.setWaitWhenFull(FastMode());
   if (!recorder_.start(path, VideoFormat{width, height, fps, true})) return;
   const auto bytes = GLsizeiptr(recorder_.frameBytes());
   for (Slot& slot : ring_) {

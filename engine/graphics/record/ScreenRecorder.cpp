@@ -101,9 +101,10 @@ std::vector<uint8_t> ScreenRecorder::takeBuffer() {
 
 bool ScreenRecorder::submit(std::vector<uint8_t> pixels) {
   if (!active_ || pixels.size() != frameBytes()) return false;
-  bool firstDrop = false;
+  bool queued = false, firstDrop = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    if (waitWhenFull_) room_.wait(lock, [this] { return queue_.size() < capacity_ || stopping_; });
     if (stopping_) return false;
     ++stats_.submitted;
     if (queue_.size() >= capacity_) {
@@ -111,10 +112,12 @@ bool ScreenRecorder::submit(std::vector<uint8_t> pixels) {
       spare_.push_back(std::move(pixels));
     } else {
       queue_.push_back(std::move(pixels));
+      queued = true;
     }
   }
-  if (firstDrop) {
-    Log::Write(LogLevel::Warning, String(u"録画のエンコードが追いつかないため、フレームを落としています。"));
+  if (!queued) {
+    if (firstDrop)
+      Log::Write(LogLevel::Warning, String(u"録画のエンコードが追いつかないため、フレームを落としています。"));
     return false;
   }
   wake_.notify_one();
@@ -147,6 +150,7 @@ void ScreenRecorder::run(std::string path, VideoFormat format) {
       frame = std::move(queue_.front());
       queue_.pop_front();
     }
+    room_.notify_one();
     if (!encoder->write(frame.data(), error)) {
       // What is in the file so far is kept and finished; the game stops handing over frames.
       Log::Format(LogLevel::Fail, "録画のエンコードに失敗しました。({})", error);
@@ -178,6 +182,7 @@ void ScreenRecorder::finish() {
   stopping_ = true;
   for (auto& frame : queue_) spare_.push_back(std::move(frame));
   queue_.clear();
+  room_.notify_all();
 }
 
 }  // namespace varnel

@@ -92,6 +92,9 @@ class ScreenRecorder {
   // Queues a filled buffer for the encoder; false when the frame is dropped (queue full) or no
   // recording runs.
   bool submit(std::vector<uint8_t> pixels);
+  // Automated runs without frame pacing outrun any encoder; there a full queue makes `submit`
+  // wait for room instead, so that every frame is kept. A player's game never waits.
+  void setWaitWhenFull(bool wait) { waitWhenFull_ = wait; }
   // Of the running recording, or of the last one.
   RecordingStats stats() const;
 
@@ -108,6 +111,8 @@ class ScreenRecorder {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable room_;
+  bool waitWhenFull_ = false;
   std::deque<std::vector<uint8_t>> queue_;
   std::vector<std::vector<uint8_t>> spare_;
   bool stopping_ = false;

@@ -56,9 +56,9 @@ class FFmpegVideoEncoder final : public IVideoEncoder {
     codec_->pix_fmt = AV_PIX_FMT_YUV420P;
     codec_->gop_size = format.fps * 2;
     if (codec->id == AV_CODEC_ID_H264) {
-      // Fast enough to keep up beside the game on a small machine; the game's flat pixel art
-      // still comes out crisp at this quality. No frame delay: a stop finishes at once.
-      av_opt_set(codec_->priv_data, "preset", "veryfast", 0);
+      // The cheapest preset, to leave the game its share of a small machine; the game's flat
+      // pixel art still comes out crisp at this quality. No frame delay: a stop finishes at once.
+      av_opt_set(codec_->priv_data, "preset", "ultrafast", 0);
       av_opt_set(codec_->priv_data, "tune", "zerolatency", 0);
       av_opt_set(codec_->priv_data, "crf", "18", 0);
       codec_->thread_count = 2;
