@@ -97,6 +97,23 @@ EOF
   check "the rectangle is clicked exactly twice" [ "$(count 'button=1')" -eq 2 ]
   check "the wheel moves in one frame only" [ "$(grep -vc 'wheel=0 ' "$dir/probe.txt")" -eq 2 ]  # + the end line
   check "four frames with a key clicked" [ "$(grep -vc 'clicked=- ' "$dir/probe.txt")" -eq 5 ]
+
+  # A key held down across frames, and another clicked while it is held.
+  run hold "$probe" '10 keydown Q\n12 key X\n15 keyup Q\n20 close\n'
+  check "hold: exit status 0 (got $status)" [ $status -eq 0 ]
+  while read -r f name want; do
+    check "hold, frame $f: $name is $want (got $(field "$f" "$name"))" is "$f" "$name" "$want"
+  done <<'EOF'
+9 held -
+10 clicked Q
+11 clicked -
+11 held Q
+12 clicked X
+12 held Q,X
+13 held Q
+14 held Q
+15 held -
+EOF
   ;;
 
 waitkey)
@@ -137,6 +154,8 @@ refused)
 5 move 1 2\n6 move a b|2
 5 key F13|1
 5 key|1
+5 keydown|1
+5 keyup CTRL\n6 keyup SHIFT|2
 x close|1
 5 close now|1
 5 wheel|1
