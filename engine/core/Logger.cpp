@@ -212,7 +212,15 @@ void Write(LogLevel level, const String& text) {
 }
 void Write(LogLevel level, std::string_view utf8) { Write(level, String::FromUtf8(utf8)); }
 void WriteOnce(LogLevel level, const String& text, int key) {
-  if (auto* logger = VarnelEngine::GetLogger()) logger->writeOnce(level, text, key);
+  // Keys are remembered here rather than in the logger so that observers see once-only entries
+  // exactly once too, with or without a running logger.
+  static std::mutex mutex;
+  static std::set<int> seen;
+  {
+    std::lock_guard lock(mutex);
+    if (!seen.insert(key).second) return;
+  }
+  Write(level, text);
 }
 void WriteRaw(const String& text) {
   if (auto* logger = VarnelEngine::GetLogger()) logger->writeRaw(text);
