@@ -7,22 +7,7 @@ set -u
 group=$1
 probe=$2
 replay=$3
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if ! "$@"; then
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 
 # run NAME PROGRAM SCRIPT_TEXT [OPTIONS...]: plays the script in $work/NAME; sets $dir, $status.
 run() {
