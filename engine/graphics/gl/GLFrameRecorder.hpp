@@ -26,7 +26,6 @@ class GLFrameRecorder {
   // program ends, or the key was pressed again). The worker finishes the file.
   void stop(RecordingStop reason);
   bool recording() const { return recorder_.recording(); }
-  ScreenRecorder& recorder() { return recorder_; }
 
  private:
   // A read-back in flight: the buffer and the frame's place in the recording.
