@@ -165,6 +165,7 @@ TEST(ScreenRecorder, WithoutFramePacingAFullQueueWaitsAndKeepsEveryFrame) {
   std::thread game([&] {
     for (int i = 0; i < 6; ++i) accepted += submitFrame(recorder, i);
   });
+  for (int i = 0; i < 500 && accepted.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(accepted.load(), 2);  // the third waits for room
   encoder->releaseOpen();
