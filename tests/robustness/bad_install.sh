@@ -41,7 +41,7 @@ play() {
 ended_normally() {
   check "exit status 0 (got $status; stderr: $(tail -c 400 "$work/err.txt"))" [ "$status" -eq 0 ]
 }
-log_of() { echo "$1/lanternfall-replay_log.html"; }
+log_of() { ls "$1"/*_log.html 2>/dev/null | head -1; }  # named after the program
 log_closed() { tail -c 20 "$(log_of "$1")" | grep -q "</html>"; }
 no_errors() { ! grep -q '<p class="error">' "$(log_of "$1")"; }
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)

@@ -14,7 +14,7 @@ mkdir -p "$work/Save"
 # The two contents, as hex.
 odd=$(for i in 0 1 2 3 4 5 6 7 8 9; do printf '%02x000000' $((i % 2)); done)
 even=$(for i in 0 1 2 3 4 5 6 7 8 9; do printf '01010101'; done)
-printf '%s' "$odd" | xxd -r -p >"$save"
+printf "$(printf '%s' "$odd" | sed 's/../\\x&/g')" >"$save"
 
 RANDOM=17
 bad=0
@@ -28,7 +28,7 @@ for ((k = 1; k <= kills; k++)); do
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
   size=$(stat -c %s "$save" 2>/dev/null || echo missing)
-  content=$(xxd -p "$save" 2>/dev/null | tr -d '\n')
+  content=$(od -An -v -tx1 "$save" 2>/dev/null | tr -d ' \n')
   if [ "$content" = "$odd" ]; then
     seen_odd=$((seen_odd + 1))
   elif [ "$content" = "$even" ]; then
