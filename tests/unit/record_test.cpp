@@ -308,25 +308,19 @@ std::vector<uint8_t> halves(const VideoFormat& format) {
   return rgba;
 }
 
-}  // namespace
-
-TEST(FFmpegVideoEncoder, WritesAnMp4ThatFfprobeReadsFrameForFrame) {
-  if (!haveFFprobe()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+// Writes 30 frames through `encoder` and checks what ffprobe and ffmpeg read back.
+void checkEncoder(std::unique_ptr<IVideoEncoder> encoder, const std::string& codec) {
   ScratchDir dir;
   const std::string file = (dir / "clip.mp4").string();
   const VideoFormat format{65, 49, 60, true};  // odd sizes lose their last column and row
   const std::vector<uint8_t> frame = halves(format);
   std::string error;
-  {
-    auto encoder = CreateVideoEncoder();
-    ASSERT_TRUE(encoder->open(file, format, error)) << error;
-    EXPECT_TRUE(encoder->codecName() == "libx264" || encoder->codecName() == "mpeg4") << encoder->codecName();
-    for (int i = 0; i < 30; ++i) ASSERT_TRUE(encoder->write(frame.data(), error)) << error;
-    ASSERT_TRUE(encoder->close(error)) << error;
-  }
+  ASSERT_TRUE(encoder->open(file, format, error)) << error;
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(encoder->write(frame.data(), error)) << error;
+  ASSERT_TRUE(encoder->close(error)) << error;
   const std::string facts = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=width,height,nb_read_frames,r_frame_rate -of csv=p=0 '" + file + "'");
-  EXPECT_EQ(facts, "64,48,60/1,30\n");
+                                "stream=codec_name,width,height,nb_read_frames,r_frame_rate -of csv=p=0 '" + file + "'");
+  EXPECT_EQ(facts, codec + ",64,48,60/1,30\n");
   // The first pixel of the decoded picture: blue, since the rows were stored bottom first.
   const std::string pixel = run("ffmpeg -v error -i '" + file +
                                 "' -frames:v 1 -vf crop=2:2:2:2 -f rawvideo -pix_fmt rgb24 - | od -An -tu1");
@@ -334,6 +328,18 @@ TEST(FFmpegVideoEncoder, WritesAnMp4ThatFfprobeReadsFrameForFrame) {
   ASSERT_EQ(std::sscanf(pixel.c_str(), "%d %d %d", &r, &g, &b), 3) << pixel;
   EXPECT_NEAR(r, 20, 24);
   EXPECT_NEAR(b, 220, 24);
+}
+
+}  // namespace
+
+TEST(FFmpegVideoEncoder, H264InMp4ThatFfprobeReadsFrameForFrame) {
+  if (!haveFFprobe()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+  checkEncoder(CreateVideoEncoder(), "h264");
+}
+
+TEST(FFmpegVideoEncoder, TheMpeg4FallbackToo) {
+  if (!haveFFprobe()) GTEST_SKIP() << "ffprobe and ffmpeg are not installed";
+  checkEncoder(CreateFallbackVideoEncoder(), "mpeg4");
 }
 
 TEST(FFmpegVideoEncoder, AnUnwritableFileIsRefusedWithItsName) {

@@ -45,6 +45,8 @@ using VideoEncoderFactory = std::function<std::unique_ptr<IVideoEncoder>()>;
 
 // The platform's encoder: H.264 in MP4 when libavcodec has one, MPEG-4 Part 2 otherwise.
 std::unique_ptr<IVideoEncoder> CreateVideoEncoder();
+// What CreateVideoEncoder falls back to, always MPEG-4 Part 2 in MP4.
+std::unique_ptr<IVideoEncoder> CreateFallbackVideoEncoder();
 
 // "yyyyMMdd-HHmmss-SSS" in local time: the stem of screenshot and recording file names.
 std::string CaptureTimeStamp(std::chrono::system_clock::time_point when);

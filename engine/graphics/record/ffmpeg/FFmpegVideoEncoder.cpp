@@ -22,6 +22,7 @@ std::string avError(int code) {
 
 class FFmpegVideoEncoder final : public IVideoEncoder {
  public:
+  explicit FFmpegVideoEncoder(bool h264) : h264_(h264) {}
   ~FFmpegVideoEncoder() override {
     std::string ignored;
     close(ignored);
@@ -37,7 +38,7 @@ class FFmpegVideoEncoder final : public IVideoEncoder {
       error = "録画できない画面サイズです。";
       return false;
     }
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = h264_ ? avcodec_find_encoder_by_name("libx264") : nullptr;
     if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec) {
       error = "動画エンコーダ (H.264, MPEG-4) が見つかりません。";
@@ -162,12 +163,14 @@ class FFmpegVideoEncoder final : public IVideoEncoder {
   AVPacket* packet_ = nullptr;
   SwsContext* scaler_ = nullptr;
   int64_t nextPts_ = 0;
+  bool h264_ = true;
   bool headerWritten_ = false;
   std::string codecName_;
 };
 
 }  // namespace
 
-std::unique_ptr<IVideoEncoder> CreateVideoEncoder() { return std::make_unique<FFmpegVideoEncoder>(); }
+std::unique_ptr<IVideoEncoder> CreateVideoEncoder() { return std::make_unique<FFmpegVideoEncoder>(true); }
+std::unique_ptr<IVideoEncoder> CreateFallbackVideoEncoder() { return std::make_unique<FFmpegVideoEncoder>(false); }
 
 }  // namespace varnel
