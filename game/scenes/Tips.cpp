@@ -55,14 +55,14 @@ BrowserLayout layOut(const Layout& l) {
 
 String rowText(int i) {
   const GameState& game = Game();
-  return game.tipFlags[i] == 1 ? Format(i) + u" " + game.tipTitles[i] : Format(i) + u" Locked";
+  return game.tipFlags[i] != 0 ? Format(i) + u" " + game.tipTitles[i] : Format(i) + u" Locked";
 }
 
 // The row text of tip i with its top-left at (x, y); tip 2's title leaves room for a note.
 void drawRowText(int i, int x, int y) {
   GameState& game = Game();
   game.bodyFont(rowText(i)).draw(x, y, TextColor);
-  if (i == 2 && game.tipFlags[i] == 1) game.decorationFont(u"  ♪").draw(x, y, TextColor);
+  if (i == 2 && game.tipFlags[i] != 0) game.decorationFont(u"  ♪").draw(x, y, TextColor);
 }
 
 class TipsBrowser {
@@ -141,7 +141,7 @@ bool TipsBrowser::listFrame() {
   const int fontHeight = game.bodyFont.size();
   for (int i = 0; i < TipCount; ++i) {
     const Rect& row = b.rows[i];
-    if (game.tipFlags[i] == 1 && row.mouseOver()) {
+    if (game.tipFlags[i] != 0 && row.mouseOver()) {
       row.drawFrame(0, 1, TextColor);
       if (Keys::MouseL.clicked()) {
         SoundAsset(u"seChose").play(0);

@@ -1,0 +1,32 @@
+# The real game played through the replay driver from an empty working folder: to each ending,
+# back to the title with Q and Z, the window closed in a day and in an ending, and the title and
+# the tips browser with a save file. Pictures of each run go to e2e-shots/ in the build folder.
+set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+# lanternfall_e2e(NAME SCRIPT SAVE [ENV var=value;...] PATTERN...)
+function(lanternfall_e2e name script save)
+  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  if(NOT EXISTS ${E2E_DIR}/${script})
+    return()
+  endif()
+  add_test(NAME e2e.${name}
+           COMMAND bash ${E2E_DIR}/play.sh $<TARGET_FILE:lanternfall-replay> ${E2E_DIR}/${script} ${save}
+                   ${ARG_UNPARSED_ARGUMENTS})
+  set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 1200 LABELS e2e
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots;${ARG_ENV}")
+endfunction()
+
+lanternfall_e2e(true_ending true.replay 1100000000
+  "Day 4: the shelf was chosen" "Day 5: the radio was chosen" "Day 6: the diary was chosen"
+  "The true ending begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
+lanternfall_e2e(nowake_ending nowake.replay 0110000000
+  "Day 0: the radio was chosen" "Day 4: the garbage bin was chosen" "The no-wake ending begins"
+  "Tip 1 was unlocked" "Tip 2 was unlocked")
+lanternfall_e2e(bad_ending bad.replay 0110000000
+  "Day 4: the shelf was chosen" "Day 5: the mirror was chosen" "The animated bad ending begins"
+  "Tip 1 was unlocked" "Tip 2 was unlocked")
+lanternfall_e2e(return_to_title return_to_title.replay none "Day 0 (monday, december 25) begins")
+lanternfall_e2e(close_during_day close_during_day.replay none "Day 1 (tuesday, december 26) begins")
+lanternfall_e2e(close_during_ending close_during_ending.replay 0110000000
+  "The no-wake ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
+lanternfall_e2e(title_and_tips tips.replay 0001010000
+  ENV "E2E_INITIAL_SAVE=0001010000;E2E_DIFFERENT=tip-5,tip-5-scrolled title-with-tips,title-small tips-list,tip-5")
