@@ -16,22 +16,22 @@ mkdir -p "$work/run/Save"
 # Every tip unlocked, so the title offers the tips browser.
 for i in 0 1 2 3 4 5 6 7 8 9; do printf '\001\000\000\000'; done >"$work/run/Save/savedata.bin"
 
-# One cycle, from the title with its menu showing; offsets in updates.
-cycle=1500
-cycle_commands() {  # cycle_commands START TIP
-  local s=$1 row=$((43 + $2 * 387 / 10))
-  cat <<CYCLE
-$((s + 0)) click 360 429
-$((s + 150)) click 100 $row
-$((s + 260)) click 360 480
-$((s + 300)) click 360 480
-$((s + 400)) click 694 555
-$((s + 550)) click 100 $((43 + (($2 + 5) % 10) * 387 / 10))
-$((s + 700)) click 694 555
-$((s + 850)) click 694 555
-$((s + 1050)) key F4
-$((s + 1250)) key F4
-CYCLE
+# One cycle, from the title with its menu showing; offsets in updates. It opens each of the ten
+# tips in turn (pages on once, back to the list), returns to the title and switches the window
+# size there twice, so every picture, text and glyph the cycle uses has been seen once by its end.
+cycle=3400
+cycle_commands() {  # cycle_commands START
+  local s=$1 tip t
+  echo "$s click 360 429"
+  for tip in 0 1 2 3 4 5 6 7 8 9; do
+    t=$((s + 150 + tip * 260))
+    echo "$t click 100 $((43 + tip * 387 / 10))"
+    echo "$((t + 60)) click 360 480"
+    echo "$((t + 200)) click 694 555"
+  done
+  echo "$((s + 2800)) click 694 555"
+  echo "$((s + 3000)) key F4"
+  echo "$((s + 3200)) key F4"
 }
 first=250  # the logo skipped with a click, the title's menu showing
 {
@@ -39,7 +39,7 @@ first=250  # the logo skipped with a click, the title's menu showing
   echo "5 click 10 10"
   n=0
   for ((s = first; s + cycle < frames; s += cycle)); do
-    cycle_commands $s $((n % 10))
+    cycle_commands $s
     [ $n -eq 0 ] && echo "$((s + cycle - 1)) shot cycle1"
     n=$((n + 1))
   done
@@ -65,7 +65,8 @@ done
 wait $pid
 status=$?
 elapsed=$((SECONDS - start))
-log="$work/run/lanternfall-replay_log.html"
+log=$(ls "$work"/run/*_log.html 2>/dev/null | head -1)  # named after the program
+log=${log:-$work/run/no_log.html}
 
 failures=0
 fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
