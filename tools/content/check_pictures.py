@@ -121,7 +121,7 @@ def check_singles():
         fail('calendar.png: larger than the 240 x 192 view')
     room = load('room.png', (240, 152))
     if room is not None:
-        # the floor cells of the 9 x 9 grid (Part 2.4 at s = 3) are all on opaque floor
+        # the floor cells of the 9 x 9 grid (at s = 3) are all on opaque floor
         for gx in range(9):
             for gy in range(9):
                 x = 120 + 11 * (gx - gy)

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks Lanternfall's sound files (Part 1.1's music and sound tables).
+"""Checks Lanternfall's sound files (the game's music and sound tables).
 
 For every file it prints the format, sample rate, channels, length, peak level,
 clipped samples, RMS, integrated and maximum momentary loudness (ITU-R BS.1770,
@@ -7,7 +7,7 @@ K-weighted, gated) and the loudness at the volume the game plays it at. MP3 file
 are decoded with mpg123 (gapless, as the engine's libmpg123 decoder does) to
 32-bit float, so the peak seen is the decoded one, overshoot included.
 
-For the looping pieces it measures the seam as the engine plays it (Part 2.7:
+For the looping pieces it measures the seam as the engine plays it (the whole-track loop:
 loop from 0 to trunc((length - 0.01 s) * rate)): the jump from the sample at
 length - 0.01 s back to sample 0 and from the last sample played to sample 0,
 against the largest sample-to-sample step inside the piece and near the seam,
@@ -40,7 +40,7 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MUSIC_DIR = "sound/original/original/"
 
 # path under EngAssets, kind, expected length range (s), loops, volume the game
-# plays it at (Part 1.1; "seShelf" and "seGetTips" as one-shots at 0.3), role
+# plays it at ("seShelf" and "seGetTips" as one-shots at 0.3), role
 FILES = [
     (MUSIC_DIR + "tsuki.mp3", "mp3", (30, 90), True, 0.4, "music"),
     (MUSIC_DIR + "oyasumi.mp3", "mp3", (30, 90), True, 0.45, "music"),
@@ -60,7 +60,7 @@ FILES = [
     ("sound/pocketsound/cancel7.mp3", "mp3", (1.0, 5.0), False, 0.7, "sfx"),
 ]
 
-# kinds of WAVE the game ships (Part 4.3): (bits, channels, rates)
+# kinds of WAVE the game ships: (bits, channels, rates)
 WAVE_KINDS = [(16, 2, (44100,)), (8, 1, (22050, 44100))]
 
 
@@ -153,7 +153,7 @@ def dbfs(v):
 
 
 def seam(x, rate):
-    """Seam of the engine's whole-track loop (Part 2.7)."""
+    """Seam of the engine's whole-track loop."""
     n = x.shape[0]
     end = int((n / rate - 0.01) * rate)  # first sample not played; playback goes end-1 -> 0
     steps = np.abs(np.diff(x, axis=0))
@@ -248,7 +248,7 @@ def check_file(root, rel, kind, length_range, loops, volume, role, problems):
     peak = float(np.max(np.abs(x)))
     rms = float(np.sqrt(np.mean(x ** 2)))
     # the engine keeps every sound as stereo, a mono source in both channels
-    # (Part 4.3), so loudness is measured on what it plays
+    # so loudness is measured on what it plays
     played = np.repeat(x, 2, axis=1) if x.shape[1] == 1 else x
     lufs, mom = loudness(played, rate)
     short = short_max(played, rate, 0.1)
@@ -297,7 +297,7 @@ def balance(music, sfx, problems):
     """Each effect, at its game volume, at its loudest 0.1 s, must stand at least
     MARGIN_DB over the loudest music at its game volume (integrated). The radio's
     clunk ("seRadio1", 0.1) and crash ("seRadio", 0.2) play 3 frames apart as one
-    event (Part 1.5) and are also measured mixed that way."""
+    event and are also measured mixed that way."""
     loud = max(music, key=lambda r: r["eff"])
     print(f"balance: music at game volume: " + ", ".join(f"{r['name']} {r['eff']:.1f}" for r in music) + " LUFS")
     events = [(r["name"], r["eff_short"]) for r in sfx.values()]

@@ -178,7 +178,7 @@ def tabular_digits(font):
     """Give every digit the advance of the widest one, its outline centred in it.
 
     Dates, times and numbers line up, and the tips browser's characters-per-line
-    measure (the width of "123  EeAaTtiosnr", Part 1.4) comes out a little wider,
+    measure (the width of "123  EeAaTtiosnr") comes out a little wider,
     which keeps its wrapped lines clear of the scroll bar."""
     cmap = font.getBestCmap()
     hmtx = font["hmtx"].metrics

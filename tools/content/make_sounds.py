@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Synthesises Lanternfall's music and sound effects (Part 1.1's tables) into
+"""Synthesises Lanternfall's music and sound effects (the game's music and sound tables) into
 assets/EngAssets/sound/. Deterministic: the same inputs give the same files.
 
 Usage: tools/content/make_sounds.py [--out DIR] [FILE ...]

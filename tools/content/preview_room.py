@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Compose previews of the room as the room scene draws it (Parts 1.5, 2.4), at both window
+"""Compose previews of the room as the room scene draws it, at both window
 scales, from the committed pictures: background colour, room.png placed as step 6 of the room
 frame places it, the items and characters through a copy of `gridToScreen`, `updateDepth` and
 `drawSprite` (centred, snapped, even-rounded frame, depth order child, neighbour, items 0-9).

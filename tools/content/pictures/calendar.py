@@ -1,4 +1,4 @@
-"""EngAssets/calendar.png: the December calendar overlay (Part 1.5).
+"""EngAssets/calendar.png: the December calendar overlay.
 
 The room builds a W x H image, pastes this picture at its centre and draws the whole at scale
 s, so the calendar appears at s times its size in the middle of the window (the window shows

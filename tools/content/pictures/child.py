@@ -2,7 +2,7 @@
 
 Sheet: 297 x 657, 9 x 9 frames of 33 x 73.  `drawSprite` shows the 32 x 72 region of a frame
 centred on the floor point, so the floor point is the top-left corner of frame pixel (16, 36):
-the feet stand on row 35.  Rows 0-3 face up-right, down-right, down-left, up-left (Part 2.4's
+the feet stand on row 35.  Rows 0-3 face up-right, down-right, down-left, up-left (the walking
 directions 0-3); columns 0 standing, 1-2 the two walking steps, 3-6 sitting down with the diary
 (crouching, sitting, opening it, writing).  Rows 4-8 and columns 7-8 stay empty.
 """

@@ -9,7 +9,7 @@ import numpy as np
 from PIL import Image
 
 # ---------------------------------------------------------------------------------------------
-# Palette: built around the game colours of Part 1.2 (background, text, date, tip title).
+# Palette: built around the game colours (background, text, date, tip title).
 # A cold winter night (navy, frost, dusk violet) and one small warm lamp (amber ramp).
 # ---------------------------------------------------------------------------------------------
 PAL = {
@@ -367,7 +367,7 @@ def dither_mix(canvas, mask, c1, c2, t):
 
 
 # ---------------------------------------------------------------------------------------------
-# Isometric projection (Part 2.4 with angle 0: a step in gx moves (+11, +11/3) picture pixels,
+# Isometric projection (the floor grid with angle 0: a step in gx moves (+11, +11/3) picture pixels,
 # a step in gy moves (-11, +11/3); h lifts a point straight up).
 # ---------------------------------------------------------------------------------------------
 KX = 11.0

@@ -1,4 +1,4 @@
-"""EngAssets/stuffed_roll.png: the credits picture of the true ending (Part 1.7), 240 x 2160.
+"""EngAssets/stuffed_roll.png: the credits picture of the true ending, 240 x 2160.
 
 The roll starts with rows 0-191 on screen, rises 0.75 picture pixels a frame for 2400 frames
 (10 h / 9, 40 s; the credits music is written to that length) and fades into the background

@@ -1,4 +1,4 @@
-"""The two ending animations (Parts 1.7, 2.2) and the picture frame laid over them.
+"""The two ending animations and the picture frame laid over them.
 
 All pictures are 192 x 132 and are drawn at WindowScale, centred 8 % of the height above the
 window centre, with "trueend/waku.png" on top; the frame covers a 6-pixel border, so nothing

@@ -1,4 +1,4 @@
-"""The 2D renderer's own textures (Part 4.6), packed by the build into resource 64080 as
+"""The 2D renderer's own textures, packed by the build into resource 64080 as
 "engine_textures/<file name>".
 
 - circle128.png ... circle4.png: white discs with antialiased edges (alpha = coverage of the

@@ -1,4 +1,4 @@
-"""EngAssets/furniture a1.png: the item sheet (Parts 1.5, 1.6, 2.4).
+"""EngAssets/furniture a1.png: the item sheet.
 
 Frames are 33 x 73 (66 x 73 for double-width items); row r starts at y = 73 r, column c at
 x = c * frame width.  `drawSprite` shows the (even-rounded) 32/66 x 72 region centred on the
@@ -9,7 +9,7 @@ Every item is drawn with `Iso.for_sprite` in absolute grid coordinates: it stand
 its grid position puts it in the room, and child poses drawn into item frames (radio row 7,
 diary columns 5-6, shelf columns 1-3, bed row 9) stand on the cells the scripts use.
 
-Rows and columns (Parts 1.5, 1.6 and the story outline):
+Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left

@@ -1,13 +1,13 @@
 """The maker's logo, the title and the return button.
 
-- circleLogo.png (Part 1.1): drawn at half size with point sampling on the 720 x 576 window, so
+- circleLogo.png: drawn at half size with point sampling on the 720 x 576 window, so
   the 80 x 80 pixel art is stored enlarged 6 times (480 x 480): each art pixel is 3 window
   pixels on screen, like the room at WindowScale 3.  A ring, a tide washing round a small warm
   light (a well of light in the tide), and the name.
-- titleLogo.png (Part 1.3): scaled by 0.7 H / 720 with the default (linear) sampler, that is
+- titleLogo.png: scaled by 0.7 H / 720 with the default (linear) sampler, that is
   0.56 at 576 and 0.37 at 384 pixels high.  The 200 x 70 art is stored enlarged 5 times
   (1000 x 350), so an art pixel is about 2.8 (1.9) window pixels, close to the game's pixel size.
-- returnButton.png (Part 1.4): scaled by 1.2 W / 720 and centred on a 0.05 W x 0.05 H
+- returnButton.png: scaled by 1.2 W / 720 and centred on a 0.05 W x 0.05 H
   rectangle; 10 x 8 art pixels stored 3 times enlarged (30 x 24): 36 x 29 window pixels at 720,
   24 x 19 at 480, filling the rectangle.
 """

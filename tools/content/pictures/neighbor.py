@@ -1,4 +1,4 @@
-"""EngAssets/neighbor/0315rinjin1.png: "the thing next door" (Part 1.6), 288 x 160, 6 x 5
+"""EngAssets/neighbor/0315rinjin1.png: "the thing next door", 288 x 160, 6 x 5
 frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the

@@ -1,4 +1,4 @@
-"""EngAssets/room.png: the child's room (Part 1.5 places it, Part 2.4 puts the floor grid on it).
+"""EngAssets/room.png: the child's room (the room scene places it and puts the floor grid on it).
 
 Geometry.  The picture is 240 x 152 and is drawn at scale s centred at
 (cx, cy + int(0.62 cy) - int(0.258 s 152) - 1): its top-left corner lands at window

@@ -1,10 +1,10 @@
-"""Lanternfall's six pieces of music (Part 1.1's music table).
+"""Lanternfall's six pieces of music (the game's music table).
 
 Loops (tsuki, oyasumi, one_week, estate, kaze) are rendered circularly: every
 note's ring and the reverb tail that run past the loop's end are folded onto
 its start, the loop body lasts a whole number of bars, and the body is followed
 by a copy of its own first 0.01 s, so that the engine's loop (from 0 to
-length - 0.01 s, Part 2.7) jumps from the body's last sample to sample 0 exactly
+length - 0.01 s) jumps from the body's last sample to sample 0 exactly
 where the music continues anyway.
 """
 
@@ -20,7 +20,7 @@ ROOT = "sound/original/original/"
 
 
 # Loudness of the files (integrated, LUFS). The game plays music at 0.2 to 0.45
-# and effects at 0.1 to 1.0 (Part 1.1); at these levels the music sits some
+# and effects at 0.1 to 1.0; at these levels the music sits some
 # 6 to 10 dB under the effects (tools/content/check_sounds.py prints the balance).
 MUSIC_LUFS = -23.0
 PEAK_MAX_DB = -1.5

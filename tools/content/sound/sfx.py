@@ -1,7 +1,7 @@
-"""Lanternfall's ten named sound effects (Part 1.1's sound table).
+"""Lanternfall's ten named sound effects (the game's sound table).
 
 Each effect is built at 44,100 Hz in floating point from modal impacts, shaped
-noise and bells, then written in the kind its file stands for (Part 4.3): 8-bit
+noise and bells, then written in the kind its file stands for: 8-bit
 mono WAVE at 22,050 or 44,100 Hz, 16-bit stereo WAVE at 44,100 Hz, or MP3
 (MPEG-1 Layer III, 44.1 kHz, some with an ID3v2 tag)."""
 
@@ -324,7 +324,7 @@ def cancel7(rng):
 
 # path -> (builder, kind, volume the game plays it at); kinds: ("wav", rate, bits,
 # channels) or ("mp3", bitrate, mono, ID3 title or None). "seShelf" and
-# "seGetTips" are played as one-shots at 0.3 (playMulti, Part 1.1).
+# "seGetTips" are played as one-shots at 0.3 (playMulti).
 SFX = {
     "se_old_pack00/paper01.wav": (paper01, ("wav", 44100, 16, 2), 1.0),
     "freeSound/game01/game01/button01b.mp3": (button01b, ("mp3", 96, True, None), 0.3),

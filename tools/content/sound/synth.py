@@ -380,7 +380,7 @@ class Track:
 def loop_tail_count(body_len, sr=SR):
     """How many samples of the loop start to append after the loop body so that
     the engine's loop end, trunc(((n / sr) - 0.01) * sr) with n = body + tail
-    (Part 2.7), falls exactly on the end of the body."""
+   , falls exactly on the end of the body."""
     for extra in (441, 442, 440, 443, 439, 444):
         total = body_len + extra
         if int((total / sr - 0.01) * sr) == body_len:
