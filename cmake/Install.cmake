@@ -63,6 +63,9 @@ install(FILES ${_font_licences} DESTINATION ${CMAKE_INSTALL_DOCDIR}/fonts)
 # Built from this tree's install rules with the prefix /usr: the launcher in /usr/games, the game
 # in /usr/libexec/lanternfall, the rest under /usr/share. Library dependencies come from
 # dpkg-shlibdeps. The absolute paths made at install time need the real prefix, hence DESTDIR.
+# Installing and packaging take what has been built (cmake --build first) instead of building
+# every target of the tree, tests and benchmarks included, on the way.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lanternfall)
 set(CPACK_PACKAGE_VENDOR Tidewell)
