@@ -30,6 +30,9 @@ ROUTES = {
     "nowake": ([1, 5, 6, 7, 4], "no-wake"),
     # shelf on day 4 but no radio on day 5: the animated bad ending
     "bad": ([4, 5, 6, 7, 3, 9], "animated bad"),
+    # the shelf moved on day 0 (its paragraph in day 1's diary), the CD case the closet revealed,
+    # the radio on day 3 (its paragraph on day 4), so no shelf on day 4: the no-wake ending
+    "extras": ([3, 7, 8, 1, 4], "no-wake"),
 }
 
 
