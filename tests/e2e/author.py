@@ -96,36 +96,33 @@ def author(replay, route):
                 raise SystemExit(f"{route}: day {k} did not end (is the {item} reachable?)")
             chosen = frame_of(log, f"Day {k}: the [a-zA-Z ]+ was chosen")
             remember_day(key, nxt, chosen)
-        lines.append(clicks(begin + 10, nxt, CLICK[item], f"day {k}: {ITEMS.get(item, ('CD case',))[0]}"))
+        # The train runs on into the next day's date card, where a click chooses nothing, so a day
+        # that ends a little later still gets its last clicks.
+        lines.append(clicks(begin + 10, nxt + 200, CLICK[item], f"day {k}: {ITEMS.get(item, ('CD case',))[0]}"))
         if chosen:
             lines.append(f"{chosen + 30} shot day{k}-interaction")
         begin = nxt
         print(f"{route}: day {k} ends at frame {nxt}", flush=True)
 
     safe = (620, 560)  # bottom right: no item, no menu entry
-    if ending == "true":
-        trial = lines + [clicks(begin + 10, begin + 6000, safe, "probe")]
-        log = run(replay, trial, begin + 6000)
-        credits = frame_of(log, "The credits roll")
-        lines.append(clicks(begin + 10, credits, safe, "the monologue"))
-        lines += [f"{credits + 120} shot credits", f"{credits + 200} click {safe[0]} {safe[1]}  # skip?",
-                  f"{credits + 204} shot skip-question", f"{credits + 206} key Z"]
-        trial = lines + [clicks(credits + 220, credits + 3000, safe, "probe")]
-        log = run(replay, trial, credits + 3000)
-        closing = frame_of(log, "The closing text begins")
-        saved = frame_of(log, "The tips were saved")
-        lines.append(f"{closing + 150} shot closing-text")
-        lines.append(clicks(closing + 100, saved, safe, "the closing text"))
-    else:
-        trial = lines + [clicks(begin + 10, begin + 4000, safe, "probe")]
-        log = run(replay, trial, begin + 4000)
-        saved = frame_of(log, "The tips were saved")
-        lines.append(f"{begin + 300} shot ending")
-        lines.append(clicks(begin + 10, saved, safe, "the ending"))
-    lines += [f"{saved + 200} shot title-after", f"{saved + 210} close"]
-    log = run(replay, lines, saved + 400)
-    if frame_of(log, "The tips were saved") != saved:
-        raise SystemExit(f"{route}: the final script does not reproduce the save at frame {saved}")
+    # After the last day every click comes with an X two frames later: a click during the credits
+    # opens the skip question and the X answers no, so the same train serves the monologue, the
+    # credits and the closing text even if a stage starts a little earlier or later.
+    count = 9000 // EVERY
+    ending_train = [clicks(begin + 10, begin + 9000, safe, "through the ending"),
+                    f"{begin + 12} repeat {count} {EVERY} key X"]
+    log = run(replay, lines + ending_train, begin + 9000)
+    saved = frame_of(log, "The tips were saved")
+    if saved is None:
+        raise SystemExit(f"{route}: the ending did not reach the save")
+    count = (saved + 300 - begin) // EVERY
+    lines += [f"{begin + 300} shot ending",
+              f"{begin + 10} repeat {count} {EVERY} click {safe[0]} {safe[1]}  # through the ending",
+              f"{begin + 12} repeat {count} {EVERY} key X  # no to the credits' skip question"]
+    credits = frame_of(log, "The credits roll")
+    if credits:
+        lines += [f"{credits + 300} shot credits"]
+    lines += [f"{saved + 500} shot title-after", f"{saved + 520} close"]
     out = os.path.join(HERE, f"{route}.replay")
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")

@@ -30,3 +30,5 @@ lanternfall_e2e(close_during_ending close_during_ending.replay 0110000000
   "The no-wake ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
 lanternfall_e2e(title_and_tips tips.replay 0001010000
   ENV "E2E_INITIAL_SAVE=0001010000;E2E_DIFFERENT=tip-5,tip-5-scrolled title-with-tips,title-small tips-list,tip-5")
+lanternfall_e2e(small_window small_window.replay none "Day 0: the radio was chosen"
+  ENV "E2E_DIFFERENT=room-small-1,room-small-3")
