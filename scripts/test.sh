@@ -8,5 +8,9 @@ build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd "$build"
-ctest --output-on-failure --timeout 900 -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure --timeout 900 -j"$(nproc)")
+
+# Sanitizer builds, fuzzing and a short soak (scripts/robustness.sh), with LANTERNFALL_ROBUSTNESS=1.
+if [ "${LANTERNFALL_ROBUSTNESS:-0}" = 1 ]; then
+  BUILD_DIR=$build bash scripts/robustness.sh
+fi
