@@ -103,7 +103,9 @@ bool RunStartup() {
       {&game.noWakeMusic, u"one_week.mp3", 0.2}, {&game.wind, u"kaze.wav", 0.35},
       {&game.tipsMusic, u"estate.mp3", 0.45},  {&game.creditsMusic, u"r.mp3", 0.45},
   };
-  for (const auto& m : music) loadTrack(*m.track, game.archive, String(kMusicFolder) + m.file, m.volume);
+  std::vector<TrackLoad> loads;
+  for (const auto& m : music) loads.push_back({m.track, String(kMusicFolder) + m.file, m.volume});
+  loadTracks(kArchivePath, loads);
   for (const auto& m : music)
     if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
 

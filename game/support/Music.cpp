@@ -1,6 +1,10 @@
 #include "game/support/Music.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine/audio/Wave.hpp"
 
 namespace lanternfall {
 
@@ -13,6 +17,27 @@ void loadTrack(MusicTrack& track, const FileArchive& archive, const String& entr
   track.sound = Sound(archive.load(entryPath), varnel::SoundLoop{}, false, 2.0);
   track.volume = std::max(0.0, volume);
   track.sound.setVolume(track.volume);
+}
+
+void loadTracks(const String& archivePath, const std::vector<TrackLoad>& loads) {
+  std::vector<varnel::Wave> waves(loads.size());
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(cores, loads.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (std::size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      const FileArchive archive(archivePath);
+      for (std::size_t i = next++; i < loads.size(); i = next++) waves[i] = varnel::DecodeWave(archive.load(loads[i].entryPath));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    MusicTrack& track = *loads[i].track;
+    track.sound = Sound(waves[i], varnel::SoundLoop{}, false, 2.0);
+    track.volume = std::max(0.0, loads[i].volume);
+    track.sound.setVolume(track.volume);
+  }
 }
 
 void loopWholeTrack(MusicTrack& track) {

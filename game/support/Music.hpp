@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/audio/Sound.hpp"
@@ -20,6 +21,18 @@ struct MusicTrack {
 // Decodes the archive entry into the track (replacing its sound) and sets its volume (never
 // below 0) on both channels.
 void loadTrack(MusicTrack& track, const varnel::FileArchive& archive, const varnel::String& entryPath, double volume);
+
+// One track to load: where from and at what volume.
+struct TrackLoad {
+  MusicTrack* track;
+  varnel::String entryPath;
+  double volume;
+};
+
+// loadTrack for several tracks at once: the entries are decoded on worker threads (each with a
+// mount of its own, since the entries of one mount share a read position), then the sounds are
+// made in the given order on the calling thread.
+void loadTracks(const varnel::String& archivePath, const std::vector<TrackLoad>& loads);
 
 // Loops the whole track, back to its start from 0.01 s before its end.
 void loopWholeTrack(MusicTrack& track);
