@@ -56,8 +56,11 @@ TEST(Content, LineScriptFilesEndWithTheTerminatorAndNoLineEnd) {
     ASSERT_GE(bytes.size(), 10u) << f.toUtf8();
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "\xEF\xBB\xBF") << f.toUtf8();
     EXPECT_EQ(std::string(bytes.end() - 7, bytes.end()), "tag:fin") << f.toUtf8();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << f.toUtf8() << " has a bare LF";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n') {
+        ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << f.toUtf8() << " has a bare LF";
+      }
+    }
     lanternfall::LineScript script;
     EXPECT_TRUE(script.load(archive(), f)) << f.toUtf8();
     EXPECT_LT(script.count, 1000) << f.toUtf8() << " lost its terminator";
