@@ -32,3 +32,6 @@ lanternfall_e2e(title_and_tips tips.replay 0001010000
   ENV "E2E_INITIAL_SAVE=0001010000;E2E_DIFFERENT=tip-5,tip-5-scrolled title-with-tips,title-small tips-list,tip-5")
 lanternfall_e2e(small_window small_window.replay none "Day 0: the radio was chosen"
   ENV "E2E_DIFFERENT=room-small-1,room-small-3")
+lanternfall_e2e(extras extras.replay 0110000000
+  "Day 0: the shelf was chosen" "Day 1: the closet was chosen" "Day 2: the CD case was chosen"
+  "Day 3: the radio was chosen" "The no-wake ending begins")
