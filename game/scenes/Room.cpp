@@ -543,6 +543,16 @@ void Room::interactionStep() {
     t_ = 40;
     Q_ = next;
   };
+  // The items that are only looked at: walk there, face them, say a few lines, wait for a click.
+  const auto lookAndTell = [&](int dx, int dy, int row) {
+    switch (Q_) {
+      case 1: walk(dx, dy); break;
+      case 2: wait(); break;
+      case 3: faceAfter(row, 4); break;
+      case 4: describe(); break;
+      case 5: finish(); break;
+    }
+  };
 
   if (Q_ == 0) {
     if (clearBox()) Q_ = 1;
@@ -752,15 +762,7 @@ void Room::interactionStep() {
       }
       break;
 
-    case Item::Doll:
-      switch (Q_) {
-        case 1: walk(2, 1); break;
-        case 2: wait(); break;
-        case 3: faceAfter(3, 4); break;
-        case 4: describe(); break;
-        case 5: finish(); break;
-      }
-      break;
+    case Item::Doll: lookAndTell(2, 1, 3); break;
 
     case Item::Backpack:
       switch (Q_) {
@@ -831,28 +833,10 @@ void Room::interactionStep() {
       }
       break;
 
-    case Item::CDCase:
-      switch (Q_) {
-        case 1:
-          walkChild(items_[Item::Closet].cellX, items_[Item::Closet].cellY - 1);
-          Q_ = 2;
-          break;
-        case 2: wait(); break;
-        case 3: faceAfter(2, 4); break;
-        case 4: describe(); break;
-        case 5: finish(); break;
-      }
-      break;
+    // The CD case shares the closet's place: the child stands in front of the closet.
+    case Item::CDCase: lookAndTell(0, -1, 2); break;
 
-    case Item::Mirror:
-      switch (Q_) {
-        case 1: walk(1, 2); break;
-        case 2: wait(); break;
-        case 3: faceAfter(0, 4); break;
-        case 4: describe(); break;
-        case 5: finish(); break;
-      }
-      break;
+    case Item::Mirror: lookAndTell(1, 2, 0); break;
 
     default:
       phase_ = 0;
