@@ -23,7 +23,12 @@ seen_even=0
 for ((k = 1; k <= kills; k++)); do
   "$writer" "$save" &
   pid=$!
-  # 0 to 30 ms: some kills land before the first store, most in the middle of the loop.
+  # Wait until the writer has stored once (a busy machine can take longer than the kill's delay
+  # just to start it), then kill it 0 to 30 ms later, in the middle of its loop.
+  for ((w = 0; w < 1000; w++)); do
+    [ "$(od -An -v -tx1 "$save" 2>/dev/null | tr -d ' \n')" != "$odd" ] && break
+    sleep 0.005
+  done
   sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
