@@ -47,6 +47,16 @@ for pair in ${E2E_DIFFERENT:-}; do
   a=$out/$name/${pair%,*}.png b=$out/$name/${pair#*,}.png
   check '[ -f "$a" ] && [ -f "$b" ] && ! cmp -s "$a" "$b"' "$name: $pair differ"
 done
+# Pairs of shots that must be the same picture, as "a,b c,d".
+for pair in ${E2E_SAME:-}; do
+  a=$out/$name/${pair%,*}.png b=$out/$name/${pair#*,}.png
+  check '[ -f "$a" ] && [ -f "$b" ] && cmp -s "$a" "$b"' "$name: $pair are the same picture"
+done
+# Shots that must show nothing but the background colour (10, 25, 44).
+for shot in ${E2E_PLAIN:-}; do
+  check '/usr/bin/python3 -c "import sys; from PIL import Image; sys.exit(set(Image.open(sys.argv[1]).convert(\"RGB\").getdata()) != {(10, 25, 44)})" "$out/$name/$shot.png"' \
+    "$name: $shot shows only the background"
+done
 if [ $fail -ne 0 ]; then
   echo "--- last log lines"; grep -o 'class="[a-z]*">[^<]*' "$log" | tail -20
 fi

@@ -29,7 +29,8 @@ lanternfall_e2e(close_during_day close_during_day.replay none "Day 1 (tuesday, d
 lanternfall_e2e(close_during_ending close_during_ending.replay 0110000000
   "The no-wake ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
 lanternfall_e2e(title_and_tips tips.replay 0001010000
-  ENV "E2E_INITIAL_SAVE=0001010000;E2E_DIFFERENT=tip-5,tip-5-scrolled title-with-tips,title-small tips-list,tip-5")
+  ENV "E2E_INITIAL_SAVE=0001010000;E2E_DIFFERENT=tip-5,tip-5-scrolled title-with-tips,title-small tips-list,tip-5 tip-5-scrolled,tip-5-end;E2E_SAME=tip-5-end,tip-5-end-wheel tip-5,tip-5-top")
+lanternfall_e2e(logo_click logo_click.replay none ENV "E2E_PLAIN=after-click;E2E_DIFFERENT=logo,after-click")
 lanternfall_e2e(small_window small_window.replay none "Day 0: the radio was chosen"
   ENV "E2E_DIFFERENT=room-small-1,room-small-3")
 lanternfall_e2e(extras extras.replay 0110000000

@@ -24,12 +24,13 @@ for ((k = 1; k <= kills; k++)); do
   "$writer" "$save" &
   pid=$!
   # Wait until the writer has stored once (a busy machine can take longer than the kill's delay
-  # just to start it), then kill it 0 to 30 ms later, in the middle of its loop.
+  # just to start it), then kill it 0 to 250 ms later, in the middle of its loop (a store can
+  # take tens of milliseconds on a loaded machine, so a short delay would always end one store).
   for ((w = 0; w < 1000; w++)); do
     [ "$(od -An -v -tx1 "$save" 2>/dev/null | tr -d ' \n')" != "$odd" ] && break
     sleep 0.005
   done
-  sleep "0.0$(printf '%02d' $((RANDOM % 30)))"
+  sleep "0.$(printf '%03d' $((RANDOM % 250)))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
   size=$(stat -c %s "$save" 2>/dev/null || echo missing)
