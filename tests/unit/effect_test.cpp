@@ -35,10 +35,10 @@ struct Fixture : ::testing::Test {
 using EffectManager = Fixture;
 
 TEST_F(EffectManager, AgesFollowTheClockTimesTheSpeed) {
-  Effect fx(service);
-  fx.update();  // the first update of a record measures from the origin; nothing is alive yet
   std::vector<double> ages;
   int deaths = 0;
+  Effect fx(service);
+  fx.update();  // the first update of a record measures from the origin; nothing is alive yet
   ASSERT_TRUE(fx.add<Probe>(&ages, &deaths));
   advance(0.5);
   fx.update();
@@ -55,10 +55,10 @@ TEST_F(EffectManager, AgesFollowTheClockTimesTheSpeed) {
 }
 
 TEST_F(EffectManager, RemovedAfterTenSecondsWithoutACall) {
-  Effect fx(service);
-  fx.update();
   std::vector<double> ages;
   int deaths = 0;
+  Effect fx(service);
+  fx.update();
   fx.add<Probe>(&ages, &deaths);
   advance(10.0);
   fx.update();  // exactly 10.0 is still alive
@@ -71,10 +71,10 @@ TEST_F(EffectManager, RemovedAfterTenSecondsWithoutACall) {
 }
 
 TEST_F(EffectManager, PauseFreezesAgesAndRefusesNewEffects) {
-  Effect fx(service);
-  fx.update();
   std::vector<double> ages;
   int deaths = 0;
+  Effect fx(service);
+  fx.update();
   fx.add<Probe>(&ages, &deaths);
   advance(1.0);
   fx.update();
@@ -92,10 +92,10 @@ TEST_F(EffectManager, PauseFreezesAgesAndRefusesNewEffects) {
 }
 
 TEST_F(EffectManager, PauseResumeWithoutAnUpdateMeasuresFromTheOrigin) {
-  Effect fx(service);
-  fx.update();
   std::vector<double> ages;
   int deaths = 0;
+  Effect fx(service);
+  fx.update();
   fx.add<Probe>(&ages, &deaths);
   fx.add<Probe>(&ages, &deaths);
   fx.pause();
@@ -108,10 +108,10 @@ TEST_F(EffectManager, PauseResumeWithoutAnUpdateMeasuresFromTheOrigin) {
 }
 
 TEST_F(EffectManager, RemovalKeepsOrderAndClearDeletesEachOnce) {
-  Effect fx(service);
-  fx.update();
   std::vector<double> a, b, c;
   int deaths = 0;
+  Effect fx(service);
+  fx.update();
   fx.add<Probe>(&a, &deaths, 0.0);  // ends at its first call
   fx.add<Probe>(&b, &deaths);
   fx.add<Probe>(&c, &deaths);
