@@ -538,6 +538,13 @@ void Room::interactionStep() {
   const auto finish = [&] {
     if (clicked() && clearBox()) phase_ = 0;
   };
+  // At the end of the timer: a new timer and the next step.
+  const auto atTimerEnd = [&](int timer, int next) {
+    if (t_ == 1) {
+      t_ = timer;
+      Q_ = next;
+    }
+  };
   const auto faceAfter = [&](int row, int next) {
     setRow(child_, row);
     t_ = 40;
@@ -571,12 +578,7 @@ void Room::interactionStep() {
             Q_ = 3;
           }
           break;
-        case 3:
-          if (t_ == 1) {
-            t_ = 60;
-            Q_ = 4;
-          }
-          break;
+        case 3: atTimerEnd(60, 4); break;
         case 4:
           setColumn(it, (60 - t_) / 20);
           if (t_ == 1) {
@@ -605,12 +607,7 @@ void Room::interactionStep() {
         case 1: walk(0, 1); break;
         case 2: wait(); break;
         case 3: faceAfter(0, 4); break;
-        case 4:
-          if (t_ == 1) {
-            t_ = 60;
-            Q_ = 5;
-          }
-          break;
+        case 4: atTimerEnd(60, 5); break;
         case 5:
           setColumn(it, t_ / 15);
           if (t_ == 1) {
@@ -674,12 +671,7 @@ void Room::interactionStep() {
           }
           break;
         case 3: faceAfter(3, 4); break;
-        case 4:
-          if (t_ == 1) {
-            t_ = 520;
-            Q_ = 5;
-          }
-          break;
+        case 4: atTimerEnd(520, 5); break;
         case 5: {
           // Pushing: the shelf moves while the child leans in, in beats of 80 frames.
           if ((t_ - 20) % 160 == 0) setColumn(it, 2);
@@ -711,12 +703,7 @@ void Room::interactionStep() {
         case 1: walk(0, 1); break;
         case 2: wait(); break;
         case 3: faceAfter(0, 4); break;
-        case 4:
-          if (t_ == 1) {
-            t_ = 80;
-            Q_ = 5;
-          }
-          break;
+        case 4: atTimerEnd(80, 5); break;
         case 5:
           setColumn(it, (80 - t_) / 20);
           if (t_ == 60) it.x += 0.1;
@@ -769,12 +756,7 @@ void Room::interactionStep() {
         case 1: walk(-2, 0); break;
         case 2: wait(); break;
         case 3: faceAfter(1, 4); break;
-        case 4:
-          if (t_ == 1) {
-            t_ = 100;
-            Q_ = 5;
-          }
-          break;
+        case 4: atTimerEnd(100, 5); break;
         case 5:
           setColumn(it, (100 - t_) / 20);
           if (t_ == 1) {
