@@ -53,6 +53,8 @@ struct Layout {
   static Layout Current();
 };
 
+// The colour with its alpha set, clamped to 0..255 (fades compute alphas that overshoot).
+Color withAlpha(Color c, int alpha);
 // A full-window fill in the background colour: every fade of the game.
 void FillBackground(int alpha);
 

@@ -24,11 +24,6 @@ namespace {
 
 bool clicked() { return Keys::MouseL.clicked(); }
 
-Color withAlpha(Color c, int alpha) {
-  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-  return c;
-}
-
 struct ItemPlacement {
   double x, y;
   int row;

@@ -72,11 +72,14 @@ Layout Layout::Current() {
   return {w, h, w / 2, h / 2};
 }
 
+Color withAlpha(Color c, int alpha) {
+  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
+  return c;
+}
+
 void FillBackground(int alpha) {
   const Layout l = Layout::Current();
-  Color c = BackgroundColor;
-  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-  Rect(0, 0, l.W, l.H).draw(c);
+  Rect(0, 0, l.W, l.H).draw(withAlpha(BackgroundColor, alpha));
 }
 
 bool RunStartup() {

@@ -26,11 +26,6 @@ namespace {
 
 constexpr Color kHoverColour{70, 120, 130, 255};
 
-Color withAlpha(Color c, int alpha) {
-  c.a = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-  return c;
-}
-
 struct BrowserLayout {
   Rect L0, L1, M0, M1, returnButton, T, Z;
   std::array<Rect, TipCount> rows;
