@@ -131,8 +131,13 @@ Room::DayStart Room::startDay(int d) {
   diary_ = LineScript();
   bool loaded = diary_.load(game_.archive, u"EngAssets/Diary/" + Format(d) + u".txt");
   if (loaded && d >= 1 && d <= 4) {
-    if (dayChoices_[d - 1] == Item::Radio) loaded = diary_.load(game_.archive, u"EngAssets/Diary/brokenRadio1to4.txt");
-    else if (dayChoices_[d - 1] == Item::Shelf) loaded = diary_.load(game_.archive, u"EngAssets/Diary/movedShelf.txt");
+    const char* extra = dayChoices_[d - 1] == Item::Radio   ? "brokenRadio1to4.txt"
+                        : dayChoices_[d - 1] == Item::Shelf ? "movedShelf.txt"
+                                                            : nullptr;
+    if (extra) {
+      loaded = diary_.load(game_.archive, u"EngAssets/Diary/" + String::FromUtf8(extra));
+      if (loaded) Log::Format(LogLevel::App, "The diary of day {} goes on with {}", d, extra);
+    }
   }
   if (!loaded) {
     MessageBox::Show(u"Diary could not be loaded.");
@@ -388,6 +393,7 @@ void Room::nightStep() {
         if (dayChoices_[4] == Item::Shelf) {
           E_ = 1;
         } else {
+          Log::Format(LogLevel::App, "The neighbour's night begins at frame {}", System::FrameCount());
           game_.roomMusic.sound.stop(1.0);
           t_ = 127;
         }
@@ -844,6 +850,7 @@ void Room::runDiaryLog() {
   int D = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const bool last = p + 1 == pages.size();
+    Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(), System::FrameCount());
     const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
     int a = 0;
     bool fadingIn = true;

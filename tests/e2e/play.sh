@@ -4,6 +4,7 @@
 # SAVE is the expected Save/savedata.bin as ten 0/1 digits, or "none" when no file may exist.
 # Every PATTERN must appear in the log. The log must name no missing archive entry and no empty
 # texture, font or sound. Pictures land in $E2E_OUT (default: the run's folder) for a look.
+# With E2E_WORKDIR the game runs in that folder and leaves it for the caller (a series of runs).
 set -u
 replay=$1 script=$2 save=$3
 shift 3
@@ -16,14 +17,15 @@ fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 
 # A save file to start from, as ten 0/1 digits.
+run=${E2E_WORKDIR:-$work/run}
 if [ -n "${E2E_INITIAL_SAVE:-}" ]; then
-  mkdir -p "$work/run/Save"
-  for ((i = 0; i < 10; i++)); do printf "\\x0${E2E_INITIAL_SAVE:$i:1}\\x00\\x00\\x00"; done >"$work/run/Save/savedata.bin"
+  mkdir -p "$run/Save"
+  for ((i = 0; i < 10; i++)); do printf "\\x0${E2E_INITIAL_SAVE:$i:1}\\x00\\x00\\x00"; done >"$run/Save/savedata.bin"
 fi
 
-"$replay" --fast --seed 1 --workdir "$work/run" --out "$out/$name" "$script" >"$work/stdout" 2>"$work/stderr"
+"$replay" --fast --seed 1 --workdir "$run" --out "$out/$name" "$script" >"$work/stdout" 2>"$work/stderr"
 status=$?
-log=$work/run/lanternfall-replay_log.html
+log=$run/lanternfall-replay_log.html
 check '[ $status -eq 0 ]' "$name: exit status 0 (got $status)"
 check '[ -f "$log" ]' "$name: the log exists"
 for pattern in "$@"; do
@@ -34,7 +36,7 @@ check '! grep -q "空の Image から Texture" "$log"' "$name: no empty texture"
 check '! grep -q "class=\"error\"" "$log"' "$name: no error in the log"
 check '! grep -q "Font の作成に失敗\|フォントのシステム登録に失敗" "$log"' "$name: no font failure"
 check '! grep -q "空の Sound\|Sound の作成に失敗" "$log"' "$name: no empty sound"
-savefile=$work/run/Save/savedata.bin
+savefile=$run/Save/savedata.bin
 if [ "$save" = none ]; then
   check '[ ! -e "$savefile" ]' "$name: no save file written"
 else
@@ -51,6 +53,20 @@ done
 for pair in ${E2E_SAME:-}; do
   a=$out/$name/${pair%,*}.png b=$out/$name/${pair#*,}.png
   check '[ -f "$a" ] && [ -f "$b" ] && cmp -s "$a" "$b"' "$name: $pair are the same picture"
+done
+# Pairs of shots whose text strip (the top fifth of the window, where the room's prompt stands)
+# must be the same, as "a,b c,d": the room below may still differ by its glitters.
+same_text() {
+  /usr/bin/python3 -c "
+import sys
+from PIL import Image
+a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])
+strip = (0, 0, a.width, a.height // 5)
+sys.exit(a.size != b.size or a.crop(strip).tobytes() != b.crop(strip).tobytes())" "$1" "$2"
+}
+for pair in ${E2E_SAME_TEXT:-}; do
+  a=$out/$name/${pair%,*}.png b=$out/$name/${pair#*,}.png
+  check 'same_text "$a" "$b"' "$name: $pair show the same text"
 done
 # Shots that must show nothing but the background colour (10, 25, 44).
 for shot in ${E2E_PLAIN:-}; do

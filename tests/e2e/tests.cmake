@@ -36,3 +36,19 @@ lanternfall_e2e(small_window small_window.replay none "Day 0: the radio was chos
 lanternfall_e2e(extras extras.replay 0110000000
   "Day 0: the shelf was chosen" "Day 1: the closet was chosen" "Day 2: the CD case was chosen"
   "Day 3: the radio was chosen" "The no-wake ending begins")
+
+# One working folder played five times: each ending unlocks the first two tips its choices allow
+# that are still locked, until all ten are unlocked.
+if(EXISTS ${E2E_DIR}/true.replay AND EXISTS ${E2E_DIR}/bad.replay AND EXISTS ${E2E_DIR}/extras.replay)
+  add_test(NAME e2e.all_tips
+           COMMAND bash ${E2E_DIR}/series.sh $<TARGET_FILE:lanternfall-replay>
+                   true.replay:1100000000:0,1 bad.replay:1111000000:2,3 extras.replay:1111011000:5,6
+                   true.replay:1111111100:4,7 bad.replay:1111111111:8,9)
+  set_tests_properties(e2e.all_tips PROPERTIES TIMEOUT 2400 LABELS e2e
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")
+endif()
+
+lanternfall_e2e(diary_log diary_log.replay none
+  "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
+  "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_SAME=calendar-gone,hover-chosen-shelf")
