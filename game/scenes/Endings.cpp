@@ -123,6 +123,9 @@ void trueEnding(Room& room) {
   box.clearText();
   playWithFadeIn(game.wind, 20);
 
+  const auto voiceBegins = [](int part) {
+    Log::Format(LogLevel::App, "The mother's voice, part {} of 3, begins at frame {}", part, System::FrameCount());
+  };
   // The mother's voice, while the animation stands still three times.
   const auto monologue = [&](int& m) {
     const auto resumeAfterClear = [&](int next) {
@@ -133,15 +136,24 @@ void trueEnding(Room& room) {
     };
     switch (m) {
       case 0:
-        if (box.setText(story::kMonologue[0])) m = 1;
+        if (box.setText(story::kMonologue[0])) {
+          m = 1;
+          voiceBegins(1);
+        }
         break;
       case 1: resumeAfterClear(2); break;
       case 2:
-        if (box.setText(story::kMonologue[1])) m = 3;
+        if (box.setText(story::kMonologue[1])) {
+          m = 3;
+          voiceBegins(2);
+        }
         break;
       case 12: resumeAfterClear(13); break;
       case 13:
-        if (box.setText(story::kMonologue[11])) m = 14;
+        if (box.setText(story::kMonologue[11])) {
+          m = 14;
+          voiceBegins(3);
+        }
         break;
       case 14:
         if (clicked() && box.setText(story::kMonologue[12])) m = 15;
@@ -173,6 +185,7 @@ void trueEnding(Room& room) {
   }
 
   // Fade-out: the picture goes, particles rise through it, then everything goes dark.
+  Log::Format(LogLevel::App, "The fade-out begins at frame {}", System::FrameCount());
   if (open) open = System::Update();
   for (int c = 322; open;) {
     if (c % 25 == 0 && c > 110) {
