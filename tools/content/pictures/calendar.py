@@ -2,7 +2,7 @@
 
 The room builds a W x H image, pastes this picture at its centre and draws the whole at scale
 s, so the calendar appears at s times its size in the middle of the window (the window shows
-240 x 192 picture pixels).  96 x 140: a nail and string, the spiral binding, a picture of the
+240 x 192 picture pixels).  96 x 140: the spiral binding, a picture of the
 streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a Friday, so the
 25th, the first day of the game, starts the last row), Haru's pencil strokes through the days gone
 by up to the 24th, and a red circle round the 31st.
@@ -14,11 +14,8 @@ from .common import Canvas, FONT3, draw_text, draw_text_centered, rng, LUT_WARM
 def generate():
     W, H = 96, 140
     cv = Canvas(W, H)
-    # string and nail
-    cv.px(48, 1, 'dusk4')
-    cv.px(48, 2, 'dusk3')
-    cv.line(48, 3, 30, 11, 'dusk3')
-    cv.line(48, 3, 66, 11, 'dusk3')
+    # The top rows stay empty: the room's prompt stands just above the calendar's middle, and
+    # a string to a nail up there would run through its letters.
     # paper with a soft shadow
     cv.rect(6, 12, 86, 127, (6, 12, 22, 140))
     cv.rect(4, 10, 86, 127, 'cream')
