@@ -26,12 +26,16 @@ constexpr int kJpegFailed = 91;
 constexpr int kJpeg2000Failed = 92;
 constexpr int kWebPFailed = 93;
 constexpr int kTiffFailed = 94;
-// Pictures larger than this in either side are refused before any allocation.
+// Every decoder checks the size its file declares against these limits before it allocates the
+// picture (or lets its library decode it), so a few damaged or hostile bytes cannot ask for a
+// gigabyte. The game's largest picture is 240 x 2160 (518,400 pixels); 4096 x 4096 (64 MB of
+// RGBA) leaves it a margin of thirty times.
 constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 4096 * 4096;
 
 bool SizeAcceptable(uint32_t w, uint32_t h) {
   if (w == 0 || h == 0) return false;
-  if (w > kMaxSide || h > kMaxSide) {
+  if (w > kMaxSide || h > kMaxSide || uint64_t(w) * h > kMaxPixels) {
     Log::Message(LogLevel::Fail, 84, w, h);
     return false;
   }
@@ -145,11 +149,14 @@ Image DecodeJPEG(std::span<const uint8_t> data) {
   jpeg_read_header(&info, TRUE);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
+  // Before jpeg_start_decompress, which already allocates by the size (a progressive file keeps
+  // every coefficient of the picture).
+  jpeg_calc_output_dimensions(&info);
   if (!SizeAcceptable(info.output_width, info.output_height)) {
     jpeg_destroy_decompress(&info);
     return {};
   }
+  jpeg_start_decompress(&info);
   result = new Image(int32_t(info.output_width), int32_t(info.output_height));
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>((*result)[int32_t(info.output_scanline)]);
@@ -227,25 +234,23 @@ Image DecodeJPEG2000(std::span<const uint8_t> data) {
   const char* failure = nullptr;
   if (!opj_setup_decoder(codec, &params)) failure = "setup";
   else if (!opj_read_header(stream, codec, &image)) failure = "header";
+  else if (image->x1 <= image->x0 || image->y1 <= image->y0 ||
+           !SizeAcceptable(image->x1 - image->x0, image->y1 - image->y0)) failure = "size";
   else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) failure = "decode";
   else if (image->numcomps == 0 || !image->comps[0].data) failure = "no components";
   if (!failure) {
     const uint32_t w = image->x1 - image->x0, h = image->y1 - image->y0;
-    if (!SizeAcceptable(w, h)) {
-      failure = "size";
-    } else {
-      out = Image(int32_t(w), int32_t(h));
-      const uint32_t n = image->numcomps;
-      for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
-          Color& p = out.at(int32_t(x), int32_t(y));
-          if (n >= 3) {
-            p = Color(J2kSample(image->comps[0], x, y), J2kSample(image->comps[1], x, y),
-                      J2kSample(image->comps[2], x, y), n >= 4 ? J2kSample(image->comps[3], x, y) : 255);
-          } else {
-            const uint8_t g = J2kSample(image->comps[0], x, y);
-            p = Color(g, g, g, n == 2 ? J2kSample(image->comps[1], x, y) : 255);
-          }
+    out = Image(int32_t(w), int32_t(h));
+    const uint32_t n = image->numcomps;
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        Color& p = out.at(int32_t(x), int32_t(y));
+        if (n >= 3) {
+          p = Color(J2kSample(image->comps[0], x, y), J2kSample(image->comps[1], x, y),
+                    J2kSample(image->comps[2], x, y), n >= 4 ? J2kSample(image->comps[3], x, y) : 255);
+        } else {
+          const uint8_t g = J2kSample(image->comps[0], x, y);
+          p = Color(g, g, g, n == 2 ? J2kSample(image->comps[1], x, y) : 255);
         }
       }
     }

@@ -7,12 +7,15 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Log.hpp"
 #include "engine/graphics/Image.hpp"
 #include "engine/io/ByteArray.hpp"
 
@@ -247,6 +250,163 @@ TEST(ImageDecoding, NotAPictureOrBrokenDataGivesAnEmptyImage) {
   png.resize(png.size() - 20);  // cut inside the data
   EXPECT_TRUE(Decode(png).isEmpty());
   EXPECT_TRUE(Image(std::shared_ptr<IReader>()).isEmpty());
+}
+
+namespace {
+
+void Put16BE(Bytes& b, std::size_t at, uint32_t v) {
+  b[at] = uint8_t(v >> 8);
+  b[at + 1] = uint8_t(v);
+}
+void Put32BE(Bytes& b, std::size_t at, uint32_t v) {
+  Put16BE(b, at, v >> 16);
+  Put16BE(b, at + 2, v & 0xFFFF);
+}
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// Where `what` first appears; the test's own files always hold it.
+std::size_t Find(const Bytes& b, std::string_view what) {
+  const auto it = std::search(b.begin(), b.end(), what.begin(), what.end(),
+                              [](uint8_t x, char y) { return x == uint8_t(y); });
+  EXPECT_NE(it, b.end());
+  return std::size_t(it - b.begin());
+}
+
+// Files that declare a picture of w x h and hold (almost) no pixel data: only their headers are
+// valid, so a decoder either refuses them by their size or fails on the missing data.
+Bytes PngHeaderOnly(uint32_t w, uint32_t h) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, WriteToVector, nullptr);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_destroy_write_struct(&png, &info);
+  // An empty IDAT chunk: the header is read up to the first one.
+  const uint8_t idat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+  const uint32_t crc = uint32_t(crc32(0, idat + 4, 4));
+  out.insert(out.end(), std::begin(idat), std::end(idat));
+  out.insert(out.end(), {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
+  return out;
+}
+
+// An 8 x 8 baseline JPEG whose frame header is rewritten to the given size.
+Bytes JpegDeclaring(uint32_t w, uint32_t h) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &data, &size);
+  cinfo.image_width = 8;
+  cinfo.image_height = 8;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  uint8_t row[8 * 3] = {};
+  while (cinfo.next_scanline < 8) {
+    JSAMPROW r = row;
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes out(data, data + size);
+  free(data);
+  const std::size_t sof = Find(out, "\xFF\xC0"sv);  // FF C0, length, precision, height, width
+  Put16BE(out, sof + 5, h);
+  Put16BE(out, sof + 7, w);
+  return out;
+}
+
+// A lossless WebP header (the VP8L signature, then width - 1 and height - 1 in 14 bits each).
+Bytes WebPDeclaring(uint32_t w, uint32_t h) {
+  const uint32_t bits = (w - 1) | ((h - 1) << 14);
+  Bytes out = Text("RIFF\x1A\0\0\0WEBPVP8L\x0E\0\0\0"sv);
+  out.resize(20);
+  const uint8_t stream[14] = {0x2F, uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+  out.insert(out.end(), std::begin(stream), std::end(stream));
+  return out;
+}
+
+// The corpus's JPEG 2000 file with its size rewritten in the header box and the code stream
+// (one tile of the whole picture).
+Bytes Jpeg2000Declaring(uint32_t w, uint32_t h) {
+  Bytes out = ReadFile(std::string(LANTERNFALL_SOURCE_DIR) + "/tests/fuzz/corpus/image/frame.jp2");
+  const std::size_t ihdr = Find(out, "ihdr"), siz = Find(out, "\xFF\x51"sv);
+  Put32BE(out, ihdr + 4, h);
+  Put32BE(out, ihdr + 8, w);
+  // FF 51, Lsiz, Rsiz, Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz
+  for (const auto& [at, v] : {std::pair{6, w}, {10, h}, {22, w}, {26, h}}) Put32BE(out, siz + at, v);
+  return out;
+}
+
+// A little-endian greyscale TIFF, one strip of one byte.
+Bytes TiffDeclaring(uint32_t w, uint32_t h) {
+  const uint16_t kShort = 3, kLong = 4;
+  const struct {
+    uint16_t tag, type;
+    uint32_t value;
+  } entries[] = {{256, kLong, w}, {257, kLong, h},  {258, kShort, 8}, {259, kShort, 1}, {262, kShort, 1},
+                 {273, kLong, 0}, {277, kShort, 1}, {278, kLong, h},  {279, kLong, 1}};
+  const uint32_t dataAt = 8 + 2 + std::size(entries) * 12 + 4;
+  Bytes out = {'I', 'I', 42, 0, 8, 0, 0, 0, uint8_t(std::size(entries)), 0};
+  for (const auto& e : entries) {
+    const uint32_t v = e.tag == 273 ? dataAt : e.value;
+    const uint8_t entry[12] = {uint8_t(e.tag), uint8_t(e.tag >> 8), uint8_t(e.type), 0, 1, 0, 0, 0,
+                               uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    out.insert(out.end(), std::begin(entry), std::end(entry));
+  }
+  out.insert(out.end(), {0, 0, 0, 0, 0x80});
+  return out;
+}
+
+}  // namespace
+
+TEST(ImageDecoding, OversizedPicturesAreRefusedFromTheirHeaders) {
+  using Maker = Bytes (*)(uint32_t, uint32_t);
+  const std::pair<const char*, Maker> formats[] = {{"png", PngHeaderOnly},
+                                                   {"jpeg", JpegDeclaring},
+                                                   {"webp", WebPDeclaring},
+                                                   {"jpeg 2000", Jpeg2000Declaring},
+                                                   {"tiff", TiffDeclaring}};
+  // At most 4096 x 4096 pixels in all and 16384 on a side. WebP's header cannot say more than
+  // 16384 on a side.
+  const struct {
+    uint32_t w, h;
+    bool refused;
+    bool webp;
+  } sizes[] = {{4096, 4096, false, true}, {4097, 4096, true, true},   {1, 16385, true, false},
+               {16384, 1, false, true},   {16384, 1025, true, true}};
+  for (const auto& [format, make] : formats) {
+    for (const auto& c : sizes) {
+      if (std::string_view(format) == "webp" && !c.webp) continue;
+      std::vector<String> messages;
+      Log::SetObserver([&](LogLevel, const String& text) { messages.push_back(text); });
+      const Image image = Decode(make(c.w, c.h));
+      Log::SetObserver(nullptr);
+      const String refusal = String::FromUtf8("Image のサイズ " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                              " が大きすぎます。");
+      const bool logged = std::find(messages.begin(), messages.end(), refusal) != messages.end();
+      EXPECT_EQ(logged, c.refused) << format << " " << c.w << " x " << c.h << (messages.empty() ? "" : " " + messages[0].toUtf8());
+      if (c.refused) {
+        EXPECT_TRUE(image.isEmpty()) << format << " " << c.w << " x " << c.h;
+      }
+    }
+  }
+  // The fuzzer's find: 42 bytes of lossy WebP declaring 16383 x 16383 (a gigabyte of pixels).
+  const Bytes lossy = {0x52, 0x49, 0x46, 0x46, 0x74, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50,
+                       0x38, 0x20, 0x68, 0x00, 0x00, 0x00, 0x30, 0x04, 0x00, 0x9d, 0x01, 0x2a, 0xff, 0xff,
+                       0xff, 0xff, 0xff, 0xff, 0x44, 0x44, 0x53, 0x20, 0x05, 0x00, 0x07, 0x00, 0x28, 0xb7};
+  std::vector<String> messages;
+  Log::SetObserver([&](LogLevel, const String& text) { messages.push_back(text); });
+  EXPECT_TRUE(Decode(lossy).isEmpty());
+  Log::SetObserver(nullptr);
+  EXPECT_EQ(messages, std::vector<String>{String(u"Image のサイズ 16383x16383 が大きすぎます。")});
 }
 
 TEST(ImageDecoding, PngEncoderRoundTrips) {
