@@ -360,7 +360,11 @@ void CD3D11Renderer2D::flush() {
   }
   backend_->endExecute();
   lastDraws_ = draws;
-  if (auto* profiler = VarnelEngine::GetProfiler()) profiler->addDrawCalls(draws);
+  if (auto* profiler = VarnelEngine::GetProfiler()) {
+    profiler->addDrawCalls(draws);
+    profiler->addVertices(batch_.vertexCount());
+    profiler->addTriangles(batch_.indexCount() / 3);
+  }
   resetCommands();
 }
 

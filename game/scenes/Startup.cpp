@@ -2,6 +2,7 @@
 // fonts and text box that every pass of the menu cycle builds for the window's height.
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/core/Config.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
 #include "engine/font/Font.hpp"
@@ -94,6 +95,8 @@ bool RunStartup() {
     MessageBox::Show(u"Assets.vra could not be loaded.");
     return false;
   }
+  // Milestones of the start-up, for reading its time off the log (bench/startup.cpp does).
+  Log::Write(LogLevel::Info, std::string_view("Start-up: the archive is mounted"));
   for (int i = 0; i < TipCount; ++i) game.tipTitles[i] = kTipTitles[i];
   game.tipFlags = loadTipsFlags();
 
@@ -111,11 +114,13 @@ bool RunStartup() {
   loadTracks(kArchivePath, loads);
   for (const auto& m : music)
     if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
+  Log::Write(LogLevel::Info, std::string_view("Start-up: the music is decoded"));
 
   for (const auto& s : kNamedSounds) {
     SoundAsset::Register(s.name, registerArchiveSound(kArchivePath, s.entry));
     SoundAsset(s.name).setVolume(s.volume);
   }
+  Log::Write(LogLevel::Info, std::string_view("Start-up: the sounds are registered"));
 
   Window::Resize(720, 576, true);
   return true;
