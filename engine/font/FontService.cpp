@@ -253,7 +253,12 @@ class CFont final : public IVarnelFont {
     for (int32_t y = y0; y < y1; ++y)
       for (int32_t x = x0; x < x1; ++x) {
         const uint8_t c = coverage[std::size_t(y - top) * w + (x - left)];
-        image.at(x, y) = Color(color.r, color.g, color.b, uint8_t(c * color.a / 255));
+        const Color written(color.r, color.g, color.b, uint8_t(c * color.a / 255));
+        // A box that starts inside the glyph before it (a left overhang at small sizes) must not
+        // wipe that glyph's ink: where the pixel already holds this colour more strongly, it stays.
+        Color& pixel = image.at(x, y);
+        const bool sameInk = pixel.r == written.r && pixel.g == written.g && pixel.b == written.b;
+        if (!sameInk || pixel.a <= written.a) pixel = written;
       }
   }
 

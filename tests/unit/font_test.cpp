@@ -265,6 +265,25 @@ TEST_F(FontTest, OverwriteShiftsTheFirstGlyphAndClipsAtTheEdge) {
   EXPECT_EQ(narrow.at(0, 0), Color(9, 9, 9, 9));  // outside every box: untouched
 }
 
+TEST_F(FontTest, OverwriteKeepsTheInkOfAGlyphWhoseBoxTheNextOneOverlaps) {
+  registerGameFonts();
+  // At the game's small sizes a glyph with a left overhang ('t', 'j') starts its box inside the
+  // glyph before it; the empty corner of its box must not wipe that glyph's last column.
+  const Color ink(237, 226, 209, 255);
+  for (int size : {7, 9, 11}) {
+    const Font font(size, kLeslie);
+    for (const String pair : {u"ot", u"nj", u"rt", u"o t"}) {
+      Image alone(80, 40, Color(0, 0, 0, 0)), both(80, 40, Color(0, 0, 0, 0));
+      font(String(1, pair[0])).overwrite(alone, {2, 2}, ink);
+      font(pair).overwrite(both, {2, 2}, ink);
+      for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+          ASSERT_GE(both.at(x, y).a, alone.at(x, y).a)
+              << "size " << size << ", \"" << pair.toUtf8() << "\" at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(FontTest, BitmapStylesHaveNoSmoothingAndBoldIsWider) {
   registerGameFonts();
   const auto render = [](const Font& font) {
