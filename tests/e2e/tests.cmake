@@ -56,3 +56,8 @@ lanternfall_e2e(diary_log_small diary_log_small.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
   ENV "E2E_SAME_TEXT=hover-overlap,hover-radio;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_SAME=calendar-gone,hover-chosen-shelf")
+
+# Every tip read at both window sizes, from its start and dragged to its end: the long ones move,
+# the short ones (1, 3, 6) have no scroll bar and stay as they are.
+lanternfall_e2e(tips_all tips_all.replay 1111111111
+  ENV "E2E_INITIAL_SAVE=1111111111;E2E_DIFFERENT=tip-0,tip-0-end tip-2,tip-2-end tip-4,tip-4-end tip-5,tip-5-end tip-7,tip-7-end tip-8,tip-8-end tip-9,tip-9-end small-tip-0,small-tip-0-end small-tip-2,small-tip-2-end small-tip-4,small-tip-4-end small-tip-5,small-tip-5-end small-tip-7,small-tip-7-end small-tip-8,small-tip-8-end small-tip-9,small-tip-9-end;E2E_SAME=tip-1,tip-1-end tip-3,tip-3-end tip-6,tip-6-end small-tip-1,small-tip-1-end small-tip-3,small-tip-3-end small-tip-6,small-tip-6-end")
