@@ -1,6 +1,7 @@
 #include "engine/core/Application.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,21 @@ void setProcessLocale() {
   // locale is installed the user's own stands in; code page 932 text is decoded with iconv.
   if (!std::setlocale(LC_ALL, "ja_JP.UTF-8") && !std::setlocale(LC_ALL, "")) std::setlocale(LC_ALL, "C.UTF-8");
   std::setlocale(LC_NUMERIC, "C");
+}
+
+// Pictures, sounds and file contents pass through the heap in blocks of a few hundred kilobytes to
+// a few megabytes that live for a moment (a decoded picture until it is uploaded). glibc raises its
+// mmap threshold to the largest such block freed, and from then on carves them from its arenas,
+// where the space they free stays resident in pieces between smaller blocks: a long run keeps
+// growing by the megabyte. A fixed threshold keeps each large block in its own mapping, returned
+// to the system when it is freed. Fixing it also fixes the trim threshold, which would then stay
+// at 128 KB and make the threads' arenas give back and take again pages every frame; 4 MB keeps
+// that churn away and bounds what an arena holds free at its top.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
 }
 
 // One existing path argument: the program was started on a file (or from a launcher), so
@@ -78,6 +94,7 @@ void serveRequestSlot() {
 }  // namespace
 
 int RunApplication(int argc, char** argv, GameMain gameMain) {
+  keepLargeBlocksMapped();
   MarkMainThread();
   RecordInitialWorkingDirectory();
   setProcessLocale();
