@@ -1,75 +1,96 @@
-// The 2D batch renderer under load: 1,000, 10,000 and 50,000 textured quads per frame with frame
-// pacing off, on whatever GL the machine has (llvmpipe when headless). Prints frames per second,
-// the game thread's CPU milliseconds per frame (recording, execution and the driver's work on
-// that thread: llvmpipe shades vertices there), the part of it spent recording the draws, and
-// the GPU draws per frame, for quads of one texture and of four textures alternating every 250.
+// Our 2D batch renderer on the throughput scene of bench/peers/QuadField.hpp, beside the same
+// scene on SDL's renderer and LOVE (bench/compare_2d.sh runs all three): N alpha-blended 16 x 16
+// quads from one atlas at seeded positions, then with the atlas switching every k quads, frame
+// pacing off. `bench_renderer2d [N K]` runs one case. Prints RESULT lines, and for each case the game thread's CPU milliseconds per
+// frame and the GPU draws per frame.
+#include <SDL.h>
 #include <time.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "bench/peers/QuadField.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/platform/Window.hpp"
 
 using namespace varnel;
+using namespace quadfield;
 
 namespace {
 
-double ThreadCpuSeconds() {
+double ThreadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+std::vector<Case> g_cases;
+
 void Run() {
-  SetFastMode(true);
-  Window::Resize(720, 576, true);
+  // The game thread owns the GL context: with interval 0 swaps never wait for the display.
+  SDL_GL_SetSwapInterval(0);
+  Window::Resize(kWidth, kHeight, true);
   Graphics::SetBackground(Color(10, 25, 44));
-  std::vector<Texture> textures;
-  for (int i = 0; i < 4; ++i) {
-    Image image(32, 32, Color(uint8_t(60 * i), 200, uint8_t(255 - 60 * i), 200));
-    Rect(8, 8, 16, 16).overwrite(image, Color(255, 255, 255, 255));
-    textures.emplace_back(image);
+  std::vector<Texture> atlases;
+  for (const bool swapped : {false, true}) {
+    const auto pixels = AtlasPixels(swapped);
+    Image image(kAtlas, kAtlas);
+    for (int y = 0; y < kAtlas; ++y)
+      for (int x = 0; x < kAtlas; ++x) {
+        const uint8_t* p = &pixels[std::size_t((y * kAtlas + x) * 4)];
+        image[y][x] = Color(p[0], p[1], p[2], p[3]);
+      }
+    atlases.emplace_back(image);
   }
+  // The regions are made once, as a game keeps the cells of its atlas.
+  std::vector<TextureRegion> cells[2];
+  for (int a = 0; a < 2; ++a)
+    for (int c = 0; c < 16; ++c) cells[a].push_back(atlases[std::size_t(a)]((c % 4) * kCell, (c / 4) * kCell, kCell, kCell));
+  // The peers' filtering, and their finish after every present (QuadField.hpp).
+  Graphics2D::SetSamplerState(SamplerState::Point);
+  const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   auto* renderer = dynamic_cast<CD3D11Renderer2D*>(VarnelEngine::GetRenderer2D());
   if (!System::Update()) return;
-  std::printf("%-10s %10s %8s %12s %16s %16s\n", "textures", "quads", "fps", "cpu ms/frame", "of it recording",
-              "GPU draws/frame");
-  for (const int textureCount : {1, 4}) {
-    for (const int quads : {0, 1000, 10000, 50000}) {
-      const int warmup = 5, frames = quads >= 50000 ? 40 : 120;
-      double cpu = 0, recording = 0;
-      uint32_t draws = 0;
-      std::chrono::steady_clock::duration wall{};
-      for (int f = 0; f < warmup + frames; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuSeconds();
-        for (int q = 0; q < quads; ++q) {
-          const Texture& t = textures[std::size_t((q / 250) % textureCount)];
-          t.scale(0.5).draw(double((q * 37 + f) % 704), double((q * 101) % 560));
+  for (const auto [n, k] : g_cases) {
+    {
+      const auto quads = Quads(n);
+      double cpu = 0;
+      uint64_t draws = 0;
+      int frames = 0;
+      const Figures figures = Measure([&] {
+        const double start = ThreadCpuMs();
+        for (int i = 0; i < n; ++i) {
+          const Quad& q = quads[std::size_t(i)];
+          cells[k ? (i / k) % 2 : 0][std::size_t(q.cell)].draw(q.x, q.y);
         }
-        const double recorded = ThreadCpuSeconds();
-        if (!System::Update()) return;
-        if (f >= warmup) {
-          recording += recorded - cpuStart;
-          cpu += ThreadCpuSeconds() - cpuStart;
-          wall += std::chrono::steady_clock::now() - start;
-          draws += renderer ? renderer->lastDrawCount() : 0;
-        }
-      }
-      const double seconds = std::chrono::duration<double>(wall).count();
-      std::printf("%-10d %10d %8.1f %12.2f %16.2f %16.1f\n", textureCount, quads, frames / seconds,
-                  cpu * 1000 / frames, recording * 1000 / frames, double(draws) / frames);
+        if (!System::Update()) return false;
+        if (finish) finish();
+        cpu += ThreadCpuMs() - start;
+        draws += renderer ? renderer->lastDrawCount() : 0;
+        ++frames;
+        return true;
+      });
+      if (figures.fps == 0) return;
+      Report("ours", n, k, figures);
+      std::printf("ours: %d quads, switch every %d: %.2f ms game-thread CPU per frame, %.0f GPU draws per frame\n", n,
+                  k, cpu / frames, double(draws) / frames);
     }
   }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunApplication(argc, argv, &Run); }
+int main(int argc, char** argv) {
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetFastMode(true);
+  g_cases = Cases(argc, argv);
+  return RunApplication(1, argv, &Run);
+}
