@@ -1,15 +1,23 @@
-// Sound: how fast the game's MP3s decode (times real time), then the mixer on a live output
-// device (SDL's dummy driver unless another is chosen) with 20 voices for 60 s: the longest
-// mixing pass against the device period, and the number of underruns (0 expected).
+// Sound: how fast the game's MP3s decode (times real time), and the same files decoded by the
+// `mpg123` command (best of three each, whole file to 16-bit stereo); the mixer offline with 8,
+// 32 and 128 voices, the cost of one 1,024-frame block against its 23.2 ms of sound; then the
+// mixer on a live output device (SDL's dummy driver unless another is chosen) with 20 voices
+// for 60 s: the longest mixing pass against the device period, and the number of underruns.
 //   bench_audio [seconds]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/CXAudio28.hpp"
+#include "engine/audio/Mixer.hpp"
 #include "engine/audio/Sound.hpp"
 #include "engine/io/FileArchive.hpp"
 
@@ -29,6 +37,80 @@ const char16_t* kOthers[] = {
     u"EngAssets/sound/original/SE/osiire.wav",      u"EngAssets/sound/pocketsound/cancel7.mp3",
 };
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F>
+double BestOfThree(F&& f) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = Clock::now();
+    f();
+    best = std::min(best, Seconds(Clock::now() - t0));
+  }
+  return best;
+}
+
+// Our decoder and the mpg123 command on the same bytes, written to a file for the command.
+void CompareWithMpg123(const FileArchive& archive) {
+  if (std::system("command -v mpg123 >/dev/null 2>&1") != 0) {
+    std::printf("MP3 decoding against mpg123: the mpg123 command is not installed, skipped\n\n");
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("lanternfall_bench_audio_" + std::to_string(getpid()) + ".mp3");
+  std::printf("MP3 decoding, ours against the mpg123 command (best of 3, ms; mpg123 -q -s FILE >/dev/null)\n");
+  double oursAll = 0, theirsAll = 0;
+  for (const char16_t* path : kMp3s) {
+    const ReaderPtr reader = archive.load(path);
+    std::vector<char> bytes(std::size_t(reader ? reader->size() : 0));
+    if (reader) reader->readAt(bytes.data(), 0, int64_t(bytes.size()));
+    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    const double ours = BestOfThree([&] { DecodeWave(archive.load(path)); });
+    const std::string command = "mpg123 -q -s '" + file.string() + "' >/dev/null 2>&1";
+    const double theirs = BestOfThree([&] { (void)std::system(command.c_str()); });
+    std::printf("  %-50s ours %7.1f  mpg123 %7.1f  ratio %.2f\n", String(path).toUtf8().c_str(), ours * 1000,
+                theirs * 1000, ours / theirs);
+    oursAll += ours;
+    theirsAll += theirs;
+  }
+  std::error_code ec;
+  fs::remove(file, ec);
+  std::printf("  all: ours %.1f ms, mpg123 %.1f ms: ours takes %.2f times as long (target: within 1.10; mpg123's\n"
+              "  time includes starting the process)\n\n",
+              oursAll * 1000, theirsAll * 1000, oursAll / theirsAll);
+}
+
+// The mixer with no device: `voices` voices over the decoded music, every other one resampled
+// (frequency ratio 1.06), rendering 1,024-frame blocks.
+void OfflineMixing(const std::vector<Wave>& waves) {
+  constexpr uint32_t kBlock = 1024;
+  constexpr int kBlocks = 400;
+  const double blockMs = kBlock * 1000.0 / Mixer::kOutputRate;
+  std::printf("Offline mixing, %u-frame blocks (%.1f ms of sound), %d blocks\n", kBlock, blockMs, kBlocks);
+  for (const int voices : {8, 32, 128}) {
+    Mixer mixer;
+    for (int i = 0; i < voices; ++i) {
+      const Wave& w = waves[std::size_t(i) % 5];
+      SourceVoice* v = mixer.createSourceVoice(w.sampleRate(), 2.0f, nullptr);
+      if (!v) break;
+      for (int r = 0; r < 4; ++r) v->submit({w.data(), uint32_t(w.size()), false});
+      v->setVolume(0.02f);
+      if (i % 2) v->setFrequencyRatio(1.06f);
+      v->start();
+    }
+    std::vector<int16_t> out(2 * kBlock);
+    std::vector<double> ms;
+    for (int b = 0; b < kBlocks; ++b) {
+      const auto t0 = Clock::now();
+      mixer.render(out.data(), kBlock);
+      ms.push_back(Seconds(Clock::now() - t0) * 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double p50 = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
+    std::printf("  %3d voices: per block p50 %.3f ms (%.2f%% of real time), p99 %.3f ms (%.2f%%)\n", voices, p50,
+                100 * p50 / blockMs, p99, 100 * p99 / blockMs);
+  }
+  std::printf("  target: 32 voices under 5%% of the block's real time\n\n");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +136,8 @@ int main(int argc, char** argv) {
     waves.push_back(std::move(w));
   }
   std::printf("  all: %.1f s of audio in %.2f s: %.0fx real time\n\n", audioSec, decodeSec, audioSec / decodeSec);
+  CompareWithMpg123(archive);
+  OfflineMixing(waves);
   for (const char16_t* path : kOthers) waves.push_back(DecodeWave(archive.load(path)));
 
   CXAudio28 service;
