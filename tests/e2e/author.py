@@ -4,8 +4,14 @@ route one day at a time, and the frames the game logs (a day begins, an ending b
 credits roll, the tips are saved) place the clicks of the next stretch. The game counts frames,
 not time, so the frames found are the same on every run of the same script.
 
-    tests/e2e/author.py BUILD_DIR ROUTE...      (routes: true, nowake, bad)
+    tests/e2e/author.py BUILD_DIR ROUTE...      (routes: true, nowake, bad, extras;
+                                                 ROUTE:small plays it at 480 x 384)
+
+Each script also takes pictures at the moments the game logs: every day's date card, three
+moments of every interaction, the neighbour's night, the ending, the mother's voice, the fade-out,
+the credits, the closing text and the title afterwards.
 """
+import html
 import json
 import os
 import re
@@ -17,11 +23,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from positions import ITEMS, hit_rect  # noqa: E402
 
-# Points that hit one item only (at 720 x 576), inside each item's hit rectangle.
-CLICK = {1: (620, 440), 2: (406, 430), 3: (520, 400), 4: (200, 393), 5: (318, 350), 6: (378, 510),
-         7: (286, 468), 8: (286, 468), 9: (398, 340)}
-START = (360, 390)  # the Start entry with and without the Tips entry
+# Points that hit one item only, inside each item's hit rectangle, at both window sizes.
+CLICK = {3: {1: (620, 440), 2: (406, 430), 3: (520, 400), 4: (200, 393), 5: (318, 350), 6: (378, 510),
+             7: (286, 468), 8: (286, 468), 9: (398, 340)},
+         2: {1: (413, 293), 2: (271, 287), 3: (347, 267), 4: (133, 262), 5: (212, 233), 6: (252, 340),
+             7: (191, 312), 8: (191, 312), 9: (265, 227)}}
+START = {3: (360, 390), 2: (240, 264)}  # the Start entry with and without the Tips entry
+SAFE = {3: (620, 560), 2: (413, 373)}  # bottom right: no item, no menu entry
 EVERY = 4
+
+
+def check_click_points():
+    """Every click point lies in its own item's rectangle and in no other's."""
+    for s, points in CLICK.items():
+        rects = {i: hit_rect(x, y, fw, z(s), s) for i, (_, x, y, fw, z) in ITEMS.items()}
+        for item, (px, py) in points.items():
+            own = 7 if item == 8 else item  # the CD case stands where the closet is
+            for other, (left, top, w, h) in rects.items():
+                inside = left <= px < left + w and top <= py < top + h
+                if inside != (other == own):
+                    raise SystemExit(f"click point {px},{py} for item {item} at scale {s}: "
+                                     f"{'outside its own' if other == own else 'inside item ' + str(other)}")
+
 
 ROUTES = {
     # shelf on day 4, radio on day 5: the true ending
@@ -46,7 +69,7 @@ def run(replay, script_lines, max_frames):
                         "--max-frames", str(max_frames), path],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         with open(os.path.join(work, "lanternfall-replay_log.html"), encoding="utf-8") as f:
-            return f.read()
+            return html.unescape(f.read())
 
 
 def frame_of(log, pattern):
@@ -77,19 +100,51 @@ def remember_day(key, nxt, chosen):
         json.dump(days, f)
 
 
+def pictures(log):
+    """Picture lines for the moments the game logged."""
+    shots = []
+    for m in re.finditer(r"Day (\d) \([^)]*\) begins at frame (\d+)", log):
+        shots.append((int(m.group(2)) + 100, f"day{m.group(1)}-date"))
+    for m in re.finditer(r"Day (\d): the ([a-zA-Z ]+) was chosen at frame (\d+)", log):
+        name = m.group(2).replace(" ", "-")
+        for k, later in enumerate((150, 300, 450)):
+            shots.append((int(m.group(3)) + later, f"day{m.group(1)}-{name}-{k + 1}"))
+    moments = [(r"The neighbour's night begins", [(300, "night-1"), (650, "night-2"), (900, "night-3")]),
+               (r"The [a-z -]+ ending begins", [(300, "ending-1"), (900, "ending-2"), (1500, "ending-3")]),
+               (r"The mother's voice, part 1 of 3, begins", [(60, "voice-1a"), (150, "voice-1b")]),
+               (r"The mother's voice, part 2 of 3, begins", [(60, "voice-2a"), (200, "voice-2b"), (500, "voice-2c")]),
+               (r"The mother's voice, part 3 of 3, begins", [(60, "voice-3a"), (150, "voice-3b")]),
+               (r"The fade-out begins", [(150, "fade-out")]),
+               (r"The credits roll", [(300, "credits-1"), (1500, "credits-2"), (2700, "credits-3")]),
+               (r"The closing text begins", [(k, f"closing-text-{k}") for k in (60, 100, 140, 180, 240)])]
+    for pattern, marks in moments:
+        frame = frame_of(log, pattern)
+        if frame is not None:
+            shots += [(frame + later, name) for later, name in marks]
+    return [f"{frame} shot {name}" for frame, name in sorted(shots)]
+
+
 def author(replay, route):
-    days, ending = ROUTES[route]
-    lines = [f"# The {ending} ending: {', '.join(ITEMS[d][0] if d in ITEMS else 'CD case' for d in days)}.",
-             "# Written by tests/e2e/author.py; the frames come from the game's own log.",
-             "400 shot title", f"420 click {START[0]} {START[1]}  # Start"]
+    name, _, size = route.partition(":")
+    s = 2 if size == "small" else 3
+    days, ending = ROUTES[name]
+    title = ["400 shot title", f"420 click {START[s][0]} {START[s][1]}  # Start"]
     begin = 501
+    if s == 2:
+        title = ["400 shot title", "420 key F4", "600 shot title-small",
+                 f"620 click {START[s][0]} {START[s][1]}  # Start"]
+        begin = 701
+    size_note = " at 480 x 384" if s == 2 else ""
+    lines = [f"# The {ending} ending{size_note}: "
+             f"{', '.join(ITEMS[d][0] if d in ITEMS else 'CD case' for d in days)}.",
+             "# Written by tests/e2e/author.py; the frames come from the game's own log."] + title
     for k, item in enumerate(days):
         # Days already played on the way to another ending are not played again.
-        key = ",".join(str(d) for d in days[:k + 1])
+        key = f"{s}:" + ",".join(str(d) for d in days[:k + 1])
         if key in cached_days():
             nxt, chosen = cached_days()[key]
         else:
-            trial = lines + [clicks(begin + 10, begin + 4000, CLICK[item], "probe")]
+            trial = lines + [clicks(begin + 10, begin + 4000, CLICK[s][item], "probe")]
             log = run(replay, trial, begin + 4000)
             nxt = frame_of(log, f"Day {k + 1} \\([^)]*\\) begins") or frame_of(log, r"The [a-z -]+ ending begins")
             if nxt is None:
@@ -98,13 +153,11 @@ def author(replay, route):
             remember_day(key, nxt, chosen)
         # The train runs on into the next day's date card, where a click chooses nothing, so a day
         # that ends a little later still gets its last clicks.
-        lines.append(clicks(begin + 10, nxt + 200, CLICK[item], f"day {k}: {ITEMS.get(item, ('CD case',))[0]}"))
-        if chosen:
-            lines.append(f"{chosen + 30} shot day{k}-interaction")
+        lines.append(clicks(begin + 10, nxt + 200, CLICK[s][item], f"day {k}: {ITEMS.get(item, ('CD case',))[0]}"))
         begin = nxt
         print(f"{route}: day {k} ends at frame {nxt}", flush=True)
 
-    safe = (620, 560)  # bottom right: no item, no menu entry
+    safe = SAFE[s]
     # After the last day every click comes with an X two frames later: a click during the credits
     # opens the skip question and the X answers no, so the same train serves the monologue, the
     # credits and the closing text even if a stage starts a little earlier or later.
@@ -116,20 +169,18 @@ def author(replay, route):
     if saved is None:
         raise SystemExit(f"{route}: the ending did not reach the save")
     count = (saved + 300 - begin) // EVERY
-    lines += [f"{begin + 300} shot ending",
-              f"{begin + 10} repeat {count} {EVERY} click {safe[0]} {safe[1]}  # through the ending",
+    lines += [f"{begin + 10} repeat {count} {EVERY} click {safe[0]} {safe[1]}  # through the ending",
               f"{begin + 12} repeat {count} {EVERY} key X  # no to the credits' skip question"]
-    credits = frame_of(log, "The credits roll")
-    if credits:
-        lines += [f"{credits + 300} shot credits"]
+    lines += pictures(log)
     lines += [f"{saved + 500} shot title-after", f"{saved + 520} close"]
-    out = os.path.join(HERE, f"{route}.replay")
+    out = os.path.join(HERE, f"{name}{'_small' if s == 2 else ''}.replay")
     with open(out, "w") as f:
         f.write("\n".join(lines) + "\n")
     print(f"{route}: wrote {out}, the tips saved at frame {saved}", flush=True)
 
 
 if __name__ == "__main__":
+    check_click_points()
     replay = os.path.join(sys.argv[1], "lanternfall-replay")
     for r in sys.argv[2:]:
         author(replay, r)

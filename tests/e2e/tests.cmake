@@ -17,9 +17,10 @@ endfunction()
 
 lanternfall_e2e(true_ending true.replay 1100000000
   "Day 4: the shelf was chosen" "Day 5: the radio was chosen" "Day 6: the diary was chosen"
-  "The true ending begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
+  "The true ending begins" "voice, part 1 of 3, begins" "voice, part 2 of 3, begins" "voice, part 3 of 3, begins"
+  "The fade-out begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
 lanternfall_e2e(nowake_ending nowake.replay 0110000000
-  "Day 0: the radio was chosen" "Day 4: the garbage bin was chosen" "The no-wake ending begins"
+  "Day 0: the radio was chosen" "Day 4: the garbage bin was chosen" "night begins" "The no-wake ending begins"
   "Tip 1 was unlocked" "Tip 2 was unlocked")
 lanternfall_e2e(bad_ending bad.replay 0110000000
   "Day 4: the shelf was chosen" "Day 5: the mirror was chosen" "The animated bad ending begins"
@@ -35,7 +36,8 @@ lanternfall_e2e(small_window small_window.replay none "Day 0: the radio was chos
   ENV "E2E_DIFFERENT=room-small-1,room-small-3")
 lanternfall_e2e(extras extras.replay 0110000000
   "Day 0: the shelf was chosen" "Day 1: the closet was chosen" "Day 2: the CD case was chosen"
-  "Day 3: the radio was chosen" "The no-wake ending begins")
+  "Day 3: the radio was chosen" "The diary of day 1 goes on with movedShelf.txt"
+  "The diary of day 4 goes on with brokenRadio1to4.txt" "The no-wake ending begins")
 
 # One working folder played five times: each ending unlocks the first two tips its choices allow
 # that are still locked, until all ten are unlocked.
@@ -61,3 +63,13 @@ lanternfall_e2e(diary_log_small diary_log_small.replay none
 # the short ones (1, 3, 6) have no scroll bar and stay as they are.
 lanternfall_e2e(tips_all tips_all.replay 1111111111
   ENV "E2E_INITIAL_SAVE=1111111111;E2E_DIFFERENT=tip-0,tip-0-end tip-2,tip-2-end tip-4,tip-4-end tip-5,tip-5-end tip-7,tip-7-end tip-8,tip-8-end tip-9,tip-9-end small-tip-0,small-tip-0-end small-tip-2,small-tip-2-end small-tip-4,small-tip-4-end small-tip-5,small-tip-5-end small-tip-7,small-tip-7-end small-tip-8,small-tip-8-end small-tip-9,small-tip-9-end;E2E_SAME=tip-1,tip-1-end tip-3,tip-3-end tip-6,tip-6-end small-tip-1,small-tip-1-end small-tip-3,small-tip-3-end small-tip-6,small-tip-6-end")
+
+# The three routes again at 480 x 384 (F4 on the title), for the pictures at the small size and
+# to show that the clicks, the walks and the endings do not depend on the window's size.
+lanternfall_e2e(true_ending_small true_small.replay 1100000000
+  "Day 6: the diary was chosen" "The true ending begins" "The credits roll" "The closing text begins"
+  "Tip 0 was unlocked" "Tip 1 was unlocked")
+lanternfall_e2e(bad_ending_small bad_small.replay 0110000000
+  "Day 5: the mirror was chosen" "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
+lanternfall_e2e(extras_small extras_small.replay 0110000000
+  "Day 2: the CD case was chosen" "The diary of day 4 goes on with brokenRadio1to4.txt" "The no-wake ending begins")
