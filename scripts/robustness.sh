@@ -3,9 +3,11 @@
 #  1. one clang build with AddressSanitizer + UndefinedBehaviorSanitizer (and libFuzzer's
 #     coverage): the unit tests run in it, then every fuzz target for FUZZ_SECONDS (30) each;
 #  2. a ThreadSanitizer build: the unit tests that use threads (sound thread, audio callback,
-#     notifier, logger), and the engine started and ended with all its threads (engine_smoke);
-#  3. a short soak of the game (scripts/soak.sh, SOAK_FRAMES updates, default 6000).
-# Each stage prints how long it took.
+#     notifier, logger), built alone as threaded_tests (tests/sanitizers/tests.cmake), and the
+#     engine started and ended with all its threads (engine_smoke);
+#  3. a short soak of the game (scripts/soak.sh): SOAK_FRAMES updates (default 16500) cycling
+#     through the tips browser and the no-wake ending (SOAK_CYCLE), one cycle and a half.
+# scripts/test.sh runs them unless LANTERNFALL_QUICK=1. Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +16,7 @@ supp=$PWD/tests/sanitizers
 stage_start=$SECONDS
 stage() { echo "== robustness: $1"; stage_start=$SECONDS; }
 stage_done() { echo "== robustness: done in $((SECONDS - stage_start)) s"; }
+built() { echo "== robustness: built in $((SECONDS - stage_start)) s"; }
 
 stage "AddressSanitizer + UBSan build (clang) and unit tests"
 asan=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -22,6 +25,7 @@ cmake --build "$asan" --target unit_tests fuzz_targets -j"$jobs" >"$asan/build.l
   tail -50 "$asan/build.log"
   exit 1
 }
+built
 (cd "$asan" &&
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$supp/lsan.supp \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ./unit_tests --gtest_brief=1)
@@ -34,16 +38,17 @@ stage_done
 stage "ThreadSanitizer build and the threaded tests"
 tsan=${TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_SANITIZE=thread >/dev/null
-cmake --build "$tsan" --target unit_tests engine_smoke -j"$jobs" >"$tsan/build.log" 2>&1 || {
+cmake --build "$tsan" --target threaded_tests engine_smoke -j"$jobs" >"$tsan/build.log" 2>&1 || {
   tail -50 "$tsan/build.log"
   exit 1
 }
+built
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$supp/tsan.supp"
 # Mesa's software rasteriser runs its own worker threads, built without ThreadSanitizer, whose
 # locking the sanitizer cannot see (it reports races inside swrast_dri.so); with no workers it
 # draws on the calling thread, and the engine's own threads are checked alone.
 export LP_NUM_THREADS=0
-(cd "$tsan" && ./unit_tests --gtest_brief=1 \
+(cd "$tsan" && ./threaded_tests --gtest_brief=1 \
   --gtest_filter='SoundLive*:Notifier*:Logger*:Log.*:SystemSleep*:SoundAssetRegistry*:SoundCommands*')
 echo "threaded unit tests under ThreadSanitizer: 1 passed, 0 failed"
 smoke_dir=$(mktemp -d)
@@ -56,5 +61,8 @@ echo "engine_smoke under ThreadSanitizer: 1 passed, 0 failed"
 stage_done
 
 stage "short soak"
-bash scripts/soak.sh "${SOAK_FRAMES:-6000}" "${BUILD_DIR:-build}/lanternfall-replay"
+SOAK_CYCLE=${SOAK_CYCLE:-tips nowake} bash scripts/soak.sh "${SOAK_FRAMES:-16500}" "${BUILD_DIR:-build}/lanternfall-replay"
 stage_done
+
+# Each stage above stops the script when it fails, so reaching here means all four passed.
+echo "robustness: 4 passed, 0 failed in $((SECONDS)) s"

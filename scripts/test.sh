@@ -10,7 +10,8 @@ cmake --build "$build" -j"$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 (cd "$build" && ctest --output-on-failure --timeout 900 -j"$(nproc)")
 
-# Sanitizer builds, fuzzing and a short soak (scripts/robustness.sh), with LANTERNFALL_ROBUSTNESS=1.
-if [ "${LANTERNFALL_ROBUSTNESS:-0}" = 1 ]; then
+# Then the sanitizer builds, fuzzing and a short soak (scripts/robustness.sh); LANTERNFALL_QUICK=1
+# stops after the tests above.
+if [ "${LANTERNFALL_QUICK:-0}" != 1 ]; then
   BUILD_DIR=$build bash scripts/robustness.sh
 fi
