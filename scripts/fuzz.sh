@@ -38,9 +38,9 @@ passed=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/new" "$work/$t/findings"
   echo "fuzz: $t for ${seconds}s"
-  # -rss_limit_mb / -malloc_limit_mb: a file that makes a parser ask for more than a picture of
-  # the largest accepted size (16384 x 16384) needs counts as a finding. -timeout is wall time:
-  # on a busy machine a 1 GB picture alone takes seconds under AddressSanitizer.
+  # -rss_limit_mb / -malloc_limit_mb: a file that makes a parser ask for a gigabyte counts as a
+  # finding (the largest picture a decoder accepts, 4096 x 4096, takes 64 MB). -timeout is wall
+  # time, generous for a busy machine.
   if (cd "$work/$t/findings" && "$build/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-25}" \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
         "$work/$t/new" "$corpus/$t" >"../log.txt" 2>&1); then
