@@ -13,10 +13,15 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 supp=$PWD/tests/sanitizers
+# Wall time, and the processor time of the stage's finished commands (what a machine of its own
+# would need, spread over its cores).
+cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($16 + $17) / hz) }' /proc/$$/stat; }
 stage_start=$SECONDS
-stage() { echo "== robustness: $1"; stage_start=$SECONDS; }
-stage_done() { echo "== robustness: done in $((SECONDS - stage_start)) s"; }
-built() { echo "== robustness: built in $((SECONDS - stage_start)) s"; }
+stage_cpu=0
+stage() { echo "== robustness: $1"; stage_start=$SECONDS; stage_cpu=$(cpu_seconds); }
+took() { echo "$((SECONDS - stage_start)) s, processor $(($(cpu_seconds) - stage_cpu)) s"; }
+stage_done() { echo "== robustness: done in $(took)"; }
+built() { echo "== robustness: built in $(took)"; }
 
 stage "AddressSanitizer + UBSan build (clang) and unit tests"
 asan=${FUZZ_BUILD_DIR:-build-fuzz}
