@@ -84,6 +84,10 @@ FONTS = [
         "japanese": True,
         "extra": MUSIC_NOTE + IDEOGRAPHIC_SPACE,
         "borrow": {},
+        # The tips announcement centres "♪" and (title length - 6) spaces of this font over the
+        # centred title of tip 2, whose four leading spaces hold the note: with a space of 0.55 em
+        # the note lands in that gap at both window sizes.
+        "space_em": 0.55,
         "licence": "LICENSE-KleeOne.txt",
         "credit": "Klee One Regular (The Klee Project Authors; designer Fontworks Inc.)",
     },
@@ -198,6 +202,13 @@ def tabular_digits(font):
         hmtx[n] = (width, lsb + shift)
 
 
+def set_space_advance(font, em_fraction):
+    """Give the space glyph an advance of em_fraction of the em."""
+    name = font.getBestCmap()[ord(" ")]
+    _, lsb = font["hmtx"][name]
+    font["hmtx"][name] = (round(font["head"].unitsPerEm * em_fraction), lsb)
+
+
 def rename(font, spec):
     family = spec["family"]
     name = font["name"]
@@ -306,6 +317,8 @@ def build(spec, out_dir):
         borrow_glyph(font, char, donor)
     if spec.get("tabular_digits"):
         tabular_digits(font)
+    if "space_em" in spec:
+        set_space_advance(font, spec["space_em"])
     rename(font, spec)
     fix_tables(font)
     font.recalcBBoxes = True
