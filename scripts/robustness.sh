@@ -48,6 +48,7 @@ cmake --build "$tsan" --target threaded_tests engine_smoke -j"$jobs" >"$tsan/bui
   exit 1
 }
 built
+tsan=$(cd "$tsan" && pwd)
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$supp/tsan.supp"
 # Mesa's software rasteriser runs its own worker threads, built without ThreadSanitizer, whose
 # locking the sanitizer cannot see (it reports races inside swrast_dri.so); with no workers it
@@ -57,7 +58,7 @@ export LP_NUM_THREADS=0
   --gtest_filter='SoundLive*:Notifier*:Logger*:Log.*:SystemSleep*:SoundAssetRegistry*:SoundCommands*')
 echo "threaded unit tests under ThreadSanitizer: 1 passed, 0 failed"
 smoke_dir=$(mktemp -d)
-(cd "$smoke_dir" && "$OLDPWD/$tsan/engine_smoke" >/dev/null 2>stderr.txt) || {
+(cd "$smoke_dir" && "$tsan/engine_smoke" >/dev/null 2>stderr.txt) || {
   cat "$smoke_dir/stderr.txt"
   exit 1
 }
