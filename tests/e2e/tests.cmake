@@ -20,7 +20,8 @@ lanternfall_e2e(true_ending true.replay 1100000000
   "The true ending begins" "voice, part 1 of 3, begins" "voice, part 2 of 3, begins" "voice, part 3 of 3, begins"
   "The fade-out begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
 lanternfall_e2e(nowake_ending nowake.replay 0110000000
-  "Day 0: the radio was chosen" "Day 4: the garbage bin was chosen" "night begins" "The no-wake ending begins"
+  "Day 0: the radio was chosen" "The diary of day 1 goes on with brokenRadio1to4.txt"
+  "Day 4: the garbage bin was chosen" "night begins" "The no-wake ending begins"
   "Tip 1 was unlocked" "Tip 2 was unlocked")
 lanternfall_e2e(bad_ending bad.replay 0110000000
   "Day 4: the shelf was chosen" "Day 5: the mirror was chosen" "The animated bad ending begins"
@@ -73,3 +74,5 @@ lanternfall_e2e(bad_ending_small bad_small.replay 0110000000
   "Day 5: the mirror was chosen" "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
 lanternfall_e2e(extras_small extras_small.replay 0110000000
   "Day 2: the CD case was chosen" "The diary of day 4 goes on with brokenRadio1to4.txt" "The no-wake ending begins")
+lanternfall_e2e(last_day last_day.replay none "Day 6 (sunday, december 31) begins"
+  ENV "E2E_SAME_TEXT=before,hover-radio before,hover-shelf before,hover-closet;E2E_DIFFERENT=before,hover-diary")
