@@ -15,5 +15,5 @@ end=$(date +%s.%N)
 reached=$(grep -c "The closing text begins" "$work/run/lanternfall-replay_log.html" 2>/dev/null)
 awk -v kb="$(tail -1 "$work/maxrss")" -v s="$start" -v e="$end" -v st="$status" -v ok="${reached:-0}" 'BEGIN {
   printf "memory_true: peak resident memory %.1f MB over the true-ending playthrough (%.0f s, exit status %d, %s)\n",
-    kb / 1024, e - s, st, ok > 0 ? "the closing text reached" : "the closing text NOT reached"
+    kb / 1024, e - s, st, (ok > 0 ? "the closing text reached" : "the closing text NOT reached")
   printf "memory_true: target under 200 MB\n" }'

@@ -50,7 +50,7 @@ struct Scene {
 };
 
 // Where things answer at 720 x 576 (tests/e2e/positions.py): the Start and Tips entries, the
-// garbage bin, the calendar above the radio, tip 5 in the tips list.
+// garbage bin, the calendar above the radio, an empty spot, tip 5 in the tips list.
 std::string TitleScript() { return "1060 close\n"; }
 
 std::string TipsScript() {
@@ -61,11 +61,14 @@ std::string TipsScript() {
          "1900 close\n";
 }
 
+// Clicks on an empty spot read the diary's lines; the pointer then rests on the calendar (which
+// lies inside the radio's rectangle, so it is not clicked) until the garbage bin is chosen.
 std::string RoomScript() {
-  return "420 click 360 390\n"            // Start
-         "511 repeat 200 4 click 604 372\n"  // the diary's lines, then the calendar hovered
-         "1400 repeat 200 4 click 200 393\n"  // the garbage bin, and its lines
-         "2300 close\n";
+  return "420 click 360 390\n"             // Start
+         "511 repeat 185 4 click 620 560\n"  // the diary's lines
+         "1260 move 610 396\n"               // the calendar, during the choice
+         "1500 repeat 200 4 click 200 393\n" // the garbage bin: the child walks there; its lines
+         "2400 close\n";
 }
 
 std::string TrueScript() {
@@ -81,7 +84,7 @@ const std::vector<Scene>& Scenes() {
       {"tips", "the tips reader: tip 5, scrolled by the wheel", TipsScript(), nullptr, 740, nullptr, 1889, 1900,
        "0001010000", 1},
       {"room", "room day 0: diary, calendar overlay, the child walking", RoomScript(), "Day 0 \\([^)]*\\) begins", 0,
-       "Day 1 \\([^)]*\\) begins", -1, 2300, "", 1},
+       "Day 1 \\([^)]*\\) begins", -1, 2400, "", 1},
       {"fade", "the true ending's fade-out with rising particles", TrueScript(), "The fade-out begins", 2,
        "The credits roll", -3, 0, "", 2},
   };

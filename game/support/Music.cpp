@@ -32,9 +32,12 @@ void loadTracks(const String& archivePath, const std::vector<TrackLoad>& loads) 
     });
   }
   for (auto& t : threads) t.join();
+  // The sound service keeps a copy of each wave: each decoded one goes as soon as its sound
+  // exists, so that the music is held twice only one piece at a time (tens of MB at the peak).
   for (std::size_t i = 0; i < loads.size(); ++i) {
     MusicTrack& track = *loads[i].track;
     track.sound = Sound(waves[i], varnel::SoundLoop{}, false, 2.0);
+    waves[i] = varnel::Wave();
     track.volume = std::max(0.0, loads[i].volume);
     track.sound.setVolume(track.volume);
   }
