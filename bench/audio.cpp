@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/audio/CXAudio28.hpp"
@@ -38,13 +40,26 @@ const char16_t* kOthers[] = {
 };
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// CPU seconds rather than wall time: the machine may be shared, and a preempted run says
+// nothing about the decoder. Ours: this thread's; mpg123's: its process's, once it has ended.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+double ChildrenCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 template <typename F>
-double BestOfThree(F&& f) {
+double BestOfThree(double (*clock)(), F&& f) {
   double best = 1e9;
   for (int i = 0; i < 3; ++i) {
-    const auto t0 = Clock::now();
+    const double t0 = clock();
     f();
-    best = std::min(best, Seconds(Clock::now() - t0));
+    best = std::min(best, clock() - t0);
   }
   return best;
 }
@@ -57,16 +72,16 @@ void CompareWithMpg123(const FileArchive& archive) {
   }
   namespace fs = std::filesystem;
   const fs::path file = fs::temp_directory_path() / ("lanternfall_bench_audio_" + std::to_string(getpid()) + ".mp3");
-  std::printf("MP3 decoding, ours against the mpg123 command (best of 3, ms; mpg123 -q -s FILE >/dev/null)\n");
+  std::printf("MP3 decoding, ours against the mpg123 command (CPU ms, best of 3; mpg123 -q -s FILE >/dev/null)\n");
   double oursAll = 0, theirsAll = 0;
   for (const char16_t* path : kMp3s) {
     const ReaderPtr reader = archive.load(path);
     std::vector<char> bytes(std::size_t(reader ? reader->size() : 0));
     if (reader) reader->readAt(bytes.data(), 0, int64_t(bytes.size()));
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    const double ours = BestOfThree([&] { DecodeWave(archive.load(path)); });
+    const double ours = BestOfThree(&ThreadCpuSeconds, [&] { DecodeWave(archive.load(path)); });
     const std::string command = "mpg123 -q -s '" + file.string() + "' >/dev/null 2>&1";
-    const double theirs = BestOfThree([&] { (void)std::system(command.c_str()); });
+    const double theirs = BestOfThree(&ChildrenCpuSeconds, [&] { (void)std::system(command.c_str()); });
     std::printf("  %-50s ours %7.1f  mpg123 %7.1f  ratio %.2f\n", String(path).toUtf8().c_str(), ours * 1000,
                 theirs * 1000, ours / theirs);
     oursAll += ours;
@@ -75,7 +90,7 @@ void CompareWithMpg123(const FileArchive& archive) {
   std::error_code ec;
   fs::remove(file, ec);
   std::printf("  all: ours %.1f ms, mpg123 %.1f ms: ours takes %.2f times as long (target: within 1.10; mpg123's\n"
-              "  time includes starting the process)\n\n",
+              "  CPU time includes starting its process and the shell that runs it)\n\n",
               oursAll * 1000, theirsAll * 1000, oursAll / theirsAll);
 }
 
@@ -85,7 +100,8 @@ void OfflineMixing(const std::vector<Wave>& waves) {
   constexpr uint32_t kBlock = 1024;
   constexpr int kBlocks = 400;
   const double blockMs = kBlock * 1000.0 / Mixer::kOutputRate;
-  std::printf("Offline mixing, %u-frame blocks (%.1f ms of sound), %d blocks\n", kBlock, blockMs, kBlocks);
+  std::printf("Offline mixing, %u-frame blocks (%.1f ms of sound), %d blocks, CPU time per block\n", kBlock, blockMs,
+              kBlocks);
   for (const int voices : {8, 32, 128}) {
     Mixer mixer;
     for (int i = 0; i < voices; ++i) {
@@ -100,9 +116,9 @@ void OfflineMixing(const std::vector<Wave>& waves) {
     std::vector<int16_t> out(2 * kBlock);
     std::vector<double> ms;
     for (int b = 0; b < kBlocks; ++b) {
-      const auto t0 = Clock::now();
+      const double t0 = ThreadCpuSeconds();
       mixer.render(out.data(), kBlock);
-      ms.push_back(Seconds(Clock::now() - t0) * 1000);
+      ms.push_back((ThreadCpuSeconds() - t0) * 1000);
     }
     std::sort(ms.begin(), ms.end());
     const double p50 = ms[ms.size() / 2], p99 = ms[ms.size() * 99 / 100];
