@@ -31,6 +31,7 @@ CLICK = {3: {1: (620, 440), 2: (406, 430), 3: (520, 400), 4: (200, 393), 5: (318
 START = {3: (360, 390), 2: (240, 264)}  # the Start entry with and without the Tips entry
 SAFE = {3: (620, 560), 2: (413, 373)}  # bottom right: no item, no menu entry
 EVERY = 4
+READING = 120  # frames between clicks through the true ending
 
 
 def check_click_points():
@@ -111,12 +112,8 @@ def pictures(log):
             shots.append((int(m.group(3)) + later, f"day{m.group(1)}-{name}-{k + 1}"))
     moments = [(r"The neighbour's night begins", [(300, "night-1"), (650, "night-2"), (900, "night-3")]),
                (r"The [a-z -]+ ending begins", [(300, "ending-1"), (900, "ending-2"), (1500, "ending-3")]),
-               (r"The mother's voice, part 1 of 3, begins", [(60, "voice-1a"), (150, "voice-1b")]),
-               (r"The mother's voice, part 2 of 3, begins", [(60, "voice-2a"), (200, "voice-2b"), (500, "voice-2c")]),
-               (r"The mother's voice, part 3 of 3, begins", [(60, "voice-3a"), (150, "voice-3b")]),
                (r"The fade-out begins", [(150, "fade-out")]),
-               (r"The credits roll", [(300, "credits-1"), (1500, "credits-2"), (2700, "credits-3")]),
-               (r"The closing text begins", [(k, f"closing-text-{k}") for k in (60, 100, 140, 180, 240)])]
+               (r"The credits roll", [(300, "credits-1"), (1500, "credits-2"), (2700, "credits-3")])]
     for pattern, marks in moments:
         frame = frame_of(log, pattern)
         if frame is not None:
@@ -160,18 +157,32 @@ def author(replay, route):
     safe = SAFE[s]
     # After the last day every click comes with an X two frames later: a click during the credits
     # opens the skip question and the X answers no, so the same train serves the monologue, the
-    # credits and the closing text even if a stage starts a little earlier or later.
-    count = 9000 // EVERY
-    ending_train = [clicks(begin + 10, begin + 9000, safe, "through the ending"),
-                    f"{begin + 12} repeat {count} {EVERY} key X"]
-    log = run(replay, lines + ending_train, begin + 9000)
+    # credits and the closing text even if a stage starts a little earlier or later. The true
+    # ending is clicked slowly, so that each line of the mother's voice and each paragraph of the
+    # closing text stands whole on the screen before the click that moves on, and is pictured.
+    every = READING if ending == "true" else EVERY
+    count = 15000 // every
+    ending_train = [f"{begin + 10} repeat {count} {every} click {safe[0]} {safe[1]}",
+                    f"{begin + 12} repeat {count} {every} key X"]
+    log = run(replay, lines + ending_train, begin + 15000)
     saved = frame_of(log, "The tips were saved")
     if saved is None:
         raise SystemExit(f"{route}: the ending did not reach the save")
-    count = (saved + 300 - begin) // EVERY
-    lines += [f"{begin + 10} repeat {count} {EVERY} click {safe[0]} {safe[1]}  # through the ending",
-              f"{begin + 12} repeat {count} {EVERY} key X  # no to the credits' skip question"]
-    lines += pictures(log)
+    count = (saved + 300 - begin) // every
+    lines += [f"{begin + 10} repeat {count} {every} click {safe[0]} {safe[1]}  # through the ending",
+              f"{begin + 12} repeat {count} {every} key X  # no to the credits' skip question"]
+    shots = pictures(log)
+    if every == READING:
+        voice = frame_of(log, r"The mother's voice, part 1 of 3, begins")
+        fade = frame_of(log, "The fade-out begins")
+        closing = frame_of(log, "The closing text begins")
+        for k in range(count):
+            before_click = begin + 10 + every * k - 6
+            if voice and fade and voice < before_click < fade:
+                shots.append(f"{before_click} shot voice-{k:03d}")
+            if closing and closing < before_click < saved:
+                shots.append(f"{before_click} shot closing-text-{k:03d}")
+    lines += shots
     lines += [f"{saved + 500} shot title-after", f"{saved + 520} close"]
     out = os.path.join(HERE, f"{name}{'_small' if s == 2 else ''}.replay")
     with open(out, "w") as f:
