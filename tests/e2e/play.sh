@@ -73,6 +73,16 @@ for shot in ${E2E_PLAIN:-}; do
   check '/usr/bin/python3 -c "import sys; from PIL import Image; sys.exit(set(Image.open(sys.argv[1]).convert(\"RGB\").getdata()) != {(10, 25, 44)})" "$out/$name/$shot.png"' \
     "$name: $shot shows only the background"
 done
+# No picture of the run shows the engine's null texture (opaque pure yellow), the stand-in for a
+# picture that failed to load.
+check '/usr/bin/python3 -c "
+import glob, sys
+import numpy as np
+from PIL import Image
+bad = [p for p in glob.glob(sys.argv[1] + \"/*.png\")
+       if (np.asarray(Image.open(p).convert(\"RGB\")) == (255, 255, 0)).all(axis=2).any()]
+print(*bad, sep=\"\\n\")
+sys.exit(bool(bad))" "$out/$name"' "$name: no picture shows the yellow null texture"
 if [ $fail -ne 0 ]; then
   echo "--- last log lines"; grep -o 'class="[a-z]*">[^<]*' "$log" | tail -20
 fi
