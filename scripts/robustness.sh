@@ -71,4 +71,5 @@ SOAK_CYCLE=${SOAK_CYCLE:-tips nowake} bash scripts/soak.sh "${SOAK_FRAMES:-16500
 stage_done
 
 # Each stage above stops the script when it fails, so reaching here means all four passed.
-echo "robustness: 4 passed, 0 failed in $((SECONDS)) s"
+echo "== robustness: all stages in $SECONDS s, processor $(cpu_seconds) s"
+echo "robustness: 4 passed, 0 failed"
