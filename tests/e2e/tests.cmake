@@ -54,11 +54,11 @@ endif()
 lanternfall_e2e(diary_log diary_log.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_SAME=calendar-gone,hover-chosen-shelf")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2")
 lanternfall_e2e(diary_log_small diary_log_small.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_SAME=calendar-gone,hover-chosen-shelf")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2")
 
 # Every tip read at both window sizes, from its start and dragged to its end: the long ones move,
 # the short ones (1, 3, 6) have no scroll bar and stay as they are.
