@@ -40,6 +40,33 @@ Bytes Text(std::string_view s) {
 
 Image Decode(const Bytes& bytes) { return Image(ByteArray(bytes)); }
 
+// A baseline JFIF file of the picture (its alpha left out) at the given quality.
+Bytes EncodeJpeg(const Image& image, int quality) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr jerr{};
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &data, &size);
+  cinfo.image_width = JDIMENSION(image.width());
+  cinfo.image_height = JDIMENSION(image.height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<Color*>(image[int(cinfo.next_scanline)]));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes out(data, data + size);
+  free(data);
+  return out;
+}
+
 // A PNG written by libpng with the given layout; `rows` are the raw packed rows.
 struct PngSpec {
   int width, height, depth, colorType;
@@ -210,28 +237,7 @@ TEST(ImageDecoding, OtherFormatsThroughTheirLibraries) {
   // JPEG (JFIF): lossy, so flat 16 x 16 blocks of one colour each and a tolerance.
   Image flat(32, 16, Color(200, 40, 40));
   Rect(16, 0, 16, 16).overwrite(flat, Color(30, 60, 220));
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* jpegData = nullptr;
-  unsigned long jpegSize = 0;
-  jpeg_mem_dest(&cinfo, &jpegData, &jpegSize);
-  cinfo.image_width = 32;
-  cinfo.image_height = 16;
-  cinfo.input_components = 4;
-  cinfo.in_color_space = JCS_EXT_RGBA;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < 16) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(flat[int(cinfo.next_scanline)]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  const Image fromJpeg = Decode(Bytes(jpegData, jpegData + jpegSize));
-  free(jpegData);
+  const Image fromJpeg = Decode(EncodeJpeg(flat, 95));
   ASSERT_EQ(fromJpeg.size(), Point(32, 16));
   for (const auto& [x, want] : {std::pair{4, Color(200, 40, 40)}, std::pair{28, Color(30, 60, 220)}}) {
     const Color got = fromJpeg.at(x, 8);
@@ -295,28 +301,7 @@ Bytes PngHeaderOnly(uint32_t w, uint32_t h) {
 
 // An 8 x 8 baseline JPEG whose frame header is rewritten to the given size.
 Bytes JpegDeclaring(uint32_t w, uint32_t h) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &data, &size);
-  cinfo.image_width = 8;
-  cinfo.image_height = 8;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  uint8_t row[8 * 3] = {};
-  while (cinfo.next_scanline < 8) {
-    JSAMPROW r = row;
-    jpeg_write_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(data, data + size);
-  free(data);
+  Bytes out = EncodeJpeg(Image(8, 8, Color(0, 0, 0)), 75);
   const std::size_t sof = Find(out, "\xFF\xC0"sv);  // FF C0, length, precision, height, width
   Put16BE(out, sof + 5, h);
   Put16BE(out, sof + 7, w);
