@@ -83,6 +83,12 @@ def clicks(first, last, point, note):
     return f"{first} repeat {count} {EVERY} click {point[0]} {point[1]}  # {note}"
 
 
+def ending_train(begin, count, every, point):
+    """Clicks through an ending from its first frame, each with an X two frames later."""
+    return [f"{begin + 10} repeat {count} {every} click {point[0]} {point[1]}  # through the ending",
+            f"{begin + 12} repeat {count} {every} key X  # no to the credits' skip question"]
+
+
 CACHE = os.path.join(tempfile.gettempdir(), "lanternfall-e2e-days.json")
 
 
@@ -162,15 +168,12 @@ def author(replay, route):
     # closing text stands whole on the screen before the click that moves on, and is pictured.
     every = READING if ending == "true" else EVERY
     count = 15000 // every
-    ending_train = [f"{begin + 10} repeat {count} {every} click {safe[0]} {safe[1]}",
-                    f"{begin + 12} repeat {count} {every} key X"]
-    log = run(replay, lines + ending_train, begin + 15000)
+    log = run(replay, lines + ending_train(begin, count, every, safe), begin + 15000)
     saved = frame_of(log, "The tips were saved")
     if saved is None:
         raise SystemExit(f"{route}: the ending did not reach the save")
     count = (saved + 300 - begin) // every
-    lines += [f"{begin + 10} repeat {count} {every} click {safe[0]} {safe[1]}  # through the ending",
-              f"{begin + 12} repeat {count} {every} key X  # no to the credits' skip question"]
+    lines += ending_train(begin, count, every, safe)
     shots = pictures(log)
     if every == READING:
         voice = frame_of(log, r"The mother's voice, part 1 of 3, begins")
