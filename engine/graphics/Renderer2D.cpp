@@ -319,6 +319,7 @@ void CD3D11Renderer2D::uploadSegment(std::size_t segment, uint32_t& baseVertex, 
 }
 
 void CD3D11Renderer2D::flush() {
+  ++frame_;
   if (!backend_) return;
   auto* textures = VarnelEngine::GetTexture();
   backend_->beginExecute();
@@ -408,7 +409,71 @@ bool CD3D11Renderer2D::loadEngineTextures() {
     Log::Write(LogLevel::Error, String(u"Box-shadow テクスチャが見つかりませんでした。"));
     return false;
   }
+  // A shadow mesh samples the texture at u = 0.5, between the two middle columns, and at rows
+  // v * height; the profile keeps that column from the top edge down to the centre.
+  const Image largest(archive.load(String(u"engine_textures/box-shadow256.png")));
+  shadowProfile_.assign(129, 0.0f);
+  for (int i = 0; i <= 128; ++i) {
+    const int row = std::clamp(i, 0, largest.height() - 1), middle = largest.width() / 2;
+    shadowProfile_[std::size_t(i)] =
+        (float(largest.at(middle - 1, row).a) + float(largest.at(middle, row).a)) / (2.0f * 255.0f);
+  }
   return true;
+}
+
+// ---- soft discs -----------------------------------------------------------------------------------
+
+namespace {
+
+// The shadow mesh's picture as a texture: at distance d from the centre, v = 0.5 inside the inner
+// radius falling linearly to 0 at the outer radius, and the alpha the box shadow has at v. One
+// clear texel stays around the disc, so that filtering at the quad's edge reads nothing.
+Image MakeShadowDisc(const std::vector<float>& profile, double innerRadius, double outerRadius) {
+  const int size = 2 * int(std::ceil(outerRadius)) + 2;
+  Image disc(size, size, Color(255, 255, 255, 0));
+  const double half = size / 2.0, band = outerRadius - innerRadius;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - half, y + 0.5 - half);
+      const double v = band > 0 ? 0.5 * std::clamp((outerRadius - d) / band, 0.0, 1.0) : (d < outerRadius ? 0.5 : 0.0);
+      // Texel centres of the profile lie at rows 0.5, 1.5, ...
+      const double at = std::clamp(v * 256.0 - 0.5, 0.0, 128.0);
+      const std::size_t i = std::min<std::size_t>(std::size_t(at), 127);
+      const double alpha = profile[i] + (profile[i + 1] - profile[i]) * (at - double(i));
+      disc.at(x, y).a = uint8_t(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+    }
+  }
+  return disc;
+}
+
+}  // namespace
+
+const Texture* CD3D11Renderer2D::getShadowDisc(double innerRadius, double outerRadius) {
+  if (shadowProfile_.size() != 129 || !(outerRadius > 0) || outerRadius > kShadowDiscMaxRadius || innerRadius < 0 ||
+      innerRadius > outerRadius)
+    return nullptr;
+  const auto inner = uint64_t(std::llround(innerRadius * 8)), outer = uint64_t(std::llround(outerRadius * 8));
+  const uint64_t key = inner << 32 | outer;
+  if (auto found = shadowDiscs_.find(key); found != shadowDiscs_.end()) {
+    found->second.lastUse = frame_;
+    return &found->second.texture;
+  }
+  const int size = 2 * int(std::ceil(double(outer) / 8)) + 2;
+  const std::size_t bytes = std::size_t(size) * std::size_t(size) * 4;
+  // Least recently used first. Draws already recorded hold their own reference to a texture, so
+  // one evicted in the middle of a frame still draws.
+  while (!shadowDiscs_.empty() && shadowDiscBytes_ + bytes > kShadowDiscBytes) {
+    auto oldest = std::min_element(shadowDiscs_.begin(), shadowDiscs_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    shadowDiscBytes_ -= oldest->second.bytes;
+    shadowDiscs_.erase(oldest);
+  }
+  Texture texture(MakeShadowDisc(shadowProfile_, double(inner) / 8, double(outer) / 8));
+  if (texture.isEmpty()) return nullptr;
+  shadowDiscBytes_ += bytes;
+  ShadowDisc& disc = shadowDiscs_[key];
+  disc = {std::move(texture), frame_, bytes};
+  return &disc.texture;
 }
 
 bool CD3D11Renderer2D::init() {

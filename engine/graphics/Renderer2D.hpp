@@ -58,6 +58,10 @@ class IVarnelRenderer2D {
                                const Color& color) = 0;
   virtual const Texture& getCircleTexture() const = 0;
   virtual const Texture& getBoxShadowTexture() const = 0;
+  // A white disc whose alpha falls along the box shadow's gradient from the inner radius (full)
+  // to the outer radius (none), cached, for drawing a large soft circle as one quad; its width and
+  // height span the outer diameter plus a clear border. Null when the renderer has none.
+  virtual const Texture* getShadowDisc(double /*innerRadius*/, double /*outerRadius*/) { return nullptr; }
   // The size of the target the list is executed into (the scene target); sets the projection.
   virtual void setTargetSize(int32_t width, int32_t height) = 0;
 };

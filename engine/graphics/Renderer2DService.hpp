@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/graphics/Renderer2D.hpp"
@@ -117,6 +118,11 @@ class CD3D11Renderer2D final : public IVarnelRenderer2D {
                        const Color& color) override;
   const Texture& getCircleTexture() const override { return circleTexture_; }
   const Texture& getBoxShadowTexture() const override { return boxShadowTexture_; }
+  const Texture* getShadowDisc(double innerRadius, double outerRadius) override;
+  // Discs are made for outer radii up to this; the cache keeps at most kShadowDiscBytes of them.
+  static constexpr double kShadowDiscMaxRadius = 128;
+  static constexpr std::size_t kShadowDiscBytes = 4u << 20;
+  std::size_t shadowDiscCount() const { return shadowDiscs_.size(); }
   void setTargetSize(int32_t width, int32_t height) override;
 
   // The 2 x 3 transform (a, b, c, d, tx, ty); recorded when it changes.
@@ -169,6 +175,18 @@ class CD3D11Renderer2D final : public IVarnelRenderer2D {
 
   Texture circleTexture_;
   Texture boxShadowTexture_;
+  // The box shadow's alpha (0 to 1) down the middle of its largest level, from the edge to the
+  // centre: v = 0 to 0.5 in steps of 1/256.
+  std::vector<float> shadowProfile_;
+  struct ShadowDisc {
+    Texture texture;
+    uint64_t lastUse = 0;
+    std::size_t bytes = 0;
+  };
+  // Keyed by the radii in eighths of a pixel.
+  std::unordered_map<uint64_t, ShadowDisc> shadowDiscs_;
+  std::size_t shadowDiscBytes_ = 0;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace varnel

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Renderer2D.hpp"
+#include "engine/graphics/Texture.hpp"
 
 namespace varnel {
 
@@ -44,6 +45,20 @@ void Circle::drawShadow(Vec2 offset, double blurRadius, double spread, const Col
   const int q = int(std::min(255.0, (r2d->getMaxScaling() * ro) * 0.225 + 18));
   auto channel = [](double v) { return uint8_t(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
   const Color color(channel(colorF.r), channel(colorF.g), channel(colorF.b), channel(colorF.a));
+
+  // A software rasteriser spends far more on a ring of long thin triangles than on one quad over
+  // the same pixels; from this outer radius on, the shadow is a quad with the same picture baked
+  // into a cached texture. Smaller rings are cheap and stay meshes.
+  constexpr double kDiscFromRadius = 24;
+  if (ro * r2d->getMaxScaling() >= kDiscFromRadius) {
+    if (const Texture* disc = r2d->getShadowDisc(ri, ro)) {
+      const float half = float(disc->width()) / 2;
+      r2d->addTexturedQuad(*disc,
+                           {float(centre.x) - half, float(centre.y) - half, float(centre.x) + half, float(centre.y) + half},
+                           {0, 0, 1, 1}, color);
+      return;
+    }
+  }
 
   std::vector<Vertex2D> vertices(std::size_t(2 * q + 1));
   for (int k = 0; k < q; ++k) {

@@ -361,6 +361,70 @@ TEST_F(Graphics2DTest, CircleShadowRingAndFan) {
   EXPECT_NEAR(v[0].x, std::cos(-2 * std::numbers::pi / q2) * 20, 1e-3);
 }
 
+TEST_F(Graphics2DTest, LargeCircleShadowIsOneQuadOverADiscWithTheRingsGradient) {
+  // r 24, spread 8, blur 40: c = 32, a = 20, ri = 12, ro = 52; the disc spans 2 * 52 + 2 pixels.
+  gpu->draws.clear();
+  Circle(200, 120, 24).drawShadow({1, -1}, 40, 8, ColorF(1, 0.5, 0, 0.5));
+  renderer->flush();
+  ASSERT_EQ(gpu->draws.size(), 1u);
+  EXPECT_EQ(gpu->draws[0].indexCount, 6u);
+  EXPECT_EQ(gpu->draws[0].pixelKind, 1u);
+  const Vertex2D* v = &gpu->vertices[gpu->draws[0].baseVertex];
+  EXPECT_EQ((std::pair{v[0].x, v[0].y}), (std::pair{201.0f - 53, 119.0f - 53}));
+  EXPECT_EQ((std::pair{v[3].x, v[3].y}), (std::pair{201.0f + 53, 119.0f + 53}));
+  EXPECT_EQ(v[0].color, Color(255, 128, 0, 128));
+  ASSERT_EQ(renderer->shadowDiscCount(), 1u);
+
+  // The disc's alpha along a row through its centre against the box shadow's gradient: full up to
+  // the inner radius, the gradient (given at eighths) across the band, nothing from the outer
+  // radius on.
+  const Texture* disc = renderer->getShadowDisc(12, 52);
+  ASSERT_NE(disc, nullptr);
+  EXPECT_EQ(disc->size(), Point(106, 106));
+  const Image pixels = textures->read(disc->id());
+  const double gradient[9] = {0, 9, 24, 45, 74, 111, 155, 205, 255};
+  for (int x = 53; x < 106; ++x) {
+    const double d = x + 0.5 - 53;
+    const double k = std::clamp((52 - d) / 40, 0.0, 1.0) * 8;
+    const int i = std::min(7, int(k));
+    EXPECT_NEAR(pixels.at(x, 53).a, gradient[i] + (gradient[i + 1] - gradient[i]) * (k - i), 3.5) << "x " << x;
+  }
+  EXPECT_EQ(pixels.at(0, 0).a, 0);
+
+  // The same radii reuse the disc; a small ring stays a mesh; a shadow wider than the largest
+  // disc is a mesh too.
+  Circle(50, 50, 24).drawShadow({0, 0}, 40, 8, ColorF(1, 1, 1, 1));
+  Circle(50, 50, 4).drawShadow({0, 0}, 4, 0, ColorF(1, 1, 1, 1));
+  Circle(50, 50, 200).drawShadow({0, 0}, 4, 0, ColorF(1, 1, 1, 1));
+  gpu->draws.clear();
+  renderer->flush();
+  EXPECT_EQ(renderer->shadowDiscCount(), 1u);
+  ASSERT_EQ(gpu->draws.size(), 2u);  // the disc; then both meshes, which share the shadow texture
+  EXPECT_EQ(gpu->draws[0].indexCount, 6u);
+  EXPECT_EQ(gpu->draws[1].indexCount, 9u * 19 + 9u * 63);  // ro 6 and ro 202
+  EXPECT_EQ(renderer->getShadowDisc(12, 52), disc);
+}
+
+TEST_F(Graphics2DTest, ShadowDiscCacheStaysWithinItsBytesDroppingTheLeastRecentlyUsed) {
+  // Discs of outer radius 120 take 242 * 242 * 4 bytes: 17 fit in the cache's 4 MiB.
+  const Texture* first = renderer->getShadowDisc(0, 120);
+  ASSERT_NE(first, nullptr);
+  const uint32_t firstId = first->id();
+  for (int i = 1; i < 17; ++i) {
+    renderer->flush();
+    ASSERT_NE(renderer->getShadowDisc(i, 120), nullptr);
+  }
+  EXPECT_EQ(renderer->shadowDiscCount(), 17u);
+  renderer->flush();
+  EXPECT_EQ(renderer->getShadowDisc(0, 120)->id(), firstId);  // used again: now the most recent
+  renderer->flush();
+  ASSERT_NE(renderer->getShadowDisc(100, 120), nullptr);  // the eighteenth drops radius 1's
+  EXPECT_EQ(renderer->shadowDiscCount(), 17u);
+  EXPECT_EQ(renderer->getShadowDisc(0, 120)->id(), firstId);
+  EXPECT_EQ(renderer->getShadowDisc(-1, 20), nullptr);
+  EXPECT_EQ(renderer->getShadowDisc(30, 20), nullptr);
+}
+
 TEST(HandleTable, IdsCountUpThenSearchForFreeOnesAfterTheCounterWraps) {
   HandleTable<int> table(u"Test");
   table.setNullData(std::make_shared<int>(0));
