@@ -4,15 +4,19 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(VARNEL_PKG REQUIRED IMPORTED_TARGET
   sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4
-  libmpg123 ogg vorbis vorbisfile opus opusfile fmt libavcodec libavformat libavutil libswscale)
+  libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
 add_library(varnel_deps INTERFACE)
-target_link_libraries(varnel_deps INTERFACE PkgConfig::VARNEL_PKG Threads::Threads)
+target_link_libraries(varnel_deps INTERFACE PkgConfig::VARNEL_PKG Threads::Threads ${CMAKE_DL_LIBS})
+# FFmpeg's libraries serve only the screen recording, in a module loaded when a recording starts.
+pkg_check_modules(VARNEL_AV REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale)
 
 # The versions found, for the log's closing notices.
 set(_rows "")
-foreach(_m sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4 libmpg123 ogg vorbis vorbisfile opus opusfile fmt
-                libavcodec libavformat libavutil libswscale)
+foreach(_m sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4 libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
   string(APPEND _rows "    {\"${_m}\", \"${VARNEL_PKG_${_m}_VERSION}\"},\n")
+endforeach()
+foreach(_m libavcodec libavformat libavutil libswscale)
+  string(APPEND _rows "    {\"${_m}\", \"${VARNEL_AV_${_m}_VERSION}\"},\n")
 endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/generated/LibraryVersions.inc "${_rows}")
 target_include_directories(varnel_deps INTERFACE ${CMAKE_BINARY_DIR}/generated)

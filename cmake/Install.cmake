@@ -27,6 +27,8 @@ set(_gamedir ${CMAKE_INSTALL_LIBEXECDIR}/lanternfall)
 
 # The game binary keeps its name: the log is named after it ("lanternfall_log.html").
 install(TARGETS lanternfall RUNTIME DESTINATION ${_gamedir})
+# The screen recording's encoder module is looked for beside the game binary.
+install(TARGETS varnel_video LIBRARY DESTINATION ${_gamedir})
 
 # The launcher finds the game by the path from its own folder, so the tree can be moved whole.
 cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY /prefix OUTPUT_VARIABLE _bin_abs)

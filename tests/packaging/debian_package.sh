@@ -18,6 +18,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents.txt"
 expect=(
   "/usr/$bindir/lanternfall"
   "/usr/$libexecdir/lanternfall/lanternfall"
+  "/usr/$libexecdir/lanternfall/libvarnel_video.so"
   "/usr/$datadir/applications/$id.desktop"
   "/usr/$datadir/metainfo/$id.metainfo.xml"
   "/usr/$datadir/icons/hicolor/48x48/apps/$id.png"
@@ -34,7 +35,7 @@ grep -v '^/usr/' "$work/contents.txt" && fail "files outside /usr"
 [ "$(dpkg-deb -f "$deb" Package)" = lanternfall ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libc6 libgl1; do
+for lib in libsdl2-2.0-0 libc6 libgl1 libavcodec; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 

@@ -50,7 +50,11 @@ done
 
 [ "$licences" -gt 0 ] || fail "no font licence found in the sources"
 
-# Nothing else: two programs, the entry, the metainfo, four icons and the licences.
+# The screen recording's encoder module beside the game, where the game looks for it.
+[ -f "$prefix/$libexecdir/lanternfall/libvarnel_video.so" ] || fail "no video encoder module beside the game"
+
+# Nothing else: two programs, the encoder module, the entry, the metainfo, four icons and the
+# licences.
 count=$(find "$prefix" -type f | wc -l)
-[ "$count" -eq $((8 + licences)) ] || fail "unexpected files: $(find "$prefix" -type f)"
+[ "$count" -eq $((9 + licences)) ] || fail "unexpected files: $(find "$prefix" -type f)"
 echo "installed tree complete: $count files under $prefix"

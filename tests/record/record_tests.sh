@@ -6,7 +6,8 @@
 #   resize   a recording of the title stopped by F4, a second one at the new size ended with the
 #            program, and one stopped by the key again
 #   paced    the title and F4 at the display's rate: what the file holds is what the log says
-#   refused  a "Screenshot" that is a file: the recording is refused and the game goes on
+#   refused  a "Screenshot" that is a file, or no encoder module beside the program: the recording
+#            is refused and the game goes on
 set -u
 group=$1
 replay=$2
@@ -111,6 +112,18 @@ refused)
   check "the log says why the recording could not start" logged "画面の録画を開始できません。フォルダ \"Screenshot\" を作成できませんでした。"
   check "the game went on to the close box" logged "ExitEvent CloseButton"
   check "no recording was logged as started" [ "$(log_text | grep -c '画面の録画を開始しました')" -eq 0 ]
+
+  # The game copied where its encoder module is not: the recording cannot start, with the module's
+  # path in the message, and the game plays on.
+  mkdir -p "$work/alone"
+  cp "$replay" "$work/alone/"
+  replay=$work/alone/$(basename "$replay") run alone "$(ctrl_print 100)
+200 close
+"
+  check "exit status 0 without the module (got $status)" [ $status -eq 0 ]
+  check "the log names the missing module" logged "画面の録画を開始できません。(動画エンコーダ $work/alone/libvarnel_video.so を読み込めません"
+  check "the game went on to the close box without the module" logged "ExitEvent CloseButton"
+  check "no recording was logged as started without the module" [ "$(log_text | grep -c '画面の録画を開始しました')" -eq 0 ]
   ;;
 esac
 

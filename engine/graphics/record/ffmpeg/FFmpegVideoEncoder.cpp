@@ -1,6 +1,8 @@
 // The video encoder on FFmpeg's libraries: RGBA frames are converted to YUV 4:2:0 by libswscale,
 // encoded by libx264 (H.264) when libavcodec has it and by its own MPEG-4 Part 2 encoder
-// otherwise, and muxed into MP4 by libavformat. Every libav* call of the engine is in this file.
+// otherwise, and muxed into MP4 by libavformat. Every libav* call of the engine is in this file,
+// which is built as a module of its own (libvarnel_video.so) and loaded by the engine on the first
+// recording: FFmpeg's libraries and everything they pull in stay out of a game that never records.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -170,7 +172,10 @@ class FFmpegVideoEncoder final : public IVideoEncoder {
 
 }  // namespace
 
-std::unique_ptr<IVideoEncoder> CreateVideoEncoder() { return std::make_unique<FFmpegVideoEncoder>(true); }
-std::unique_ptr<IVideoEncoder> CreateFallbackVideoEncoder() { return std::make_unique<FFmpegVideoEncoder>(false); }
-
 }  // namespace varnel
+
+// The module's one entry point (see VideoEncoderModule.cpp): H.264 when asked and available,
+// MPEG-4 Part 2 otherwise. The caller owns the encoder.
+extern "C" __attribute__((visibility("default"))) varnel::IVideoEncoder* varnel_create_video_encoder(int h264) {
+  return new varnel::FFmpegVideoEncoder(h264 != 0);
+}
