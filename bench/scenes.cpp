@@ -1,11 +1,14 @@
-// The game's frame cost scene by scene: the real game under the replay driver (--fast, seeded),
+// The game's frame cost scene by scene: the real game under the replay driver (seeded),
 // its game thread's CPU time from the end of one present to the end of the next, and the GPU
 // draws and vertices of each frame, over a stretch of frames in each scene: the title, the tips
 // reader (scrolled now and then), the first room day (the calendar hovered during the choice,
 // then the child walking to the garbage bin) and the true ending's fade-out with its rising
 // particles. Each scene runs in a child process of its own (the game keeps state for a whole
 // run); the fade-out lasts 322 frames, so two playthroughs are measured for it.
-//   bench_scenes [SCENE...]        (scenes: title, tips, room, fade; default all)
+// By default the game runs paced at 60 frames a second, as a player sees it: the effects live for
+// a span of wall-clock time, so the number of particles alive in a frame depends on the frame
+// rate. --fast runs the frames back to back instead (the replay driver's --fast).
+//   bench_scenes [--fast] [SCENE...]        (scenes: title, tips, room, fade; default all)
 #include <time.h>
 #include <unistd.h>
 
@@ -93,8 +96,10 @@ const std::vector<Scene>& Scenes() {
 
 // ---- the child: one run of the game ---------------------------------------------------------------
 
+bool g_fast = false;
+
 struct Sample {
-  double cpuMs;
+  double cpuMs, wallMs;
   uint32_t draws, vertices;
 };
 
@@ -108,18 +113,26 @@ double ThreadCpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+double WallMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 // Runs inside the game thread: the replay driver's hooks are in place, ours go around them so
 // that the pictures the driver writes are not counted.
 void MeasuredMain() {
   const FrameHooks inner = GetFrameHooks();
-  static double frameStart = 0;
+  static double frameStart = 0, wallStart = 0;
   SetFrameHooks({inner.beforeInput, [inner](uint32_t update) {
-                   const double now = ThreadCpuMs();
+                   const double now = ThreadCpuMs(), wall = WallMs();
                    const DrawStats stats =
                        VarnelEngine::GetProfiler() ? VarnelEngine::GetProfiler()->getDrawStats() : DrawStats{};
-                   if (frameStart > 0) g_samples[update] = {now - frameStart, stats.drawCalls, stats.vertices};
+                   if (frameStart > 0)
+                     g_samples[update] = {now - frameStart, wall - wallStart, stats.drawCalls, stats.vertices};
                    if (inner.afterPresent) inner.afterPresent(update);
                    frameStart = ThreadCpuMs();
+                   wallStart = WallMs();
                  }});
   lanternfall::Main();
 }
@@ -144,7 +157,8 @@ int RunChild(const Scene& scene, const std::string& workdir) {
       g_markers.emplace_back(m[1].str(), uint32_t(std::stoul(m[2].str())));
     }
   });
-  std::vector<std::string> args = {"bench_scenes", "--fast", "--seed", "1", "--workdir", workdir};
+  std::vector<std::string> args = {"bench_scenes", "--seed", "1", "--workdir", workdir};
+  if (g_fast) args.push_back("--fast");
   if (scene.maxFrames) {
     args.push_back("--max-frames");
     args.push_back(std::to_string(scene.maxFrames));
@@ -174,7 +188,7 @@ int RunChild(const Scene& scene, const std::string& workdir) {
   }
   for (const auto& [update, s] : g_samples)
     if (long(update) >= first && long(update) <= last)
-      std::printf("S %u %.5f %u %u\n", update, s.cpuMs, s.draws, s.vertices);
+      std::printf("S %u %.5f %.5f %u %u\n", update, s.cpuMs, s.wallMs, s.draws, s.vertices);
   return 0;
 }
 
@@ -187,20 +201,23 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 bool RunScene(const Scene& scene) {
-  std::vector<double> cpu, draws, vertices;
+  std::vector<double> cpu, draws, vertices, intervals;
+  double wallMs = 0;
   for (int run = 0; run < scene.runs; ++run) {
     const fs::path work = fs::temp_directory_path() / ("lanternfall_bench_scenes_" + std::to_string(getpid()) + "_" +
                                                        scene.name + std::to_string(run));
     const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --child " + scene.name + " '" +
-                                work.string() + "' 2>/dev/null";
+                                work.string() + "'" + (g_fast ? " --fast" : "") + " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return false;
     char line[256];
     while (std::fgets(line, sizeof line, child)) {
       unsigned update = 0, d = 0, v = 0;
-      double ms = 0;
-      if (std::sscanf(line, "S %u %lf %u %u", &update, &ms, &d, &v) == 4) {
+      double ms = 0, wall = 0;
+      if (std::sscanf(line, "S %u %lf %lf %u %u", &update, &ms, &wall, &d, &v) == 5) {
         cpu.push_back(ms);
+        wallMs += wall;
+        intervals.push_back(wall);
         draws.push_back(d);
         vertices.push_back(v);
       }
@@ -218,24 +235,36 @@ bool RunScene(const Scene& scene) {
     for (double x : v) sum += x;
     return v.empty() ? 0 : sum / double(v.size());
   };
-  std::printf("%-6s %6zu %9.3f %9.3f %9.3f %8.1f %8.0f %7.0f   %s\n", scene.name, cpu.size(), Percentile(cpu, 0.5),
-              Percentile(cpu, 0.99), cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end()), mean(draws),
-              mean(vertices), Percentile(vertices, 1.0), scene.description);
+  // A paced frame that takes more than one and a half intervals of 60 Hz has missed its slot.
+  const auto late = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 25.0; });
+  std::printf("%-6s %6zu %6.1f %5zu %9.3f %9.3f %9.3f %8.1f %8.0f %7.0f   %s\n", scene.name, cpu.size(),
+              wallMs > 0 ? 1000.0 * double(cpu.size()) / wallMs : 0.0, std::size_t(late), Percentile(cpu, 0.5),
+              Percentile(cpu, 0.99),
+              cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end()), mean(draws), mean(vertices),
+              Percentile(vertices, 1.0), scene.description);
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+    g_fast = argc == 5 && std::strcmp(argv[4], "--fast") == 0;
     for (const Scene& s : Scenes())
       if (s.name == std::string(argv[2])) return RunChild(s, argv[3]);
     return 2;
   }
-  std::vector<std::string> wanted(argv + 1, argv + argc);
-  std::printf("Game-thread CPU ms per frame (--fast, Mesa llvmpipe when headless); draws and vertices per frame\n");
-  std::printf("%-6s %6s %9s %9s %9s %8s %8s %7s\n", "scene", "frames", "cpu p50", "cpu p99", "cpu max", "draws",
-              "vertices", "max");
+  std::vector<std::string> wanted;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fast") == 0)
+      g_fast = true;
+    else
+      wanted.emplace_back(argv[i]);
+  }
+  std::printf("Game-thread CPU ms per frame (%s, Mesa llvmpipe when headless); draws and vertices per frame\n",
+              g_fast ? "--fast: frames back to back" : "paced at 60 frames a second");
+  std::printf("%-6s %6s %6s %5s %9s %9s %9s %8s %8s %7s\n", "scene", "frames", "fps", "late", "cpu p50", "cpu p99",
+              "cpu max", "draws", "vertices", "max");
   bool ok = true;
   for (const Scene& s : Scenes())
     if (wanted.empty() || std::find(wanted.begin(), wanted.end(), s.name) != wanted.end()) ok = RunScene(s) && ok;
