@@ -3,12 +3,14 @@
 // draws and vertices of each frame, over a stretch of frames in each scene: the title, the tips
 // reader (scrolled now and then), the first room day (the calendar hovered during the choice,
 // then the child walking to the garbage bin) and the true ending's fade-out with its rising
-// particles. Each scene runs in a child process of its own (the game keeps state for a whole
+// particles; every frame is finished before the next, as a display makes a driver do. Each scene
+// runs in a child process of its own (the game keeps state for a whole
 // run); the fade-out lasts 322 frames, so two playthroughs are measured for it.
 // By default the game runs paced at 60 frames a second, as a player sees it: the effects live for
 // a span of wall-clock time, so the number of particles alive in a frame depends on the frame
 // rate. --fast runs the frames back to back instead (the replay driver's --fast).
 //   bench_scenes [--fast] [SCENE...]        (scenes: title, tips, room, fade; default all)
+#include <epoxy/gl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -131,8 +133,12 @@ void MeasuredMain() {
                    if (frameStart > 0)
                      g_samples[update] = {now - frameStart, wall - wallStart, stats.drawCalls, stats.vertices};
                    if (inner.afterPresent) inner.afterPresent(update);
+                   // A display takes every presented frame, so llvmpipe must draw each one; the
+                   // offscreen driver's surface shows nothing, and a frame's draws not finished
+                   // before the next clear would be dropped unrasterised.
+                   glFinish();
                    frameStart = ThreadCpuMs();
-                   wallStart = WallMs();
+                   wallStart = wall;
                  }});
   lanternfall::Main();
 }
