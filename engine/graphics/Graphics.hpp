@@ -40,13 +40,9 @@ class IVarnelGraphics {
   virtual void requestCapture() = 0;
   virtual bool hasNewFrame() const = 0;
   virtual Image takeCapturedFrame() = 0;
-  // The frame as drawn, RGBA rows top first: after renderFrame and before the present; after the
-  // present too (until the next beginFrame) once presented frames are kept.
+  // The scene target as it is now (after renderFrame and until the next beginFrame it holds the
+  // presented picture), RGBA rows top first.
   virtual Image readSceneTarget() = 0;
-  // Frames are drawn straight into the window's back buffer, whose content the present leaves
-  // undefined; kept frames are also copied aside at each present, for reading afterwards (the
-  // replay driver's pictures). Off by default: the copy costs a full-screen pass.
-  virtual void keepPresentedFrames(bool keep) = 0;
 };
 
 namespace Graphics {

@@ -99,16 +99,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
 class Replayer {
  public:
   Replayer(ReplaySchedule schedule, fs::path outDir, std::optional<uint32_t> maxFrames)
-      : schedule_(std::move(schedule)), keepFrames_(HasShots(schedule_)), outDir_(std::move(outDir)),
-        maxFrames_(maxFrames) {}
+      : schedule_(std::move(schedule)), outDir_(std::move(outDir)), maxFrames_(maxFrames) {}
 
   void beforeInput(uint32_t update) {
     lastUpdate_ = update;
-    // Pictures are read after the present, so the engine keeps each presented frame aside.
-    if (keepFrames_) {
-      if (auto* graphics = varnel::VarnelEngine::GetGraphics()) graphics->keepPresentedFrames(true);
-      keepFrames_ = false;
-    }
     varnel::SharedInput& shared = varnel::GetSharedInput();
     shared.focused = true;
     if (maxFrames_ && update == *maxFrames_) raise(ExitEvent::CloseButton);
@@ -158,8 +152,8 @@ class Replayer {
     if (auto* system = varnel::VarnelEngine::GetSystem()) system->onEvent(flags);
   }
 
-  // The kept frame holds the presented picture from the present until the next one, and shots
-  // are taken in between.
+  // The scene target holds the presented picture from the present until the next frame
+  // clears it, and shots are taken in between.
   void shot(uint32_t update, const ReplayStep& s) {
     auto* graphics = varnel::VarnelEngine::GetGraphics();
     const std::string path = (outDir_ / (s.name + ".png")).string();
@@ -172,15 +166,7 @@ class Replayer {
     taken_.insert({s.line, update});
   }
 
-  static bool HasShots(const ReplaySchedule& schedule) {
-    for (const auto& [frame, steps] : schedule)
-      for (const ReplayStep& s : steps)
-        if (s.kind == ReplayStep::Kind::Shot) return true;
-    return false;
-  }
-
   ReplaySchedule schedule_;
-  bool keepFrames_;  // until the engine is told
   fs::path outDir_;
   std::optional<uint32_t> maxFrames_;
   std::set<std::pair<int, uint32_t>> taken_;  // (line, frame)

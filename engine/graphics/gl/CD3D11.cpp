@@ -100,12 +100,9 @@ void CD3D11::releaseCurrent() {
   if (window) SDL_GL_MakeCurrent(window->getHandle(), nullptr);
 }
 
-// Frames are drawn into the window's back buffer: a scene target copied to the window at every
-// present cost a software rasteriser a full-screen pass a frame, about as much as drawing a
-// thousand sprites.
 void CD3D11::beginFrame() {
   const ColorF c(getBackground());
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(float(c.r), float(c.g), float(c.b), float(c.a));
@@ -113,20 +110,24 @@ void CD3D11::beginFrame() {
 }
 
 bool CD3D11::renderFrame() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, width_, height_);
   if (auto* renderer = VarnelEngine::GetRenderer2D()) {
     renderer->setTargetSize(width_, height_);
     renderer->flush();
   }
+  // The full-screen copy to the window: both have their rows bottom first, so a plain blit.
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return glGetError() != GL_OUT_OF_MEMORY;
 }
 
-Image CD3D11::readSceneTarget() { return readFramebuffer(keepFrames_ ? sceneFbo_ : 0); }
-
-Image CD3D11::readFramebuffer(unsigned fbo) {
+Image CD3D11::readSceneTarget() {
   Image out(width_, height_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   // GL's rows run bottom first; the engine's pictures top first.
@@ -148,30 +149,6 @@ void CD3D11::serveScreenshotKeys() {
 bool CD3D11::present() {
   auto* window = VarnelEngine::GetWindow();
   if (!window || !window->getHandle()) return false;
-  // Everything that reads the presented frame reads it from the back buffer before the swap,
-  // which leaves the buffer's content undefined.
-  serveScreenshotKeys();
-  recorder_.capture(0);
-  bool captureFailed = false;
-  if (captureRequested_) {
-    captureRequested_ = false;
-    Image frame = readFramebuffer(0);
-    if (frame.isEmpty() || glGetError() != GL_NO_ERROR) {
-      captureFailed = true;
-    } else {
-      captured_ = std::move(frame);
-      newFrame_ = true;
-      if (!screenshotPath_.isEmpty()) SavePNG(captured_, screenshotPath_);
-    }
-    screenshotPath_.clear();
-  }
-  if (keepFrames_) {
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
   pacer_.setEnabled(!FastMode());
   pacer_.beforeSwap();
   SDL_GL_SwapWindow(window->getHandle());
@@ -179,8 +156,23 @@ bool CD3D11::present() {
   if (SDL_GetWindowFlags(window->getHandle()) & SDL_WINDOW_MINIMIZED)
     std::this_thread::sleep_for(std::chrono::milliseconds(13));
   pacer_.afterSwap();
-  if (captureFailed)
-    Log::Write(LogLevel::Fail, std::string_view("Core11SwapChain::captureScreen() : m_context->Map) failed."));
+  serveScreenshotKeys();
+  recorder_.capture(sceneFbo_);
+  if (captureRequested_) {
+    captureRequested_ = false;
+    Image frame = readSceneTarget();
+    if (frame.isEmpty() || glGetError() != GL_NO_ERROR) {
+      Log::Write(LogLevel::Fail, std::string_view("Core11SwapChain::captureScreen() : m_context->Map) failed."));
+      screenshotPath_.clear();
+      return true;
+    }
+    captured_ = std::move(frame);
+    newFrame_ = true;
+    if (!screenshotPath_.isEmpty()) {
+      SavePNG(captured_, screenshotPath_);
+      screenshotPath_.clear();
+    }
+  }
   return true;
 }
 

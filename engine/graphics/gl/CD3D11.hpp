@@ -28,23 +28,19 @@ class CD3D11 final : public IVarnelGraphics {
   bool hasNewFrame() const override { return newFrame_; }
   Image takeCapturedFrame() override;
   Image readSceneTarget() override;
-  void keepPresentedFrames(bool keep) override { keepFrames_ = keep; }
 
  private:
   bool createSceneTarget(int width, int height);
   void releaseSceneTarget();
   void serveScreenshotKeys();
-  Image readFramebuffer(unsigned fbo);
 
   void* context_ = nullptr;
   mutable std::mutex mutex_;
   Color background_{0, 0, 0, 255};
   int width_ = 640;
   int height_ = 480;
-  // Where a kept frame is copied at the present.
   unsigned sceneFbo_ = 0;
   unsigned sceneTexture_ = 0;
-  bool keepFrames_ = false;
   FramePacer pacer_;
 
   bool captureRequested_ = false;

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <string_view>
-
 #include "engine/core/Log.hpp"
 #include "engine/core/Process.hpp"
 #include "engine/core/VarnelEngine.hpp"
@@ -90,23 +87,13 @@ bool CWindow::init() {
   // Type 3: a title bar with the system menu and the minimise box, no sizing frame. Hidden until
   // the first System::Update.
   const WindowState initial = getState();
-  // Frames are drawn straight into the window's surface. SDL's offscreen driver (headless runs)
-  // gives a window a surface of the size it is created with, which no later resize changes: there
-  // the window is created as large as the display, the largest it can become, and given its size
-  // at once.
-  Point created = initial.clientSize;
-  SDL_DisplayMode display{};
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string_view(driver) == "offscreen" && SDL_GetDesktopDisplayMode(0, &display) == 0)
-    created = {std::max(created.x, display.w), std::max(created.y, display.h)};
-  window_ = SDL_CreateWindow(initial.title.toUtf8().c_str(), initial.position.x, initial.position.y, created.x,
-                             created.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  window_ = SDL_CreateWindow(initial.title.toUtf8().c_str(), initial.position.x, initial.position.y,
+                             initial.clientSize.x, initial.clientSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (!window_) {
     Log::Format(LogLevel::Error, "SDL_CreateWindow : {}", SDL_GetError());
     Log::Write(LogLevel::Error, String(u"ウィンドウの作成時にエラーが発生しました。"));
     return false;
   }
-  if (created != initial.clientSize) SDL_SetWindowSize(window_, initial.clientSize.x, initial.clientSize.y);
   refreshFrameMetrics();
   // Builds without the icon resource (test variants) get the desktop's default icon.
   if (FindEmbeddedResource(kIconResource)) setIcon(Image(BinaryReader(String(kIconPath))));
