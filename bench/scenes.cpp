@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <regex>
 #include <string>
 #include <vector>
@@ -208,7 +209,6 @@ double Percentile(std::vector<double> v, double p) {
 
 bool RunScene(const Scene& scene) {
   std::vector<double> cpu, draws, vertices, intervals;
-  double wallMs = 0;
   for (int run = 0; run < scene.runs; ++run) {
     const fs::path work = fs::temp_directory_path() / ("lanternfall_bench_scenes_" + std::to_string(getpid()) + "_" +
                                                        scene.name + std::to_string(run));
@@ -222,7 +222,6 @@ bool RunScene(const Scene& scene) {
       double ms = 0, wall = 0;
       if (std::sscanf(line, "S %u %lf %lf %u %u", &update, &ms, &wall, &d, &v) == 5) {
         cpu.push_back(ms);
-        wallMs += wall;
         intervals.push_back(wall);
         draws.push_back(d);
         vertices.push_back(v);
@@ -243,6 +242,7 @@ bool RunScene(const Scene& scene) {
   };
   // A paced frame that takes more than one and a half intervals of 60 Hz has missed its slot.
   const auto late = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 25.0; });
+  const double wallMs = std::accumulate(intervals.begin(), intervals.end(), 0.0);
   std::printf("%-6s %6zu %6.1f %5zu %9.3f %9.3f %9.3f %8.1f %8.0f %7.0f   %s\n", scene.name, cpu.size(),
               wallMs > 0 ? 1000.0 * double(cpu.size()) / wallMs : 0.0, std::size_t(late), Percentile(cpu, 0.5),
               Percentile(cpu, 0.99),

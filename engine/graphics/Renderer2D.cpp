@@ -379,8 +379,9 @@ bool CD3D11Renderer2D::loadEngineTextures() {
   }
   auto* textures = dynamic_cast<CTextureD3D11*>(VarnelEngine::GetTexture());
   if (!textures) return false;
-  // Each level must be half the previous one; the drawn levels replace generated ones.
-  auto build = [&](std::initializer_list<const char16_t*> names, int extraWhite) -> Texture {
+  // Each level must be half the previous one; the drawn levels replace generated ones. The first
+  // level is handed back through `largest` when asked for.
+  auto build = [&](std::initializer_list<const char16_t*> names, int extraWhite, Image* largest = nullptr) -> Texture {
     std::vector<Image> levels;
     for (const char16_t* name : names) {
       Image level(archive.load(String(u"engine_textures/") + String(name)));
@@ -393,7 +394,9 @@ bool CD3D11Renderer2D::loadEngineTextures() {
       const Image& last = levels.back();
       levels.emplace_back(std::max(1, last.width() / 2), std::max(1, last.height() / 2), Color(255, 255, 255, 255));
     }
-    return Texture::Adopt(textures->createFromLevels(levels, TextureDesc::Mipped));
+    Texture texture = Texture::Adopt(textures->createFromLevels(levels, TextureDesc::Mipped));
+    if (largest) *largest = std::move(levels.front());
+    return texture;
   };
   circleTexture_ = build({u"circle128.png", u"circle64.png", u"circle32.png", u"circle16.png", u"circle8.png",
                           u"circle4.png"},
@@ -402,16 +405,16 @@ bool CD3D11Renderer2D::loadEngineTextures() {
     Log::Write(LogLevel::Error, String(u"円テクスチャが見つかりませんでした。"));
     return false;
   }
+  Image largest;
   boxShadowTexture_ = build({u"box-shadow256.png", u"box-shadow128.png", u"box-shadow64.png", u"box-shadow32.png",
                              u"box-shadow16.png", u"box-shadow8.png"},
-                            0);
+                            0, &largest);
   if (boxShadowTexture_.isEmpty()) {
     Log::Write(LogLevel::Error, String(u"Box-shadow テクスチャが見つかりませんでした。"));
     return false;
   }
   // A shadow mesh samples the texture at u = 0.5, between the two middle columns, and at rows
   // v * height; the profile keeps that column from the top edge down to the centre.
-  const Image largest(archive.load(String(u"engine_textures/box-shadow256.png")));
   shadowProfile_.assign(129, 0.0f);
   for (int i = 0; i <= 128; ++i) {
     const int row = std::clamp(i, 0, largest.height() - 1), middle = largest.width() / 2;
@@ -446,10 +449,12 @@ Image MakeShadowDisc(const std::vector<float>& profile, double innerRadius, doub
   return disc;
 }
 
+std::size_t DiscBytes(Point size) { return std::size_t(size.x) * std::size_t(size.y) * 4; }
+
 }  // namespace
 
 const Texture* CD3D11Renderer2D::getShadowDisc(double innerRadius, double outerRadius) {
-  if (shadowProfile_.size() != 129 || !(outerRadius > 0) || outerRadius > kShadowDiscMaxRadius || innerRadius < 0 ||
+  if (shadowProfile_.empty() || !(outerRadius > 0) || outerRadius > kShadowDiscMaxRadius || innerRadius < 0 ||
       innerRadius > outerRadius)
     return nullptr;
   const auto inner = uint64_t(std::llround(innerRadius * 8)), outer = uint64_t(std::llround(outerRadius * 8));
@@ -458,21 +463,21 @@ const Texture* CD3D11Renderer2D::getShadowDisc(double innerRadius, double outerR
     found->second.lastUse = frame_;
     return &found->second.texture;
   }
-  const int size = 2 * int(std::ceil(double(outer) / 8)) + 2;
-  const std::size_t bytes = std::size_t(size) * std::size_t(size) * 4;
+  const Image picture = MakeShadowDisc(shadowProfile_, double(inner) / 8, double(outer) / 8);
+  const std::size_t bytes = DiscBytes(picture.size());
   // Least recently used first. Draws already recorded hold their own reference to a texture, so
   // one evicted in the middle of a frame still draws.
   while (!shadowDiscs_.empty() && shadowDiscBytes_ + bytes > kShadowDiscBytes) {
     auto oldest = std::min_element(shadowDiscs_.begin(), shadowDiscs_.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    shadowDiscBytes_ -= oldest->second.bytes;
+    shadowDiscBytes_ -= DiscBytes(oldest->second.texture.size());
     shadowDiscs_.erase(oldest);
   }
-  Texture texture(MakeShadowDisc(shadowProfile_, double(inner) / 8, double(outer) / 8));
+  Texture texture(picture);
   if (texture.isEmpty()) return nullptr;
   shadowDiscBytes_ += bytes;
   ShadowDisc& disc = shadowDiscs_[key];
-  disc = {std::move(texture), frame_, bytes};
+  disc = {std::move(texture), frame_};
   return &disc.texture;
 }
 

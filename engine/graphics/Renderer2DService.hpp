@@ -181,7 +181,6 @@ class CD3D11Renderer2D final : public IVarnelRenderer2D {
   struct ShadowDisc {
     Texture texture;
     uint64_t lastUse = 0;
-    std::size_t bytes = 0;
   };
   // Keyed by the radii in eighths of a pixel.
   std::unordered_map<uint64_t, ShadowDisc> shadowDiscs_;

@@ -3,7 +3,6 @@
 // It is loaded on the first recording, so a session that never records never maps FFmpeg and the
 // many libraries it depends on. Without the module a recording fails to start with the reason.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
