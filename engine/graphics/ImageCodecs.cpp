@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+// clang-format off
+#include <cstdio>  // jpeglib.h uses size_t and FILE without declaring them
 #include <jpeglib.h>
+// clang-format on
 #include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>

@@ -2,11 +2,11 @@
 // announced on screen, then the save file is written whether or not anything was unlocked.
 #pragma once
 
+#include <vector>
+
 #include "game/support/SlotList.hpp"
 
 namespace lanternfall {
-
-#include <vector>
 
 // Which tips the play-through earned is decided by the items chosen on each day.
 bool TipIsEligible(int tip, const SlotList& dayChoices);

@@ -2,7 +2,10 @@
 // written here with the libraries' own encoders, the expected pixels computed by hand), and the
 // image operations.
 #include <gtest/gtest.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h uses size_t and FILE without declaring them
 #include <jpeglib.h>
+// clang-format on
 #include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
