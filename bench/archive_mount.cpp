@@ -59,9 +59,10 @@ int main() {
   }
 
   std::printf("archive: %zu entries, %lld bytes\n", entries, static_cast<long long>(archiveBytes));
-  std::printf("mount: median %.1f us, min %.1f us, max %.1f us over %d mounts; reads %lld bytes (%.4f %% of the archive)\n",
-              mounts[mounts.size() / 2], mounts.front(), mounts.back(), kMounts, static_cast<long long>(mountBytes),
-              100.0 * static_cast<double>(mountBytes) / static_cast<double>(std::max<int64_t>(archiveBytes, 1)));
+  std::printf(
+      "mount: median %.1f us, min %.1f us, max %.1f us over %d mounts; reads %lld bytes (%.4f %% of the archive)\n",
+      mounts[mounts.size() / 2], mounts.front(), mounts.back(), kMounts, static_cast<long long>(mountBytes),
+      100.0 * static_cast<double>(mountBytes) / static_cast<double>(std::max<int64_t>(archiveBytes, 1)));
   for (int pass = 0; pass < 2; ++pass)
     std::printf("open and read every entry once (%s): %.1f us for %lld bytes (%.0f MB/s)\n",
                 pass == 0 ? "first pass" : "second pass", passUs[pass], static_cast<long long>(total),

@@ -4,19 +4,19 @@
 // mixer on a live output device (SDL's dummy driver unless another is chosen) with 20 voices
 // for 60 s: the longest mixing pass against the device period, and the number of underruns.
 //   bench_audio [seconds]
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <cstdlib>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/audio/Mixer.hpp"
@@ -28,15 +28,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 const char16_t* kMp3s[] = {
-    u"EngAssets/sound/original/original/tsuki.mp3",     u"EngAssets/sound/original/original/oyasumi.mp3",
-    u"EngAssets/sound/original/original/one_week.mp3",  u"EngAssets/sound/original/original/estate.mp3",
-    u"EngAssets/sound/original/original/r.mp3",         u"EngAssets/sound/pocketsound/soundlogo38.mp3",
+    u"EngAssets/sound/original/original/tsuki.mp3",
+    u"EngAssets/sound/original/original/oyasumi.mp3",
+    u"EngAssets/sound/original/original/one_week.mp3",
+    u"EngAssets/sound/original/original/estate.mp3",
+    u"EngAssets/sound/original/original/r.mp3",
+    u"EngAssets/sound/pocketsound/soundlogo38.mp3",
     u"EngAssets/sound/freeSound/game01/game01/button01b.mp3",
 };
 const char16_t* kOthers[] = {
-    u"EngAssets/sound/original/original/kaze.wav",  u"EngAssets/sound/se_old_pack00/paper01.wav",
-    u"EngAssets/sound/se_old_pack00/drag01.wav",    u"EngAssets/sound/se_old_pack00/crash14.wav",
-    u"EngAssets/sound/original/SE/osiire.wav",      u"EngAssets/sound/pocketsound/cancel7.mp3",
+    u"EngAssets/sound/original/original/kaze.wav", u"EngAssets/sound/se_old_pack00/paper01.wav",
+    u"EngAssets/sound/se_old_pack00/drag01.wav",   u"EngAssets/sound/se_old_pack00/crash14.wav",
+    u"EngAssets/sound/original/SE/osiire.wav",     u"EngAssets/sound/pocketsound/cancel7.mp3",
 };
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -89,9 +92,10 @@ void CompareWithMpg123(const FileArchive& archive) {
   }
   std::error_code ec;
   fs::remove(file, ec);
-  std::printf("  all: ours %.1f ms, mpg123 %.1f ms: ours takes %.2f times as long (target: within 1.10; mpg123's\n"
-              "  CPU time includes starting its process and the shell that runs it)\n\n",
-              oursAll * 1000, theirsAll * 1000, oursAll / theirsAll);
+  std::printf(
+      "  all: ours %.1f ms, mpg123 %.1f ms: ours takes %.2f times as long (target: within 1.10; mpg123's\n"
+      "  CPU time includes starting its process and the shell that runs it)\n\n",
+      oursAll * 1000, theirsAll * 1000, oursAll / theirsAll);
 }
 
 // The mixer with no device: `voices` voices over the decoded music, every other one resampled
@@ -145,8 +149,8 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     Wave w = DecodeWave(archive.load(path));
     const double took = Seconds(Clock::now() - t0);
-    std::printf("  %-50s %7.2f s of audio in %7.1f ms: %6.0fx real time\n", String(path).toUtf8().c_str(), w.lengthSec(),
-                took * 1000, w.lengthSec() / took);
+    std::printf("  %-50s %7.2f s of audio in %7.1f ms: %6.0fx real time\n", String(path).toUtf8().c_str(),
+                w.lengthSec(), took * 1000, w.lengthSec() / took);
     audioSec += w.lengthSec();
     decodeSec += took;
     waves.push_back(std::move(w));

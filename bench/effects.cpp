@@ -1,6 +1,8 @@
 // The title's effect load: six steam lines and three rising-particle effects alive at once on a
 // 720 x 576 window. Prints the CPU time of one `Effect::update` (which draws them all) and the
 // GPU draws and vertices the frame recorded, over 600 frames of the real engine (headless, no pacing).
+#include "game/support/Effects.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,6 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/effect/EffectService.hpp"
 #include "engine/platform/Window.hpp"
-#include "game/support/Effects.hpp"
 
 using namespace varnel;
 
@@ -31,8 +32,10 @@ void benchMain() {
   for (int frame = 0; frame < 600 && System::Update(); ++frame) {
     // Keep the title's mix alive: effects live 6.5 s, so renew them as they go.
     while (effects.num_effects() < 9) {
-      if (effects.num_effects() % 3 == 2) effects.add<lanternfall::effRiseParticles>(Point(0, 599));
-      else effects.add<lanternfall::effSteamLine>(Point(0, 599));
+      if (effects.num_effects() % 3 == 2)
+        effects.add<lanternfall::effRiseParticles>(Point(0, 599));
+      else
+        effects.add<lanternfall::effSteamLine>(Point(0, 599));
     }
     const auto t0 = std::chrono::steady_clock::now();
     effects.update();

@@ -33,7 +33,8 @@ void paceMain() {
   const auto start = Clock::now();
   g_presents.reserve(std::size_t(g_seconds * 70));
   varnel::SetFrameHooks({nullptr, [start](uint32_t) {
-                           g_presents.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                           g_presents.push_back(
+                               std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                          }});
   while (std::chrono::duration<double>(Clock::now() - start).count() < g_seconds + 0.5 && varnel::System::Update()) {
   }
@@ -50,8 +51,10 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   bool idle = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--idle") == 0) idle = true;
-    else g_seconds = std::max(1.0, std::atof(argv[i]));
+    if (std::strcmp(argv[i], "--idle") == 0)
+      idle = true;
+    else
+      g_seconds = std::max(1.0, std::atof(argv[i]));
   }
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,8 +1,10 @@
 // Our 2D batch renderer on the throughput scene of bench/peers/QuadField.hpp, beside the same
 // scene on SDL's renderer and LOVE (bench/compare_2d.sh runs all three): N alpha-blended 16 x 16
 // quads from one atlas at seeded positions, then with the atlas switching every k quads, frame
-// pacing off. `bench_renderer2d [N K]` runs one case. Prints RESULT lines, and for each case the game thread's CPU milliseconds per
-// frame and the GPU draws per frame.
+// pacing off. `bench_renderer2d [N K]` runs one case. Prints RESULT lines, and for each case the game thread's CPU
+// milliseconds per frame and the GPU draws per frame.
+#include "engine/graphics/Renderer2D.hpp"
+
 #include <SDL.h>
 #include <time.h>
 
@@ -15,7 +17,6 @@
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
-#include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/platform/Window.hpp"
@@ -52,7 +53,8 @@ void Run() {
   // The regions are made once, as a game keeps the cells of its atlas.
   std::vector<TextureRegion> cells[2];
   for (int a = 0; a < 2; ++a)
-    for (int c = 0; c < 16; ++c) cells[a].push_back(atlases[std::size_t(a)]((c % 4) * kCell, (c / 4) * kCell, kCell, kCell));
+    for (int c = 0; c < 16; ++c)
+      cells[a].push_back(atlases[std::size_t(a)]((c % 4) * kCell, (c / 4) * kCell, kCell, kCell));
   // The peers' filtering, and their finish after every present (QuadField.hpp).
   Graphics2D::SetSamplerState(SamplerState::Point);
   const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));

@@ -60,8 +60,8 @@ struct Scene {
 std::string TitleScript() { return "1060 close\n"; }
 
 std::string TipsScript() {
-  return "420 click 360 429\n"     // Tips
-         "660 click 359 239\n"     // tip 5
+  return "420 click 360 429\n"  // Tips
+         "660 click 359 239\n"  // tip 5
          "760 repeat 30 40 wheel 2\n"
          "780 repeat 30 40 wheel -2\n"
          "1900 close\n";
@@ -70,10 +70,10 @@ std::string TipsScript() {
 // Clicks on an empty spot read the diary's lines; the pointer then rests on the calendar (which
 // lies inside the radio's rectangle, so it is not clicked) until the garbage bin is chosen.
 std::string RoomScript() {
-  return "420 click 360 390\n"             // Start
-         "511 repeat 185 4 click 620 560\n"  // the diary's lines
-         "1260 move 610 396\n"               // the calendar, during the choice
-         "1500 repeat 200 4 click 200 393\n" // the garbage bin: the child walks there; its lines
+  return "420 click 360 390\n"                // Start
+         "511 repeat 185 4 click 620 560\n"   // the diary's lines
+         "1260 move 610 396\n"                // the calendar, during the choice
+         "1500 repeat 200 4 click 200 393\n"  // the garbage bin: the child walks there; its lines
          "2400 close\n";
 }
 
@@ -85,8 +85,7 @@ std::string TrueScript() {
 
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> scenes = {
-      {"title", "the title: particles, steam lines, the menu", TitleScript(), nullptr, 400, nullptr, 1049, 1060, "",
-       1},
+      {"title", "the title: particles, steam lines, the menu", TitleScript(), nullptr, 400, nullptr, 1049, 1060, "", 1},
       {"tips", "the tips reader: tip 5, scrolled by the wheel", TipsScript(), nullptr, 740, nullptr, 1889, 1900,
        "0001010000", 1},
       {"room", "room day 0: diary, calendar overlay, the child walking", RoomScript(), "Day 0 \\([^)]*\\) begins", 0,
@@ -245,9 +244,8 @@ bool RunScene(const Scene& scene) {
   const double wallMs = std::accumulate(intervals.begin(), intervals.end(), 0.0);
   std::printf("%-6s %6zu %6.1f %5zu %9.3f %9.3f %9.3f %8.1f %8.0f %7.0f   %s\n", scene.name, cpu.size(),
               wallMs > 0 ? 1000.0 * double(cpu.size()) / wallMs : 0.0, std::size_t(late), Percentile(cpu, 0.5),
-              Percentile(cpu, 0.99),
-              cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end()), mean(draws), mean(vertices),
-              Percentile(vertices, 1.0), scene.description);
+              Percentile(cpu, 0.99), cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end()), mean(draws),
+              mean(vertices), Percentile(vertices, 1.0), scene.description);
   return true;
 }
 

@@ -169,8 +169,9 @@ int main(int argc, char** argv) {
   std::vector<double> music;
   for (int r = 0; r < runs; ++r) music.push_back(ms[8][std::size_t(r)] - ms[7][std::size_t(r)]);
   const double first = Median(ms[kFirstFrame]);
-  std::printf("first presented frame: %.1f ms (target 300 ms); first logo frame: %.1f ms (target 1000 ms, music "
-              "decoding %.1f ms of it)\n",
-              first, first, Median(music));
+  std::printf(
+      "first presented frame: %.1f ms (target 300 ms); first logo frame: %.1f ms (target 1000 ms, music "
+      "decoding %.1f ms of it)\n",
+      first, first, Median(music));
   return 0;
 }

@@ -40,8 +40,10 @@ const Op kReleaseAll{kReleaseGroup, nullptr, 9, -1};
 const Op kUnregister{kUnregisterGroup, kUnregisterAsset, -1, -1, LogLevel::Warning};
 
 void Report(LogLevel level, const String& text, int key) {
-  if (key >= 0) Log::WriteOnce(level, text, key);
-  else Log::Write(level, text);
+  if (key >= 0)
+    Log::WriteOnce(level, text, key);
+  else
+    Log::Write(level, text);
 }
 
 bool HasTag(const IAsset& record, const String& tag) {
@@ -87,7 +89,8 @@ bool CAsset::registerAsset(const String& group, const String& name, std::unique_
   if (!record) return false;
   Group& g = groups_[group];
   if (g.contains(name)) {
-    Log::Write(LogLevel::Fail, group + u" アセット名 \"" + name + u"\" はすでに登録されています。違う名前を使用してください。");
+    Log::Write(LogLevel::Fail,
+               group + u" アセット名 \"" + name + u"\" はすでに登録されています。違う名前を使用してください。");
     return false;
   }
   IAsset* stored = g.emplace(name, std::move(record)).first->second.get();

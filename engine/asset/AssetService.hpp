@@ -33,8 +33,7 @@ class IVarnelAsset {
   virtual void update() = 0;
   // False (logged) when the name is taken: the new record is destroyed, the old one stays.
   // With preload, the result of the record's load.
-  virtual bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset> record,
-                             bool preload) = 0;
+  virtual bool registerAsset(const String& group, const String& name, std::unique_ptr<IAsset> record, bool preload) = 0;
   // The loaded record, or nullptr when unregistered (logged once) or when loading fails.
   virtual IAsset* get(const String& group, const String& name) = 0;
   virtual bool isRegistered(const String& group, const String& name) const = 0;

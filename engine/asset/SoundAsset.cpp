@@ -61,7 +61,8 @@ SoundAsset::SoundAsset(const String& name) {
 bool SoundAsset::Register(const String& name, const SoundAssetData& data) {
   auto* registry = ActiveAssetService();
   if (!registry) return false;
-  return registry->registerAsset(kGroup, name, std::make_unique<SoundAssetData>(data), (data.flags & SoundAssetData::kPreload) != 0);
+  return registry->registerAsset(kGroup, name, std::make_unique<SoundAssetData>(data),
+                                 (data.flags & SoundAssetData::kPreload) != 0);
 }
 
 bool SoundAsset::IsRegistered(const String& name) {

@@ -151,7 +151,8 @@ void Mixer::render(int16_t* out, uint32_t frames) {
     out += 2 * n;
     frames -= n;
   }
-  const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+  const int64_t ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
   renders_.fetch_add(1, std::memory_order_relaxed);
   totalNs_.fetch_add(ns, std::memory_order_relaxed);
   if (ns > worstNs_.load(std::memory_order_relaxed)) {
@@ -192,7 +193,8 @@ void Mixer::mixVoice(SourceVoice& v, uint32_t frames) {
     }
     float l = v.curLeft_, r = v.curRight_;
     if (v.frac_ > 0 && v.head_.load(std::memory_order_relaxed) != v.tail_.load(std::memory_order_acquire)) {
-      const WaveSample& next = v.ring_[v.head_.load(std::memory_order_relaxed) % SourceVoice::kQueueCapacity].data[v.offset_];
+      const WaveSample& next =
+          v.ring_[v.head_.load(std::memory_order_relaxed) % SourceVoice::kQueueCapacity].data[v.offset_];
       const auto f = static_cast<float>(v.frac_);
       l += (next.left - l) * f;
       r += (next.right - r) * f;

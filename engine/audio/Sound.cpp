@@ -46,11 +46,21 @@ void Sound::adopt(uint32_t id) {
   if (id != 0) handle_ = std::make_shared<Handle>(id);
 }
 
-void Sound::play(double fadeSeconds) const { Do([&](IVarnelSound& s) { s.play(id(), fadeSeconds); }); }
-void Sound::pause(double fadeSeconds) const { Do([&](IVarnelSound& s) { s.pause(id(), fadeSeconds); }); }
-void Sound::stop(double fadeSeconds) const { Do([&](IVarnelSound& s) { s.stop(id(), fadeSeconds); }); }
-bool Sound::isPlaying() const { return Ask(false, [&](IVarnelSound& s) { return s.isPlaying(id()); }); }
-bool Sound::isPaused() const { return Ask(false, [&](IVarnelSound& s) { return s.isPaused(id()); }); }
+void Sound::play(double fadeSeconds) const {
+  Do([&](IVarnelSound& s) { s.play(id(), fadeSeconds); });
+}
+void Sound::pause(double fadeSeconds) const {
+  Do([&](IVarnelSound& s) { s.pause(id(), fadeSeconds); });
+}
+void Sound::stop(double fadeSeconds) const {
+  Do([&](IVarnelSound& s) { s.stop(id(), fadeSeconds); });
+}
+bool Sound::isPlaying() const {
+  return Ask(false, [&](IVarnelSound& s) { return s.isPlaying(id()); });
+}
+bool Sound::isPaused() const {
+  return Ask(false, [&](IVarnelSound& s) { return s.isPaused(id()); });
+}
 void Sound::setVolume(double left, double right) const {
   Do([&](IVarnelSound& s) { s.setVolume(id(), left, right); });
 }
@@ -61,17 +71,27 @@ double Sound::getVolume() const {
   const auto [l, r] = getVolumeLR();
   return (l + r) / 2;
 }
-void Sound::setSpeed(double speed) const { Do([&](IVarnelSound& s) { s.setSpeed(id(), speed); }); }
-double Sound::getSpeed() const { return Ask(1.0, [&](IVarnelSound& s) { return s.getSpeed(id()); }); }
-bool Sound::isLoop() const { return Ask(false, [&](IVarnelSound& s) { return s.isLoop(id()); }); }
+void Sound::setSpeed(double speed) const {
+  Do([&](IVarnelSound& s) { s.setSpeed(id(), speed); });
+}
+double Sound::getSpeed() const {
+  return Ask(1.0, [&](IVarnelSound& s) { return s.getSpeed(id()); });
+}
+bool Sound::isLoop() const {
+  return Ask(false, [&](IVarnelSound& s) { return s.isLoop(id()); });
+}
 std::pair<int64_t, int64_t> Sound::loopRange() const {
   return Ask(std::pair<int64_t, int64_t>{0, 0}, [&](IVarnelSound& s) { return s.loopRange(id()); });
 }
 bool Sound::playMulti(double volume, double speed) const {
   return Ask(false, [&](IVarnelSound& s) { return s.playMulti(id(), volume, speed); });
 }
-int64_t Sound::samplesPlayed() const { return Ask(int64_t{0}, [&](IVarnelSound& s) { return s.position(id()); }); }
-void Sound::setPosition(int64_t frame) const { Do([&](IVarnelSound& s) { s.setPosition(id(), frame); }); }
+int64_t Sound::samplesPlayed() const {
+  return Ask(int64_t{0}, [&](IVarnelSound& s) { return s.position(id()); });
+}
+void Sound::setPosition(int64_t frame) const {
+  Do([&](IVarnelSound& s) { s.setPosition(id(), frame); });
+}
 
 void Sound::setLoop(bool enabled, double beginSeconds, double endSeconds) const {
   auto* s = ActiveSoundService();

@@ -109,16 +109,19 @@ double CXAudio28::nowMs() const {
 }
 
 bool CXAudio28::init() {
-  Log::Write(LogLevel::Info, String::FromUtf8(std::string("MP3 デコーダーは ") + codec::Mp3DecoderName() + " を使用します。"));
+  Log::Write(LogLevel::Info,
+             String::FromUtf8(std::string("MP3 デコーダーは ") + codec::Mp3DecoderName() + " を使用します。"));
   bool ok = true;
   if (options_.openDevice) {
     device_ = CreateSdlAudioDevice();
     std::string error;
     if (device_->open(mixer_, error)) {
-      Log::Format(LogLevel::Info, "Audio: SDL2 driver \"{}\", {} Hz stereo, engine mixer", device_->driverName(), Mixer::kOutputRate);
+      Log::Format(LogLevel::Info, "Audio: SDL2 driver \"{}\", {} Hz stereo, engine mixer", device_->driverName(),
+                  Mixer::kOutputRate);
     } else {
       Log::Format(LogLevel::Error, "SDL_OpenAudioDevice : {}", error);
-      Log::Write(LogLevel::Error, u"XAudio2: マスターボイスの作成に失敗しました。サウンドデバイスが有効か確認してください。");
+      Log::Write(LogLevel::Error,
+                 u"XAudio2: マスターボイスの作成に失敗しました。サウンドデバイスが有効か確認してください。");
       // Without a device, sounds still run their course silently.
       device_ = CreateNullAudioDevice();
       device_->open(mixer_, error);
@@ -293,8 +296,10 @@ void CXAudio28::step(Record& r) {
     case SoundCommand::StopFadeOut:
       if ((r.status == Pending || r.status == Fading) && fadeOut(r)) {
         r.status = Done;
-        if (r.command == SoundCommand::PauseFadeOut) pauseVoice(r);
-        else stopCompletely(r);
+        if (r.command == SoundCommand::PauseFadeOut)
+          pauseVoice(r);
+        else
+          stopCompletely(r);
       }
       break;
   }

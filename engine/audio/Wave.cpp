@@ -19,10 +19,17 @@ namespace codec {
 int64_t StreamSource::seek(int64_t offset, int whence) {
   int64_t target = offset;
   switch (whence) {
-    case SEEK_SET: target += start; break;
-    case SEEK_CUR: target += reader->position(); break;
-    case SEEK_END: target += reader->size(); break;
-    default: return -1;
+    case SEEK_SET:
+      target += start;
+      break;
+    case SEEK_CUR:
+      target += reader->position();
+      break;
+    case SEEK_END:
+      target += reader->size();
+      break;
+    default:
+      return -1;
   }
   if (target < start || !reader->seek(target)) return -1;
   return target - start;
@@ -65,7 +72,8 @@ AudioFormat DetectAudioFormat(IReader& reader) {
     return AudioFormat::Ogg;
   }
   if (Has(head, got, 0, "ID3") || IsMp3Sync(head, got)) return AudioFormat::MP3;
-  if (Has(head, got, 4, "ftyp") && (Has(head, got, 8, "mp42") || Has(head, got, 8, "M4A ") || Has(head, got, 8, "isom")))
+  if (Has(head, got, 4, "ftyp") &&
+      (Has(head, got, 8, "mp42") || Has(head, got, 8, "M4A ") || Has(head, got, 8, "isom")))
     return AudioFormat::AAC;
   if (got >= 16 && std::memcmp(head, kAsfHeader, 16) == 0) return AudioFormat::WMA;
   return AudioFormat::Unknown;
@@ -76,17 +84,22 @@ Wave DecodeWave(const ReaderPtr& reader) { return reader ? DecodeWave(*reader) :
 Wave DecodeWave(IReader& reader) {
   if (!reader.isOpen()) return {};
   switch (DetectAudioFormat(reader)) {
-    case AudioFormat::WAVE: return codec::DecodeRiffWave(reader);
-    case AudioFormat::MP3: return codec::DecodeMp3(reader);
-    case AudioFormat::Ogg: return codec::DecodeVorbis(reader);
-    case AudioFormat::Opus: return codec::DecodeOpus(reader);
+    case AudioFormat::WAVE:
+      return codec::DecodeRiffWave(reader);
+    case AudioFormat::MP3:
+      return codec::DecodeMp3(reader);
+    case AudioFormat::Ogg:
+      return codec::DecodeVorbis(reader);
+    case AudioFormat::Opus:
+      return codec::DecodeOpus(reader);
     case AudioFormat::AAC:
     case AudioFormat::WMA:
       // Windows hands these to its platform decoder; there is none here.
       Log::Message(LogLevel::Fail, 71);
       Log::Write(LogLevel::Fail, "AAC/WMA: no decoder for this format on this platform");
       return {};
-    case AudioFormat::Unknown: break;
+    case AudioFormat::Unknown:
+      break;
   }
   Log::Message(LogLevel::Fail, 71);
   return {};

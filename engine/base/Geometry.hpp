@@ -28,7 +28,7 @@ struct Vec2 {
   constexpr Vec2() = default;
   // Any mix of integer and real coordinates.
   template <typename X, typename Y>
-    requires std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>
+  requires std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>
   constexpr Vec2(X x_, Y y_) : x(static_cast<double>(x_)), y(static_cast<double>(y_)) {}
   constexpr explicit Vec2(Point p) : x(p.x), y(p.y) {}
   friend constexpr Vec2 operator+(Vec2 a, Point b) { return {a.x + b.x, a.y + b.y}; }

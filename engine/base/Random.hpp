@@ -8,8 +8,8 @@
 
 namespace varnel {
 
-using MT11213b = std::mersenne_twister_engine<uint32_t, 32, 351, 175, 19, 0xCCAB8EE7u, 11, 0xFFFFFFFFu, 7,
-                                              0x31B6AB00u, 15, 0xFFE50000u, 17, 1812433253u>;
+using MT11213b = std::mersenne_twister_engine<uint32_t, 32, 351, 175, 19, 0xCCAB8EE7u, 11, 0xFFFFFFFFu, 7, 0x31B6AB00u,
+                                              15, 0xFFE50000u, 17, 1812433253u>;
 
 // The calling thread's generator, created on its first use.
 MT11213b& ThreadRandomEngine();

@@ -40,8 +40,14 @@ class String {
   auto begin() const { return s_.begin(); }
   auto end() const { return s_.end(); }
 
-  String& operator+=(const String& other) { s_ += other.s_; return *this; }
-  String& operator+=(char16_t unit) { s_ += unit; return *this; }
+  String& operator+=(const String& other) {
+    s_ += other.s_;
+    return *this;
+  }
+  String& operator+=(char16_t unit) {
+    s_ += unit;
+    return *this;
+  }
   void push_back(char16_t unit) { s_.push_back(unit); }
 
   // Code units [start, start + count), the count clipped at the end; empty past the end.
@@ -58,11 +64,15 @@ class String {
   String& replace(const String& from, const String& to) { return *this = replaced(from, to); }
 
   friend bool operator==(const String& a, const String& b) = default;
-  friend std::strong_ordering operator<=>(const String& a, const String& b) {
-    return a.s_.compare(b.s_) <=> 0;
+  friend std::strong_ordering operator<=>(const String& a, const String& b) { return a.s_.compare(b.s_) <=> 0; }
+  friend String operator+(String a, const String& b) {
+    a += b;
+    return a;
   }
-  friend String operator+(String a, const String& b) { a += b; return a; }
-  friend String operator+(String a, const char16_t* b) { a.s_ += b; return a; }
+  friend String operator+(String a, const char16_t* b) {
+    a.s_ += b;
+    return a;
+  }
   friend String operator+(const char16_t* a, const String& b) { return String(a) + b; }
 
  private:
@@ -84,7 +94,5 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 template <>
 struct std::hash<varnel::String> {
-  std::size_t operator()(const varnel::String& s) const noexcept {
-    return std::hash<std::u16string>{}(s.str());
-  }
+  std::size_t operator()(const varnel::String& s) const noexcept { return std::hash<std::u16string>{}(s.str()); }
 };

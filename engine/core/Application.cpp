@@ -134,8 +134,8 @@ int RunApplication(int argc, char** argv, GameMain gameMain) {
         });
       } catch (const std::system_error&) {
         Log::Write(LogLevel::Error, String(u"メインスレッドの作成に失敗したため、アプリケーションを終了します。"));
-        CMessageBox::ShowNow(u"Varnel 初期化エラー", u"インスレッドの作成に失敗したため、アプリケーションを終了します。",
-                             MessageBoxStyle::OK);
+        CMessageBox::ShowNow(u"Varnel 初期化エラー",
+                             u"インスレッドの作成に失敗したため、アプリケーションを終了します。", MessageBoxStyle::OK);
         status = kStartFailure;
       }
       if (status == 0) {

@@ -65,9 +65,7 @@ String CConfig::get(const String& key) const {
 
 bool CConfig::setInt(const String& key, int value) { return set(key, Format(value)); }
 
-bool CConfig::setDouble(const String& key, double value) {
-  return set(key, String::FromUtf8(std::to_string(value)));
-}
+bool CConfig::setDouble(const String& key, double value) { return set(key, String::FromUtf8(std::to_string(value))); }
 
 bool CConfig::setBool(const String& key, bool value) { return set(key, value ? u"true" : u"false"); }
 

@@ -21,10 +21,11 @@ inline std::string LogArgText(std::string_view s) { return std::string(s); }
 inline std::string LogArgText(const char* s) { return s; }
 inline std::string LogArgText(const std::string& s) { return s; }
 template <typename T>
-  requires std::is_arithmetic_v<T>
-std::string LogArgText(T v) {
-  if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-  else return std::to_string(v);
+requires std::is_arithmetic_v<T> std::string LogArgText(T v) {
+  if constexpr (std::is_same_v<T, bool>)
+    return v ? "true" : "false";
+  else
+    return std::to_string(v);
 }
 // Fills the "{}" placeholders in order; extra placeholders stay as they are.
 String FillPlaceholders(const String& pattern, const std::vector<std::string>& args);

@@ -33,9 +33,12 @@ constexpr const char* kStyleSheet =
 bool levelPasses(int outputLevel, LogLevel level) {
   const int l = static_cast<int>(level);
   switch (outputLevel) {
-    case 0: return l <= 3;
-    case 1: return l <= 5;
-    default: return true;
+    case 0:
+      return l <= 3;
+    case 1:
+      return l <= 5;
+    default:
+      return true;
   }
 }
 
@@ -66,12 +69,23 @@ String CLogger::EscapeHtml(const String& text) {
   String out;
   for (char16_t c : text) {
     switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out += c;
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      case u'\'':
+        out += u"&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -99,9 +113,9 @@ bool CLogger::init() {
   file_ = std::fopen(fileName.c_str(), "wb");
   const std::string exeName =
       EscapeHtml(String::FromUtf8(std::filesystem::path(ExecutablePath()).stem().string())).toUtf8();
-  writeFile(std::string("\xEF\xBB\xBF") + "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>" +
-            exeName + " Log</title>\n<style>" + kStyleSheet + "</style>\n</head>\n<body>\n<h2>" + exeName +
-            " Log</h2>\n");
+  writeFile(std::string("\xEF\xBB\xBF") +
+            "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>" + exeName +
+            " Log</title>\n<style>" + kStyleSheet + "</style>\n</head>\n<body>\n<h2>" + exeName + " Log</h2>\n");
   if (!loadMessageTable()) {
     writeFile("<p class=\"error\">Log messages not found</p>");
     return false;
@@ -129,8 +143,10 @@ MessageTable MessageTable::FromResource() {
     t.text_.push_back(c);
   }
   // A final line without a line end still counts; a trailing line end adds no empty line.
-  if (t.starts_.back() == t.text_.size()) t.starts_.pop_back();
-  else t.text_.push_back(u'\0');
+  if (t.starts_.back() == t.text_.size())
+    t.starts_.pop_back();
+  else
+    t.text_.push_back(u'\0');
   return t;
 }
 
@@ -169,9 +185,7 @@ void CLogger::writeOnce(LogLevel level, const String& text, int key) {
 // Image entries belong to periphery that this program does not use; they log their text only.
 void CLogger::writeImage(LogLevel level, const Image&, const String& text) { write(level, text); }
 
-void CLogger::writeImageOnce(LogLevel level, const Image&, const String& text, int key) {
-  writeOnce(level, text, key);
-}
+void CLogger::writeImageOnce(LogLevel level, const Image&, const String& text, int key) { writeOnce(level, text, key); }
 
 void CLogger::writeFile(const std::string& utf8) {
   std::lock_guard lock(fileMutex_);
@@ -184,8 +198,10 @@ void CLogger::writeTail() {
   std::string tail = "\n<br>\n";
   for (const auto& lib : LinkedLibraryNotices()) {
     tail += "<p class=\"c0\">" + EscapeHtml(String::FromUtf8(lib.name + " " + lib.version)).toUtf8() + "</p>\n";
-    for (const auto& line : lib.lines) tail += "<p class=\"c1\">" + EscapeHtml(String::FromUtf8(line)).toUtf8() + "</p>\n";
-    if (!lib.licence.empty()) tail += "<p class=\"c2\">" + EscapeHtml(String::FromUtf8(lib.licence)).toUtf8() + "</p>\n";
+    for (const auto& line : lib.lines)
+      tail += "<p class=\"c1\">" + EscapeHtml(String::FromUtf8(line)).toUtf8() + "</p>\n";
+    if (!lib.licence.empty())
+      tail += "<p class=\"c2\">" + EscapeHtml(String::FromUtf8(lib.licence)).toUtf8() + "</p>\n";
     tail += "<br>\n";
   }
   tail += "</body>\n</html>";

@@ -29,13 +29,18 @@ struct ButtonSet {
 
 ButtonSet buttonsFor(uint32_t style) {
   switch (style & 0xF) {
-    case MessageBoxStyle::OKCancel: return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}};
-    case MessageBoxStyle::YesNoCancel: return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}};
-    case MessageBoxStyle::YesNo: return {{{IDYES, "Yes"}, {IDNO, "No"}}};
-    case MessageBoxStyle::RetryCancel: return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}};
+    case MessageBoxStyle::OKCancel:
+      return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}};
+    case MessageBoxStyle::YesNoCancel:
+      return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}};
+    case MessageBoxStyle::YesNo:
+      return {{{IDYES, "Yes"}, {IDNO, "No"}}};
+    case MessageBoxStyle::RetryCancel:
+      return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}};
     case MessageBoxStyle::CancelTryContinue:
       return {{{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "Try Again"}, {IDCONTINUE, "Continue"}}};
-    default: return {{{IDOK, "OK"}}};
+    default:
+      return {{{IDOK, "OK"}}};
   }
 }
 
@@ -69,7 +74,7 @@ int32_t CMessageBox::ShowNow(const String& caption, const String& text, uint32_t
   }
   const std::string title = caption.toUtf8();
   const std::string message = text.toUtf8();
-  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
+  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION,       nullptr,        title.c_str(), message.c_str(),
                                 static_cast<int>(buttons.size()), buttons.data(), nullptr};
   int answer = IDCANCEL;
   if (SDL_ShowMessageBox(&data, &answer) != 0) {
@@ -117,13 +122,19 @@ MessageBoxResult Show(const String& text, const String& caption, int buttons, in
   const int32_t answer = box ? box->request(caption, text, kind | def | MessageBoxStyle::SystemModal)
                              : CMessageBox::ShowNow(caption, text, kind | def | MessageBoxStyle::SystemModal);
   switch (answer) {
-    case IDOK: return MessageBoxResult::OK;
-    case IDYES: return MessageBoxResult::Yes;
-    case IDNO: return MessageBoxResult::No;
-    case IDCONTINUE: return MessageBoxResult::Continue;
+    case IDOK:
+      return MessageBoxResult::OK;
+    case IDYES:
+      return MessageBoxResult::Yes;
+    case IDNO:
+      return MessageBoxResult::No;
+    case IDCONTINUE:
+      return MessageBoxResult::Continue;
     case IDRETRY:
-    case IDTRYAGAIN: return MessageBoxResult::Retry;
-    default: return MessageBoxResult::Cancel;
+    case IDTRYAGAIN:
+      return MessageBoxResult::Retry;
+    default:
+      return MessageBoxResult::Cancel;
   }
 }
 

@@ -12,8 +12,7 @@ namespace varnel {
 
 // Win32 style bits, kept as the style word's vocabulary.
 namespace MessageBoxStyle {
-constexpr uint32_t OK = 0x0, OKCancel = 0x1, YesNoCancel = 0x3, YesNo = 0x4, RetryCancel = 0x5,
-                   CancelTryContinue = 0x6;
+constexpr uint32_t OK = 0x0, OKCancel = 0x1, YesNoCancel = 0x3, YesNo = 0x4, RetryCancel = 0x5, CancelTryContinue = 0x6;
 constexpr uint32_t DefButton2 = 0x100, DefButton3 = 0x200, DefButton4 = 0x300;
 constexpr uint32_t SystemModal = 0x1000;
 }  // namespace MessageBoxStyle

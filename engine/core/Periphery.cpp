@@ -40,7 +40,8 @@ bool CSIMD::init() {
 bool CMF::init() {
   // There is no platform AAC/WMA decoder on Linux. Say so, and go on: MP3, WAVE, Ogg and Opus
   // have decoders of their own.
-  Log::Write(LogLevel::Warning, String(u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。"));
+  Log::Write(LogLevel::Warning,
+             String(u"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。"));
   return true;
 }
 

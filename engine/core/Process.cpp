@@ -32,8 +32,7 @@ const std::string& InitialWorkingDirectory() {
 
 unsigned int TimeGetTime() {
   using namespace std::chrono;
-  return static_cast<unsigned int>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<unsigned int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace varnel

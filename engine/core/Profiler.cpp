@@ -11,7 +11,8 @@
 namespace varnel {
 
 bool CProfiler::init() {
-  if (auto* config = VarnelEngine::GetConfig()) config->registerKey(u"Profiler.bWarning", u"true", BoolValidator(&warning_));
+  if (auto* config = VarnelEngine::GetConfig())
+    config->registerKey(u"Profiler.bWarning", u"true", BoolValidator(&warning_));
   windowStart_ = TimeGetTime();
   return true;
 }

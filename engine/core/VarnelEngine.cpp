@@ -135,9 +135,9 @@ VarnelEngine::~VarnelEngine() {
 
 VarnelEngine* VarnelEngine::Instance() { return g_engine.load(); }
 
-#define VARNEL_GETTER(Type, Name, field)          \
-  Type* VarnelEngine::Name() {                    \
-    VarnelEngine* e = g_engine.load();            \
+#define VARNEL_GETTER(Type, Name, field)             \
+  Type* VarnelEngine::Name() {                       \
+    VarnelEngine* e = g_engine.load();               \
     return e ? e->services_->field.load() : nullptr; \
   }
 

@@ -59,9 +59,7 @@ void CEffect::release(EffectId id) {
   Profiler::AssetReleased();
 }
 
-CEffect::EffectData* CEffect::find(EffectId id) {
-  return id < records_.size() ? records_[id].get() : nullptr;
-}
+CEffect::EffectData* CEffect::find(EffectId id) { return id < records_.size() ? records_[id].get() : nullptr; }
 
 const CEffect::EffectData* CEffect::find(EffectId id) const {
   return id < records_.size() ? records_[id].get() : nullptr;

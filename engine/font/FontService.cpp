@@ -131,7 +131,8 @@ class CFont final : public IVarnelFont {
         return false;
       }
     } else if (!registry_ || !registry_->addFile(path)) {
-      Log::Write(LogLevel::Fail, String(u"システムに登録しようとしたフォント \"") + path + u"\" が見つかりませんでした。");
+      Log::Write(LogLevel::Fail,
+                 String(u"システムに登録しようとしたフォント \"") + path + u"\" が見つかりませんでした。");
       return false;
     }
     registeredPaths_.insert(path);

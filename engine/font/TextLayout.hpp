@@ -23,12 +23,11 @@ inline int32_t LineSpacing(int32_t cellHeight, double lineHeight) { return int32
 // glyphOf(unit) -> Glyph for printing units; ink(unit, glyph, x, y) is called for every glyph
 // with a bitmap at the top-left of its black box.
 template <typename GlyphOf, typename Ink>
-TextExtent WalkText(const String& text, Vec2 pos, int32_t lineSpacing, int32_t tabWidth, GlyphOf&& glyphOf,
-                    Ink&& ink) {
+TextExtent WalkText(const String& text, Vec2 pos, int32_t lineSpacing, int32_t tabWidth, GlyphOf&& glyphOf, Ink&& ink) {
   TextExtent extent;
   double penX = pos.x;
   double penY = pos.y;
-  double lineAdvance = 0;  // pen x - start x, the first-glyph shift and tab jumps included
+  double lineAdvance = 0;   // pen x - start x, the first-glyph shift and tab jumps included
   int32_t trailingGap = 0;  // of the last inked glyph, kept across line feeds
   bool afterLineFeed = false;
   for (char16_t unit : text) {

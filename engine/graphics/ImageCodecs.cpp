@@ -216,8 +216,10 @@ uint8_t J2kSample(const opj_image_comp_t& c, uint32_t x, uint32_t y) {
   const uint32_t cx = std::min(c.w - 1, x / std::max(1u, c.dx)), cy = std::min(c.h - 1, y / std::max(1u, c.dy));
   int32_t v = c.data[std::size_t(cy) * c.w + cx];
   if (c.sgnd) v += 1 << (c.prec - 1);
-  if (c.prec > 8) v >>= (c.prec - 8);
-  else if (c.prec < 8) v = v * 255 / ((1 << c.prec) - 1);
+  if (c.prec > 8)
+    v >>= (c.prec - 8);
+  else if (c.prec < 8)
+    v = v * 255 / ((1 << c.prec) - 1);
   return uint8_t(std::clamp(v, 0, 255));
 }
 
@@ -235,12 +237,17 @@ Image DecodeJPEG2000(std::span<const uint8_t> data) {
   opj_image_t* image = nullptr;
   Image out;
   const char* failure = nullptr;
-  if (!opj_setup_decoder(codec, &params)) failure = "setup";
-  else if (!opj_read_header(stream, codec, &image)) failure = "header";
+  if (!opj_setup_decoder(codec, &params))
+    failure = "setup";
+  else if (!opj_read_header(stream, codec, &image))
+    failure = "header";
   else if (image->x1 <= image->x0 || image->y1 <= image->y0 ||
-           !SizeAcceptable(image->x1 - image->x0, image->y1 - image->y0)) failure = "size";
-  else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream)) failure = "decode";
-  else if (image->numcomps == 0 || !image->comps[0].data) failure = "no components";
+           !SizeAcceptable(image->x1 - image->x0, image->y1 - image->y0))
+    failure = "size";
+  else if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream))
+    failure = "decode";
+  else if (image->numcomps == 0 || !image->comps[0].data)
+    failure = "no components";
   if (!failure) {
     const uint32_t w = image->x1 - image->x0, h = image->y1 - image->y0;
     out = Image(int32_t(w), int32_t(h));
@@ -278,8 +285,8 @@ Image DecodeWebP(std::span<const uint8_t> data) {
   }
   if (!SizeAcceptable(uint32_t(w), uint32_t(h))) return {};
   Image out(w, h);
-  if (!WebPDecodeRGBAInto(data.data(), data.size(), reinterpret_cast<uint8_t*>(out.data()),
-                          out.num_pixels() * 4, w * 4)) {
+  if (!WebPDecodeRGBAInto(data.data(), data.size(), reinterpret_cast<uint8_t*>(out.data()), out.num_pixels() * 4,
+                          w * 4)) {
     Log::Message(LogLevel::Fail, kWebPFailed, "decode");
     return {};
   }
@@ -304,9 +311,12 @@ tmsize_t TiffRead(thandle_t h, void* buf, tmsize_t size) {
 tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return 0; }
 toff_t TiffSeek(thandle_t h, toff_t off, int whence) {
   auto* s = static_cast<TiffSource*>(h);
-  if (whence == SEEK_SET) s->pos = off;
-  else if (whence == SEEK_CUR) s->pos += off;
-  else if (whence == SEEK_END) s->pos = s->data.size() + off;
+  if (whence == SEEK_SET)
+    s->pos = off;
+  else if (whence == SEEK_CUR)
+    s->pos += off;
+  else if (whence == SEEK_END)
+    s->pos = s->data.size() + off;
   return s->pos;
 }
 int TiffClose(thandle_t) { return 0; }
@@ -318,8 +328,8 @@ Image DecodeTIFF(std::span<const uint8_t> data) {
   TIFFSetErrorHandler(nullptr);
   TIFFSetWarningHandler(nullptr);
   TiffSource source{data};
-  TIFF* tif = TIFFClientOpen("memory", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
-                             TiffUnmap);
+  TIFF* tif =
+      TIFFClientOpen("memory", "rm", &source, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap, TiffUnmap);
   if (!tif) {
     Log::Message(LogLevel::Fail, kTiffFailed, "open");
     return {};
@@ -361,12 +371,19 @@ void PngWrite(png_structp png, png_bytep data, png_size_t size) {
 
 Image DecodeImage(std::span<const uint8_t> data, ImageFormat format) {
   switch (format) {
-    case ImageFormat::PNG: return DecodePNG(data);
-    case ImageFormat::JPEG: return DecodeJPEG(data);
-    case ImageFormat::JPEG2000: return DecodeJPEG2000(data);
-    case ImageFormat::WebP: return DecodeWebP(data);
-    case ImageFormat::TIFF: return DecodeTIFF(data);
-    default: Log::Message(LogLevel::Fail, kUnsupportedFormat); return {};
+    case ImageFormat::PNG:
+      return DecodePNG(data);
+    case ImageFormat::JPEG:
+      return DecodeJPEG(data);
+    case ImageFormat::JPEG2000:
+      return DecodeJPEG2000(data);
+    case ImageFormat::WebP:
+      return DecodeWebP(data);
+    case ImageFormat::TIFF:
+      return DecodeTIFF(data);
+    default:
+      Log::Message(LogLevel::Fail, kUnsupportedFormat);
+      return {};
   }
 }
 

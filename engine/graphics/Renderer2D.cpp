@@ -283,7 +283,7 @@ void CD3D11Renderer2D::setTargetSize(int32_t width, int32_t height) {
 void CD3D11Renderer2D::applyConstants() {
   const float sx = 2.0f / float(targetWidth_), sy = -2.0f / float(targetHeight_);
   const auto& m = transform_;
-  const float block[8] = {m[0] * sx, m[1] * sy, m[4] * sx - 1.0f, m[5] * sy + 1.0f,
+  const float block[8] = {m[0] * sx, m[1] * sy, m[4] * sx - 1.0f,         m[5] * sy + 1.0f,
                           m[2] * sx, m[3] * sy, float(depth_) / 65535.0f, 1.0f};
   backend_->setConstants(block);
 }
@@ -338,25 +338,44 @@ void CD3D11Renderer2D::flush() {
         break;
       case Kind::SetTransform:
       case Kind::SetDepth:
-      case Kind::SetRenderTarget: applyConstants(); break;
-      case Kind::SetBlendState: backend_->setBlendState(BlendState(p[0])); break;
-      case Kind::SetRasterizerState: backend_->setRasterizerState({p[0], int32_t(p[1])}); break;
-      case Kind::SetDepthStencilState: backend_->setDepthStencilState({p[0], p[1]}, stencilReference_); break;
-      case Kind::SetStencilReference: backend_->setDepthStencilState(depthStencil_, p[0]); break;
+      case Kind::SetRenderTarget:
+        applyConstants();
+        break;
+      case Kind::SetBlendState:
+        backend_->setBlendState(BlendState(p[0]));
+        break;
+      case Kind::SetRasterizerState:
+        backend_->setRasterizerState({p[0], int32_t(p[1])});
+        break;
+      case Kind::SetDepthStencilState:
+        backend_->setDepthStencilState({p[0], p[1]}, stencilReference_);
+        break;
+      case Kind::SetStencilReference:
+        backend_->setDepthStencilState(depthStencil_, p[0]);
+        break;
       case Kind::SetScissorRect:
         backend_->setScissorRect({int32_t(p[0]), int32_t(p[1]), int32_t(p[2]), int32_t(p[3])});
         break;
-      case Kind::SetVSSampler: backend_->setSamplerState(ShaderStage::Vertex, p[2], SamplerState(p[0], p[1])); break;
-      case Kind::SetPSSampler: backend_->setSamplerState(ShaderStage::Pixel, p[2], SamplerState(p[0], p[1])); break;
+      case Kind::SetVSSampler:
+        backend_->setSamplerState(ShaderStage::Vertex, p[2], SamplerState(p[0], p[1]));
+        break;
+      case Kind::SetPSSampler:
+        backend_->setSamplerState(ShaderStage::Pixel, p[2], SamplerState(p[0], p[1]));
+        break;
       case Kind::SetPSTexture:
         if (textures) textures->setPS(p[1], p[0]);
         break;
       case Kind::SetVSTexture:
         if (textures) textures->setVS(p[1], p[0]);
         break;
-      case Kind::SetVS: backend_->setVertexShader(p[0]); break;
-      case Kind::SetPS: backend_->setPixelShader(p[0]); break;
-      default: break;
+      case Kind::SetVS:
+        backend_->setVertexShader(p[0]);
+        break;
+      case Kind::SetPS:
+        backend_->setPixelShader(p[0]);
+        break;
+      default:
+        break;
     }
   }
   backend_->endExecute();
@@ -386,7 +405,8 @@ bool CD3D11Renderer2D::loadEngineTextures() {
     for (const char16_t* name : names) {
       Image level(archive.load(String(u"engine_textures/") + String(name)));
       if (level.isEmpty()) return Texture();
-      if (!levels.empty() && (level.width() * 2 != levels.back().width() || level.height() * 2 != levels.back().height()))
+      if (!levels.empty() &&
+          (level.width() * 2 != levels.back().width() || level.height() * 2 != levels.back().height()))
         return Texture();
       levels.push_back(std::move(level));
     }
@@ -398,9 +418,8 @@ bool CD3D11Renderer2D::loadEngineTextures() {
     if (largest) *largest = std::move(levels.front());
     return texture;
   };
-  circleTexture_ = build({u"circle128.png", u"circle64.png", u"circle32.png", u"circle16.png", u"circle8.png",
-                          u"circle4.png"},
-                         2);
+  circleTexture_ =
+      build({u"circle128.png", u"circle64.png", u"circle32.png", u"circle16.png", u"circle8.png", u"circle4.png"}, 2);
   if (circleTexture_.isEmpty()) {
     Log::Write(LogLevel::Error, String(u"円テクスチャが見つかりませんでした。"));
     return false;

@@ -114,8 +114,7 @@ class CD3D11Renderer2D final : public IVarnelRenderer2D {
                   Vec2 offset) override;
   void addTexturedVertices(const Texture& texture, std::span<const Vertex2D> vertices,
                            std::span<const uint32_t> indices) override;
-  void addTexturedQuad(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
-                       const Color& color) override;
+  void addTexturedQuad(const Texture& texture, const FloatRect& rect, const FloatRect& uv, const Color& color) override;
   const Texture& getCircleTexture() const override { return circleTexture_; }
   const Texture& getBoxShadowTexture() const override { return boxShadowTexture_; }
   const Texture* getShadowDisc(double innerRadius, double outerRadius) override;

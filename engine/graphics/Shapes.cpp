@@ -53,9 +53,9 @@ void Circle::drawShadow(Vec2 offset, double blurRadius, double spread, const Col
   if (ro * r2d->getMaxScaling() >= kDiscFromRadius) {
     if (const Texture* disc = r2d->getShadowDisc(ri, ro)) {
       const float half = float(disc->width()) / 2;
-      r2d->addTexturedQuad(*disc,
-                           {float(centre.x) - half, float(centre.y) - half, float(centre.x) + half, float(centre.y) + half},
-                           {0, 0, 1, 1}, color);
+      r2d->addTexturedQuad(
+          *disc, {float(centre.x) - half, float(centre.y) - half, float(centre.x) + half, float(centre.y) + half},
+          {0, 0, 1, 1}, color);
       return;
     }
   }

@@ -123,8 +123,8 @@ TextureRegion TextureRegion::scale(double sx, double sy) const {
 
 RectF TextureRegion::draw(double x, double y, const Color& color) const {
   if (auto* r = VarnelEngine::GetRenderer2D())
-    r->addTexturedQuad(texture, {float(x), float(y), float(x + w), float(y + h)},
-                       {uvLeft, uvTop, uvRight, uvBottom}, color);
+    r->addTexturedQuad(texture, {float(x), float(y), float(x + w), float(y + h)}, {uvLeft, uvTop, uvRight, uvBottom},
+                       color);
   return {x, y, w, h};
 }
 
@@ -185,8 +185,8 @@ uint32_t CTextureD3D11::createFromLevels(const std::vector<Image>& images, Textu
   for (const Image& im : images) levels.push_back({im.width(), im.height(), im.data(), im.width() * 4});
   const uint64_t native = device_->createTexture(format, levels);
   if (!native) {
-    Log::Write(LogLevel::Fail, std::string_view(levels.size() > 1 ? "failed: mipped CreateTexture2D"
-                                                                   : "failed: CreateTexture2D"));
+    Log::Write(LogLevel::Fail,
+               std::string_view(levels.size() > 1 ? "failed: mipped CreateTexture2D" : "failed: CreateTexture2D"));
     Log::Write(LogLevel::Fail, String(u"CTextureD3D11: Texture の作成に失敗しました。"));
     return 0;
   }
@@ -201,8 +201,8 @@ uint32_t CTextureD3D11::createFromLevels(const std::vector<Image>& images, Textu
   return id;
 }
 
-uint32_t CTextureD3D11::createDynamic(int32_t width, int32_t height, const void* data, std::size_t size,
-                                      int32_t stride, TextureFormat format) {
+uint32_t CTextureD3D11::createDynamic(int32_t width, int32_t height, const void* data, std::size_t size, int32_t stride,
+                                      TextureFormat format) {
   if (!device_) return 0;
   if (width <= 0 || height <= 0 || (!data && size != 0)) {
     Log::Write(LogLevel::Fail, String(u"CTextureD3D11: 空の src から Texture を作成することはできません。"));
@@ -289,8 +289,7 @@ bool CTextureD3D11::mapFont(uint32_t id, const Rect& rect, const uint8_t* data, 
   TextureData11* d = table_.find(id);
   if (!d) return false;
   if (!d->dynamic) {
-    Log::Write(LogLevel::Fail,
-               String(u"failed: CTextureD3D11::mapFont() Texture usage が Dyanmic ではありません。"));
+    Log::Write(LogLevel::Fail, String(u"failed: CTextureD3D11::mapFont() Texture usage が Dyanmic ではありません。"));
     return false;
   }
   if (d->format != TextureFormat::A8_Unorm) {
@@ -302,11 +301,10 @@ bool CTextureD3D11::mapFont(uint32_t id, const Rect& rect, const uint8_t* data, 
     return false;
   const int32_t pitch = d->width;
   for (int32_t y = 0; y < rect.h; ++y)
-    std::memcpy(d->staging.data() + std::size_t(rect.y + y) * pitch + rect.x, data + std::size_t(y) * stride,
-                rect.w);
+    std::memcpy(d->staging.data() + std::size_t(rect.y + y) * pitch + rect.x, data + std::size_t(y) * stride, rect.w);
   // Only the glyph's rectangle goes to the GPU.
-  return device_->writeTexture(d->native, d->format, rect,
-                               d->staging.data() + std::size_t(rect.y) * pitch + rect.x, pitch);
+  return device_->writeTexture(d->native, d->format, rect, d->staging.data() + std::size_t(rect.y) * pitch + rect.x,
+                               pitch);
 }
 
 Image CTextureD3D11::read(uint32_t id) const {

@@ -41,8 +41,7 @@ class CTextureD3D11 final : public IVarnelTexture {
   uint64_t native(uint32_t id) const override;
   void setPS(uint32_t slot, uint32_t id) override;
   void setVS(uint32_t slot, uint32_t id) override;
-  bool fill(uint32_t id, const void* data, std::size_t size, int32_t stride, TextureFormat format,
-            bool wait) override;
+  bool fill(uint32_t id, const void* data, std::size_t size, int32_t stride, TextureFormat format, bool wait) override;
   bool mapFont(uint32_t id, const Rect& rect, const uint8_t* data, int32_t stride) override;
 
   // Creates a texture from prepared levels (the renderer's engine textures have drawn levels).

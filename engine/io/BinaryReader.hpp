@@ -42,8 +42,8 @@ class BinaryReader final : public IReader {
  private:
   int64_t copyAt(void* buffer, int64_t pos, int64_t count) const;
 
-  int fd_ = -1;                       // file, or -1
-  const uint8_t* memory_ = nullptr;   // resource memory, or nullptr
+  int fd_ = -1;                      // file, or -1
+  const uint8_t* memory_ = nullptr;  // resource memory, or nullptr
   int64_t size_ = 0;
   int64_t pos_ = 0;
   String path_;

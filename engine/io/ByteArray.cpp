@@ -8,8 +8,7 @@ namespace varnel {
 ByteArray::ByteArray(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)), opened_(true) {}
 
 ByteArray::ByteArray(const void* data, std::size_t size)
-    : bytes_(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + (data ? size : 0)),
-      opened_(true) {}
+    : bytes_(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + (data ? size : 0)), opened_(true) {}
 
 bool ByteArray::seek(int64_t pos) {
   if (pos < 0 || pos > size()) return false;

@@ -29,10 +29,8 @@ class IReader {
 
   // A fixed-size value as its raw little-endian bytes; false on a short read.
   template <typename T>
-    requires std::is_trivially_copyable_v<T>
-  bool read(T& value) {
-    return read(&value, static_cast<int64_t>(sizeof(T))) == static_cast<int64_t>(sizeof(T));
-  }
+  requires std::is_trivially_copyable_v<T>
+  bool read(T& value) { return read(&value, static_cast<int64_t>(sizeof(T))) == static_cast<int64_t>(sizeof(T)); }
 };
 
 class IWriter {
@@ -45,7 +43,7 @@ class IWriter {
   virtual int64_t write(const void* buffer, int64_t count) = 0;
 
   template <typename T>
-    requires std::is_trivially_copyable_v<T>
+  requires std::is_trivially_copyable_v<T>
   bool write(const T& value) {
     return write(&value, static_cast<int64_t>(sizeof(T))) == static_cast<int64_t>(sizeof(T));
   }

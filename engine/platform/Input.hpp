@@ -93,7 +93,8 @@ struct Key {
   uint8_t controller = 0;
   uint8_t code = 0;
   constexpr Key() = default;
-  constexpr Key(uint8_t device_, uint8_t controller_, uint8_t code_) : device(device_), controller(controller_), code(code_) {}
+  constexpr Key(uint8_t device_, uint8_t controller_, uint8_t code_)
+      : device(device_), controller(controller_), code(code_) {}
   bool pressed() const;
   bool clicked() const;
 };

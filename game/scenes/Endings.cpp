@@ -25,8 +25,8 @@ bool clicked() { return Keys::MouseL.clicked(); }
 std::unique_ptr<MyMovie> makeMovie(const String& name) {
   GameState& game = Game();
   const Layout l = Layout::Current();
-  auto movie = std::make_unique<MyMovie>(game.archive, u"EngAssets/" + name + u"/", name, u"png",
-                                         Vec2(l.cx, l.cy - 0.08 * l.H));
+  auto movie =
+      std::make_unique<MyMovie>(game.archive, u"EngAssets/" + name + u"/", name, u"png", Vec2(l.cx, l.cy - 0.08 * l.H));
   movie->paused = true;
   movie->drawScale = game.windowScale;
   movie->overlay = Texture(*game.archive.load(u"EngAssets/trueend/waku.png"));
@@ -50,8 +50,10 @@ void noWakeEnding(Room& room) {
       if (c < 63) FillBackground(255 - 4 * c);
       // The last words stay until the player lets go of them.
       if (c == 63) {
-        if (clicked()) game.noWakeMusic.sound.stop(1.0);
-        else c = 64;
+        if (clicked())
+          game.noWakeMusic.sound.stop(1.0);
+        else
+          c = 64;
       }
       if (!System::Update()) break;
     }
@@ -141,14 +143,18 @@ void trueEnding(Room& room) {
           voiceBegins(1);
         }
         break;
-      case 1: resumeAfterClear(2); break;
+      case 1:
+        resumeAfterClear(2);
+        break;
       case 2:
         if (box.setText(story::kMonologue[1])) {
           m = 3;
           voiceBegins(2);
         }
         break;
-      case 12: resumeAfterClear(13); break;
+      case 12:
+        resumeAfterClear(13);
+        break;
       case 13:
         if (box.setText(story::kMonologue[11])) {
           m = 14;
@@ -158,7 +164,9 @@ void trueEnding(Room& room) {
       case 14:
         if (clicked() && box.setText(story::kMonologue[12])) m = 15;
         break;
-      case 15: resumeAfterClear(16); break;
+      case 15:
+        resumeAfterClear(16);
+        break;
       default:
         if (m >= 3 && m <= 11 && clicked() && box.setText(story::kMonologue[m - 1])) ++m;
         break;
@@ -230,13 +238,21 @@ void trueEnding(Room& room) {
 
 void RunEnding(DayCycleResult ending, Room& room) {
   static constexpr const char* kNames[] = {"no-wake", "animated bad", "true"};
-  Log::Format(LogLevel::App, "The {} ending begins at frame {}", kNames[static_cast<int>(ending)], System::FrameCount());
+  Log::Format(LogLevel::App, "The {} ending begins at frame {}", kNames[static_cast<int>(ending)],
+              System::FrameCount());
   Game().roomMusic.sound.stop(1.0);
   switch (ending) {
-    case DayCycleResult::NoWakeEnding: noWakeEnding(room); break;
-    case DayCycleResult::AnimatedBadEnding: animatedBadEnding(); break;
-    case DayCycleResult::TrueEnding: trueEnding(room); break;
-    default: break;
+    case DayCycleResult::NoWakeEnding:
+      noWakeEnding(room);
+      break;
+    case DayCycleResult::AnimatedBadEnding:
+      animatedBadEnding();
+      break;
+    case DayCycleResult::TrueEnding:
+      trueEnding(room);
+      break;
+    default:
+      break;
   }
 }
 

@@ -33,9 +33,9 @@ struct ItemPlacement {
 
 // Where each item stands on the floor and which row of the item sheet it is.
 constexpr ItemPlacement kItems[10] = {
-    {0.0, 2.0, 0, 33, false},  {7.65, 0.35, 0, 66, true}, {5.2, 3.76, 1, 66, true}, {5.9, 0.6, 2, 66, true},
-    {0.2, 5.0, 4, 33, true},   {0.03, 1.25, 5, 66, true}, {7.6, 7.0, 8, 33, true},  {6.7, 8.9, 6, 66, true},
-    {6.7, 8.9, 6, 66, false},  {1.48, 0.285, 3, 33, true},
+    {0.0, 2.0, 0, 33, false}, {7.65, 0.35, 0, 66, true},  {5.2, 3.76, 1, 66, true}, {5.9, 0.6, 2, 66, true},
+    {0.2, 5.0, 4, 33, true},  {0.03, 1.25, 5, 66, true},  {7.6, 7.0, 8, 33, true},  {6.7, 8.9, 6, 66, true},
+    {6.7, 8.9, 6, 66, false}, {1.48, 0.285, 3, 33, true},
 };
 
 }  // namespace
@@ -175,9 +175,7 @@ void Room::drawTextBox() {
     box.drawMarker(A0_.x + A0_.w - 46, A0_.y + A0_.h - 12, TextColor);
 }
 
-void Room::drawDateLabel() const {
-  game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor);
-}
+void Room::drawDateLabel() const { game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor); }
 
 FrameOutcome Room::frame() {
   if (Keys::Q.clicked()) {
@@ -226,9 +224,12 @@ FrameOutcome Room::frame() {
   closingFade();
 
   if (E_ == 0) {
-    if (phase_ == 0) scriptStep();
-    else if (dayChoices_[d_] == 0) choiceStep();
-    else interactionStep();
+    if (phase_ == 0)
+      scriptStep();
+    else if (dayChoices_[d_] == 0)
+      choiceStep();
+    else
+      interactionStep();
   }
 
   return System::Update() ? FrameOutcome::Continue : FrameOutcome::Closed;
@@ -242,9 +243,7 @@ void Room::closingFade() {
   }
 }
 
-void Room::walkChild(double x, double y) {
-  child_.walkTo(grid_, 9, static_cast<int>(x), static_cast<int>(y));
-}
+void Room::walkChild(double x, double y) { child_.walkTo(grid_, 9, static_cast<int>(x), static_cast<int>(y)); }
 
 void Room::scriptStep() {
   GridSprite& bed = items_[Item::Doll];
@@ -554,11 +553,21 @@ void Room::interactionStep() {
   // The items that are only looked at: walk there, face them, say a few lines, wait for a click.
   const auto lookAndTell = [&](int dx, int dy, int row) {
     switch (Q_) {
-      case 1: walk(dx, dy); break;
-      case 2: wait(); break;
-      case 3: faceAfter(row, 4); break;
-      case 4: describe(); break;
-      case 5: finish(); break;
+      case 1:
+        walk(dx, dy);
+        break;
+      case 2:
+        wait();
+        break;
+      case 3:
+        faceAfter(row, 4);
+        break;
+      case 4:
+        describe();
+        break;
+      case 5:
+        finish();
+        break;
     }
   };
 
@@ -570,7 +579,9 @@ void Room::interactionStep() {
   switch (id) {
     case Item::Radio:
       switch (Q_) {
-        case 1: walk(0, 2); break;
+        case 1:
+          walk(0, 2);
+          break;
         case 2:
           t_ = 2;
           if (!child_.isBusy()) {
@@ -579,7 +590,9 @@ void Room::interactionStep() {
             Q_ = 3;
           }
           break;
-        case 3: atTimerEnd(60, 4); break;
+        case 3:
+          atTimerEnd(60, 4);
+          break;
         case 4:
           setColumn(it, (60 - t_) / 20);
           if (t_ == 1) {
@@ -605,10 +618,18 @@ void Room::interactionStep() {
 
     case Item::Diary:
       switch (Q_) {
-        case 1: walk(0, 1); break;
-        case 2: wait(); break;
-        case 3: faceAfter(0, 4); break;
-        case 4: atTimerEnd(60, 5); break;
+        case 1:
+          walk(0, 1);
+          break;
+        case 2:
+          wait();
+          break;
+        case 3:
+          faceAfter(0, 4);
+          break;
+        case 4:
+          atTimerEnd(60, 5);
+          break;
         case 5:
           setColumn(it, t_ / 15);
           if (t_ == 1) {
@@ -659,7 +680,9 @@ void Room::interactionStep() {
 
     case Item::Shelf:
       switch (Q_) {
-        case 1: walk(1, 0); break;
+        case 1:
+          walk(1, 0);
+          break;
         case 2:
           t_ = 2;
           if (!child_.isBusy()) {
@@ -671,8 +694,12 @@ void Room::interactionStep() {
             Q_ = 3;
           }
           break;
-        case 3: faceAfter(3, 4); break;
-        case 4: atTimerEnd(520, 5); break;
+        case 3:
+          faceAfter(3, 4);
+          break;
+        case 4:
+          atTimerEnd(520, 5);
+          break;
         case 5: {
           // Pushing: the shelf moves while the child leans in, in beats of 80 frames.
           if ((t_ - 20) % 160 == 0) setColumn(it, 2);
@@ -701,10 +728,18 @@ void Room::interactionStep() {
 
     case Item::GarbageBin:
       switch (Q_) {
-        case 1: walk(0, 1); break;
-        case 2: wait(); break;
-        case 3: faceAfter(0, 4); break;
-        case 4: atTimerEnd(80, 5); break;
+        case 1:
+          walk(0, 1);
+          break;
+        case 2:
+          wait();
+          break;
+        case 3:
+          faceAfter(0, 4);
+          break;
+        case 4:
+          atTimerEnd(80, 5);
+          break;
         case 5:
           setColumn(it, (80 - t_) / 20);
           if (t_ == 60) it.x += 0.1;
@@ -718,7 +753,9 @@ void Room::interactionStep() {
             Q_ = 6;
           }
           break;
-        case 6: describe(); break;
+        case 6:
+          describe();
+          break;
         case 7:
           if (clicked() && clearBox()) Q_ = 8;
           break;
@@ -750,14 +787,24 @@ void Room::interactionStep() {
       }
       break;
 
-    case Item::Doll: lookAndTell(2, 1, 3); break;
+    case Item::Doll:
+      lookAndTell(2, 1, 3);
+      break;
 
     case Item::Backpack:
       switch (Q_) {
-        case 1: walk(-2, 0); break;
-        case 2: wait(); break;
-        case 3: faceAfter(1, 4); break;
-        case 4: atTimerEnd(100, 5); break;
+        case 1:
+          walk(-2, 0);
+          break;
+        case 2:
+          wait();
+          break;
+        case 3:
+          faceAfter(1, 4);
+          break;
+        case 4:
+          atTimerEnd(100, 5);
+          break;
         case 5:
           setColumn(it, (100 - t_) / 20);
           if (t_ == 1) {
@@ -765,16 +812,26 @@ void Room::interactionStep() {
             Q_ = 6;
           }
           break;
-        case 6: describe(); break;
-        case 7: finish(); break;
+        case 6:
+          describe();
+          break;
+        case 7:
+          finish();
+          break;
       }
       break;
 
     case Item::Closet:
       switch (Q_) {
-        case 1: walk(0, -1); break;
-        case 2: wait(); break;
-        case 3: faceAfter(2, 4); break;
+        case 1:
+          walk(0, -1);
+          break;
+        case 2:
+          wait();
+          break;
+        case 3:
+          faceAfter(2, 4);
+          break;
         case 4:
           if (t_ == 1) {
             t_ = 80;
@@ -817,9 +874,13 @@ void Room::interactionStep() {
       break;
 
     // The CD case shares the closet's place: the child stands in front of the closet.
-    case Item::CDCase: lookAndTell(0, -1, 2); break;
+    case Item::CDCase:
+      lookAndTell(0, -1, 2);
+      break;
 
-    case Item::Mirror: lookAndTell(1, 2, 0); break;
+    case Item::Mirror:
+      lookAndTell(1, 2, 0);
+      break;
 
     default:
       phase_ = 0;
@@ -850,7 +911,8 @@ void Room::runDiaryLog() {
   int D = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const bool last = p + 1 == pages.size();
-    Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(), System::FrameCount());
+    Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
+                System::FrameCount());
     const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
     int a = 0;
     bool fadingIn = true;

@@ -105,9 +105,9 @@ bool RunStartup() {
     const char16_t* file;
     double volume;
   } music[] = {
-      {&game.titleMusic, u"tsuki.mp3", 0.4},   {&game.roomMusic, u"oyasumi.mp3", 0.45},
+      {&game.titleMusic, u"tsuki.mp3", 0.4},     {&game.roomMusic, u"oyasumi.mp3", 0.45},
       {&game.noWakeMusic, u"one_week.mp3", 0.2}, {&game.wind, u"kaze.wav", 0.35},
-      {&game.tipsMusic, u"estate.mp3", 0.45},  {&game.creditsMusic, u"r.mp3", 0.45},
+      {&game.tipsMusic, u"estate.mp3", 0.45},    {&game.creditsMusic, u"r.mp3", 0.45},
   };
   std::vector<TrackLoad> loads;
   for (const auto& m : music) loads.push_back({m.track, String(kMusicFolder) + m.file, m.volume});

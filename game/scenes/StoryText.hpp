@@ -13,16 +13,16 @@ inline constexpr int kItemCount = 10;
 
 // Item names, indexed by item id; the room's prompt is "should I choose the " + name + "?".
 inline constexpr const char16_t* kItemNames[kItemCount] = {
-  u"",  // 0
-  u"radio",  // 1
-  u"diary",  // 2
-  u"shelf",  // 3
-  u"garbage bin",  // 4
-  u"doll",  // 5
-  u"backpack",  // 6
-  u"closet",  // 7
-  u"CD case",  // 8
-  u"mirror",  // 9
+    u"",             // 0
+    u"radio",        // 1
+    u"diary",        // 2
+    u"shelf",        // 3
+    u"garbage bin",  // 4
+    u"doll",         // 5
+    u"backpack",     // 6
+    u"closet",       // 7
+    u"CD case",      // 8
+    u"mirror",       // 9
 };
 
 // Item descriptions, indexed by item id: the text of the interaction's describe step,
@@ -30,26 +30,30 @@ inline constexpr const char16_t* kItemNames[kItemCount] = {
 // Backpack (6): Q6. Closet (7): the CD case beside a drawer, Q6, then the CD case becomes
 // choosable. CD case (8): Q4. Mirror (9): Q4. Radio, diary and shelf (1 to 3) have no text.
 inline constexpr const char16_t* kItemDescriptions[kItemCount] = {
-  // 0 (unused)
-  u"",
-  // 1 radio
-  u"",
-  // 2 diary
-  u"",
-  // 3 shelf
-  u"",
-  // 4 garbage bin
-  u"Empty noodle cups. The little box from the Christmas cake.\nA crumpled letter from school: \"Holiday meals for children.\"",
-  // 5 doll
-  u"Mr. Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd sew it back on.\nI told him he's in charge of the bed while I'm up.",
-  // 6 backpack
-  u"My school bag. The winter homework is still in it.\n\"My plans for the new year.\" Mum said we'd go and see the first sunrise.",
-  // 7 closet
-  u"Behind Mum's coats, next to the bottom drawer, there's a CD case.",
-  // 8 CD case
-  u"Mum's old albums. On one cover she's young, laughing, holding a guitar.\nThe last song is called \"Lanternfall\". That's our word.",
-  // 9 mirror
-  u"The boy in the mirror has a white bandage round his head.\nMy head doesn't hurt at all.",
+    // 0 (unused)
+    u"",
+    // 1 radio
+    u"",
+    // 2 diary
+    u"",
+    // 3 shelf
+    u"",
+    // 4 garbage bin
+    u"Empty noodle cups. The little box from the Christmas cake.\nA crumpled letter from school: \"Holiday meals for "
+    u"children.\"",
+    // 5 doll
+    u"Mr. Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd "
+    u"sew it back on.\nI told him he's in charge of the bed while I'm up.",
+    // 6 backpack
+    u"My school bag. The winter homework is still in it.\n\"My plans for the new year.\" Mum said we'd go and see the "
+    u"first sunrise.",
+    // 7 closet
+    u"Behind Mum's coats, next to the bottom drawer, there's a CD case.",
+    // 8 CD case
+    u"Mum's old albums. On one cover she's young, laughing, holding a guitar.\nThe last song is called "
+    u"\"Lanternfall\". That's our word.",
+    // 9 mirror
+    u"The boy in the mirror has a white bandage round his head.\nMy head doesn't hurt at all.",
 };
 
 // Number of lines of each item description (the room scene fixes them).
@@ -59,10 +63,10 @@ inline constexpr int kItemDescriptionLines[kItemCount] = {0, 0, 0, 0, 2, 3, 2, 1
 // text box, centred at (cx, A1.y + H / 80) on the dark screen. [0] at step 26, [1] at
 // step 27, [2] and [3] (two lines of 54 dots each) at steps 28 and 29.
 inline constexpr const char16_t* kNeighbourLines[4] = {
-  u"......*grind*......*squeeze*......",
-  u"......*gulp*......*swallow*......",
-  u"......................................................\n......................................................",
-  u"......................................................\n......................................................",
+    u"......*grind*......*squeeze*......",
+    u"......*gulp*......*swallow*......",
+    u"......................................................\n......................................................",
+    u"......................................................\n......................................................",
 };
 
 // The mother's monologue in the true ending, in the room text box below the
@@ -70,22 +74,22 @@ inline constexpr const char16_t* kNeighbourLines[4] = {
 // frame 23 (step m = 0); [1] to [10] on frame 52 (m = 2 to 11); [11] and [12] on frame 55
 // (m = 13, 14).
 inline constexpr const char16_t* kMonologue[13] = {
-  // group 1
-  u"Haru? ...Haru! You squeezed my hand!",
-  // group 2
-  u"It's Mum. I'm here. I've been here all week.",
-  u"You fell from the balcony on Christmas Eve.\nYou've been asleep ever since.",
-  u"I'm so sorry. I should never have left you alone that night.",
-  u"The doctors said you might hear voices, so I kept talking to you.",
-  u"I brought your radio, and held it by your pillow every evening.",
-  u"Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
-  u"Kei came on the first train. He's asleep on the bench outside.",
-  u"It's New Year's Eve. The snow is falling past the streetlamp.",
-  u"Remember our story? It's really Mum this time. Not the wolf.",
-  u"You can open the door now, Haru. Come home.",
-  // group 3
-  u"...There you are. Welcome back.",
-  u"It's almost the new year. Let's go home together, when you're ready.",
+    // group 1
+    u"Haru? ...Haru! You squeezed my hand!",
+    // group 2
+    u"It's Mum. I'm here. I've been here all week.",
+    u"You fell from the balcony on Christmas Eve.\nYou've been asleep ever since.",
+    u"I'm so sorry. I should never have left you alone that night.",
+    u"The doctors said you might hear voices, so I kept talking to you.",
+    u"I brought your radio, and held it by your pillow every evening.",
+    u"Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
+    u"Kei came on the first train. He's asleep on the bench outside.",
+    u"It's New Year's Eve. The snow is falling past the streetlamp.",
+    u"Remember our story? It's really Mum this time. Not the wolf.",
+    u"You can open the door now, Haru. Come home.",
+    // group 3
+    u"...There you are. Welcome back.",
+    u"It's almost the new year. Let's go home together, when you're ready.",
 };
 
 // Sizes of the monologue's three groups (one per animation stop).

@@ -1,5 +1,7 @@
 // The tips browser (a list of the ten tips, a reader with a scroll bar for one tip at a time)
 // and the unlock pass that every ending runs before the save file is written.
+#include "game/scenes/Tips.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,6 @@
 #include "engine/io/TextReader.hpp"
 #include "engine/platform/Input.hpp"
 #include "game/scenes/Game.hpp"
-#include "game/scenes/Tips.hpp"
 #include "game/support/LineScript.hpp"
 #include "game/support/SaveData.hpp"
 
@@ -224,8 +225,10 @@ bool TipsBrowser::runReader(int tip) {
         s += Mouse::Wheel() * game.windowScale * 10;
         if (b.Z.leftClicked()) dragging = true;
         if (dragging) {
-          if (Keys::MouseL.pressed()) s = int(range * (Mouse::Pos().y - b.T.y) / b.T.h);
-          else dragging = false;
+          if (Keys::MouseL.pressed())
+            s = int(range * (Mouse::Pos().y - b.T.y) / b.T.h);
+          else
+            dragging = false;
         }
         s = std::max(s, 0);
         if (visibleHeight + s >= picture.height()) s = int(range);
@@ -264,17 +267,28 @@ bool TipsBrowser::runReader(int tip) {
 
 bool TipIsEligible(int tip, const SlotList& days) {
   switch (tip) {
-    case 0: return days[4] == 3 && days[5] == 1;
-    case 1: return true;
-    case 2: return days[5] != 1;
-    case 3: return days.countOf(4) > 0;
-    case 4: return days.countOf(6) > 0;
-    case 5: return true;
-    case 6: return days.countOf(8) > 0;
-    case 7: return days[4] == 3;
-    case 8: return days.countOf(5) > 0;
-    case 9: return days.countOf(9) > 0;
-    default: return false;
+    case 0:
+      return days[4] == 3 && days[5] == 1;
+    case 1:
+      return true;
+    case 2:
+      return days[5] != 1;
+    case 3:
+      return days.countOf(4) > 0;
+    case 4:
+      return days.countOf(6) > 0;
+    case 5:
+      return true;
+    case 6:
+      return days.countOf(8) > 0;
+    case 7:
+      return days[4] == 3;
+    case 8:
+      return days.countOf(5) > 0;
+    case 9:
+      return days.countOf(9) > 0;
+    default:
+      return false;
   }
 }
 
@@ -305,8 +319,7 @@ void announceTip(int tip) {
       box.drawText(game.bodyFont, region.x, region.y, TextColor, false);
       second.drawText(game.bodyFont, l.cx, l.cy, TipTitleColor, true);
       if (tip == 2 && second.visibleText().indexOf(u"\n  ") >= 0)
-        game.decorationFont(u"♪" + spaces(static_cast<int>(title.length()) - 6))
-            .drawCenter(l.cx, l.cy, TipTitleColor);
+        game.decorationFont(u"♪" + spaces(static_cast<int>(title.length()) - 6)).drawCenter(l.cx, l.cy, TipTitleColor);
       if (j < 60) FillBackground(255 - 4 * j);
     }
     if (!System::Update()) break;
@@ -341,7 +354,8 @@ std::vector<int> TipsToUnlock(const SlotList& tipFlags, const SlotList& dayChoic
 void UnlockTipsAndSave(const SlotList& dayChoices) {
   GameState& game = Game();
   for (int tip : TipsToUnlock(game.tipFlags, dayChoices)) announceTip(tip);
-  if (storeTipsFlags(game.tipFlags)) Log::Format(LogLevel::App, "The tips were saved at frame {}", System::FrameCount());
+  if (storeTipsFlags(game.tipFlags))
+    Log::Format(LogLevel::App, "The tips were saved at frame {}", System::FrameCount());
 }
 
 }  // namespace lanternfall

@@ -28,8 +28,8 @@ Menu layOutMenu(const Layout& l, int unlockedCount) {
   menu.tipsShown = unlockedCount >= 1;
   for (int i = 0; i < 3; ++i) {
     const double offset = menu.tipsShown ? (i + 1.8) * (l.H / 13) : ((i / 2) + 1.6) * (l.H / 10);
-    menu.rects[i] = Rect(static_cast<int>(0.8 * l.cx), static_cast<int>(l.cy + offset), static_cast<int>(0.4 * l.cx),
-                         l.H / 16);
+    menu.rects[i] =
+        Rect(static_cast<int>(0.8 * l.cx), static_cast<int>(l.cy + offset), static_cast<int>(0.4 * l.cx), l.H / 16);
   }
   return menu;
 }

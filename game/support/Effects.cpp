@@ -63,7 +63,8 @@ bool DotEffect::update(double t) {
 }
 
 effSteamLine::effSteamLine(Point point, int windowWidth)
-    : DotEffect({.fadeAfter = 2.8, .fadeRate = 3.65, .minAlpha = 1, .alphaStep = 1, .blurRadius = 40.0, .radius = 12.0}) {
+    : DotEffect(
+          {.fadeAfter = 2.8, .fadeRate = 3.65, .minAlpha = 1, .alphaStep = 1, .blurRadius = 40.0, .radius = 12.0}) {
   const int w = windowWidth >= 0 ? windowWidth : Window::Width();
   const int n = w / 12;
   colours.resize(n);

@@ -34,10 +34,10 @@ class effGlitter final : public varnel::IEffect {
 class DotEffect : public varnel::IEffect {
  public:
   struct Tuning {
-    double fadeAfter;      // seconds before the stored alpha starts to fall
-    double fadeRate;       // growth of the fading chance per second
-    int minAlpha;          // the stored alpha stops falling at or below this
-    int alphaStep;         // how much it falls at a time
+    double fadeAfter;  // seconds before the stored alpha starts to fall
+    double fadeRate;   // growth of the fading chance per second
+    int minAlpha;      // the stored alpha stops falling at or below this
+    int alphaStep;     // how much it falls at a time
     double blurRadius;
     double radius;
   };

@@ -28,7 +28,8 @@ void loadTracks(const String& archivePath, const std::vector<TrackLoad>& loads) 
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
       const FileArchive archive(archivePath);
-      for (std::size_t i = next++; i < loads.size(); i = next++) waves[i] = varnel::DecodeWave(archive.load(loads[i].entryPath));
+      for (std::size_t i = next++; i < loads.size(); i = next++)
+        waves[i] = varnel::DecodeWave(archive.load(loads[i].entryPath));
     });
   }
   for (auto& t : threads) t.join();

@@ -106,8 +106,8 @@ void gameMain() {
   ByteArray referenceFile = readFile("tests/font/reference/three_fonts.png");
   const Image reference(referenceFile);
   const int differing = differingPixels(frame, reference);
-  expect(differing < frame.width() * frame.height() / 200, "differs from the reference in " +
-                                                                std::to_string(differing) + " pixels");
+  expect(differing < frame.width() * frame.height() / 200,
+         "differs from the reference in " + std::to_string(differing) + " pixels");
   // Nothing between the lines' cells.
   int stray = 0;
   for (int x = 0; x < frame.width(); ++x) stray += frame.at(x, 10) != background;

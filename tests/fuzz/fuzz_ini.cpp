@@ -5,8 +5,7 @@
 #include "tests/fuzz/FuzzInput.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const varnel::IniReader ini =
-      varnel::IniReader::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  const varnel::IniReader ini = varnel::IniReader::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const auto& [key, value] : ini.values()) {
     (void)ini.get(key);
     (void)ini.getBool(key);

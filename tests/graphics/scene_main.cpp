@@ -84,12 +84,14 @@ void CheckScene(const Image& frame, const Image& checkerImage) {
   if (frame.size() != Point(kWidth, kHeight)) return;
   Check(frame.at(300, 5) == Color(kBackground.r, kBackground.g, kBackground.b, 255), "background");
 
-  CheckArea(frame, "rect", 6, 6, 34, 24, [](int x, int y) { return CentreIn(x, y, 10, 10, 30, 20); }, Color(255, 0, 0));
+  CheckArea(
+      frame, "rect", 6, 6, 34, 24, [](int x, int y) { return CentreIn(x, y, 10, 10, 30, 20); }, Color(255, 0, 0));
 
   // Scaled by 8 with point sampling: each texel an 8 x 8 block.
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
-      Check(frame.at(40 + x, 10 + y) == checkerImage.at(x / 8, y / 8), "point-sampled " + Describe(40 + x, 10 + y, frame.at(40 + x, 10 + y)));
+      Check(frame.at(40 + x, 10 + y) == checkerImage.at(x / 8, y / 8),
+            "point-sampled " + Describe(40 + x, 10 + y, frame.at(40 + x, 10 + y)));
   Check(frame.at(39, 20) == kBackground && frame.at(72, 20) == kBackground, "edges of the scaled texture");
 
   // Tinted and scaled unevenly: texel (x / 4, y / 2), each channel times the tint / 255.
@@ -103,7 +105,8 @@ void CheckScene(const Image& frame, const Image& checkerImage) {
   // Region: texels (1, 1) and (2, 1), 8 x 4 drawn centred on (140, 60).
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x)
-      Check(frame.at(136 + x, 58 + y) == checkerImage.at(1 + x / 4, 1), "region " + Describe(136 + x, 58 + y, frame.at(136 + x, 58 + y)));
+      Check(frame.at(136 + x, 58 + y) == checkerImage.at(1 + x / 4, 1),
+            "region " + Describe(136 + x, 58 + y, frame.at(136 + x, 58 + y)));
 
   // An 8 x 1 strip scaled by 2 keeps its straight alpha blended over the background.
   for (int x = 0; x < 16; ++x) {
@@ -114,18 +117,19 @@ void CheckScene(const Image& frame, const Image& checkerImage) {
   }
 
   // Frame: inner edge (102, 12)-(138, 38), outer edge (97, 7)-(143, 43).
-  CheckArea(frame, "frame", 94, 4, 146, 46,
-            [](int x, int y) { return CentreIn(x, y, 97, 7, 143, 43) && !CentreIn(x, y, 102, 12, 138, 38); },
-            Color(0, 255, 0));
+  CheckArea(
+      frame, "frame", 94, 4, 146, 46,
+      [](int x, int y) { return CentreIn(x, y, 97, 7, 143, 43) && !CentreIn(x, y, 102, 12, 138, 38); },
+      Color(0, 255, 0));
 
   // Line with square caps: (7, 97)-(63, 103).
-  CheckArea(frame, "line", 3, 93, 67, 107, [](int x, int y) { return CentreIn(x, y, 7, 97, 63, 103); },
-            Color(255, 255, 0));
+  CheckArea(
+      frame, "line", 3, 93, 67, 107, [](int x, int y) { return CentreIn(x, y, 7, 97, 63, 103); }, Color(255, 255, 0));
 
   // Half-transparent white: colour = white * 128/255 + background * (1 - 128/255).
   const Color blended(128, 128, uint8_t((255 * 128 + 64 * 127) / 255));
-  CheckArea(frame, "translucent", 6, 116, 44, 144, [](int x, int y) { return CentreIn(x, y, 10, 120, 40, 140); },
-            blended);
+  CheckArea(
+      frame, "translucent", 6, 116, 44, 144, [](int x, int y) { return CentreIn(x, y, 10, 120, 40, 140); }, blended);
 
   // Shadow of radius 20 with blur 20: full inside radius 10, nothing beyond radius 30, falling in
   // between along the shadow texture's gradient (v from 0.5 inside to 0 outside). The ring is
@@ -134,7 +138,8 @@ void CheckScene(const Image& frame, const Image& checkerImage) {
   const double gradient[9] = {0, 9, 24, 45, 74, 111, 155, 205, 255};
   for (const double radius : {0.0, 5.0, 9.0, 15.0, 20.0, 25.0, 32.0, 40.0}) {
     for (const double angle : {0.3, 1.9, 4.0}) {
-      const int x = int(std::floor(250 + std::cos(angle) * radius)), y = int(std::floor(170 + std::sin(angle) * radius));
+      const int x = int(std::floor(250 + std::cos(angle) * radius)),
+                y = int(std::floor(170 + std::sin(angle) * radius));
       const double r = std::hypot(x + 0.5 - 250, y + 0.5 - 170);
       double alpha = 255;
       if (r >= 30) {
@@ -184,7 +189,8 @@ void SceneGame() {
   ScreenCapture::Request();
   System::Update();
   const Image small = ScreenCapture::GetFrame();
-  Check(small.size() == Point(200, 100), "size after resize " + std::to_string(small.width()) + "x" + std::to_string(small.height()));
+  Check(small.size() == Point(200, 100),
+        "size after resize " + std::to_string(small.width()) + "x" + std::to_string(small.height()));
   if (!small.isEmpty()) Check(small.at(199, 99) == kBackground, "background after resize");
 }
 

@@ -1,12 +1,12 @@
 // The named registry: registration, lazy loading, release and reload, duplicate and unknown
 // names, tag-wide operations and reloading on file changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "audio_helpers.hpp"
 #include "engine/asset/AssetService.hpp"
@@ -89,8 +89,7 @@ TEST(SoundAssetRegistry, DuplicateNamesFailAndKeepTheFirst) {
   EXPECT_FALSE(SoundAsset::Register(u"seDiary", Counting(&second, 2000)));
   ASSERT_EQ(log.entries.size(), 1u);
   EXPECT_EQ(log.entries[0].level, LogLevel::Fail);
-  EXPECT_EQ(log.entries[0].text,
-            "Sound アセット名 \"seDiary\" はすでに登録されています。違う名前を使用してください。");
+  EXPECT_EQ(log.entries[0].text, "Sound アセット名 \"seDiary\" はすでに登録されています。違う名前を使用してください。");
 
   const SoundAsset s(u"seDiary");
   s.play();

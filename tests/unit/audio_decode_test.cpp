@@ -118,13 +118,15 @@ namespace {
 std::filesystem::path SoundFile(const char* relative) {
   return std::filesystem::path(LANTERNFALL_SOURCE_DIR) / "assets/EngAssets/sound" / relative;
 }
-Wave DecodeFile(const std::filesystem::path& p) { return DecodeWave(std::make_shared<BinaryReader>(String::FromUtf8(p.string()))); }
+Wave DecodeFile(const std::filesystem::path& p) {
+  return DecodeWave(std::make_shared<BinaryReader>(String::FromUtf8(p.string())));
+}
 }  // namespace
 
 TEST(WaveDecoding, DecodesTheGamesMp3AndWaveFiles) {
-  const char* files[] = {"original/original/tsuki.mp3",        "original/original/kaze.wav",
-                         "se_old_pack00/paper01.wav",          "freeSound/game01/game01/button01b.mp3",
-                         "pocketsound/soundlogo38.mp3",        "se_old_pack00/puu40.wav"};
+  const char* files[] = {"original/original/tsuki.mp3", "original/original/kaze.wav",
+                         "se_old_pack00/paper01.wav",   "freeSound/game01/game01/button01b.mp3",
+                         "pocketsound/soundlogo38.mp3", "se_old_pack00/puu40.wav"};
   for (const char* f : files) {
     if (!std::filesystem::exists(SoundFile(f))) GTEST_SKIP() << "game sounds not generated yet: " << f;
     const Wave w = DecodeFile(SoundFile(f));
@@ -165,7 +167,8 @@ TEST(WaveDecoding, DecodesOggVorbisAndOpus) {
     AudioFormat format;
     uint32_t rate;
     std::size_t frames;
-  } cases[] = {{"tone_1khz_mono.ogg", AudioFormat::Ogg, 44100, 4410}, {"tone_1khz_mono.opus", AudioFormat::Opus, 48000, 4800}};
+  } cases[] = {{"tone_1khz_mono.ogg", AudioFormat::Ogg, 44100, 4410},
+               {"tone_1khz_mono.opus", AudioFormat::Opus, 48000, 4800}};
   for (const auto& c : cases) {
     const auto path = std::filesystem::path(LANTERNFALL_SOURCE_DIR) / "tests/data/audio" / c.file;
     auto reader = std::make_shared<BinaryReader>(String::FromUtf8(path.string()));

@@ -97,8 +97,7 @@ class LogRecorder {
 // steps the state machines as the sound thread would.
 class OfflineSound {
  public:
-  OfflineSound()
-      : service(varnel::SoundServiceOptions{false, false, [this] { return clockMs; }}) {
+  OfflineSound() : service(varnel::SoundServiceOptions{false, false, [this] { return clockMs; }}) {
     service.init();
     varnel::SetActiveSoundService(&service);
   }

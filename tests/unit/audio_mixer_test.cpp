@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/Mixer.hpp"
 #include "audio_helpers.hpp"
+#include "engine/audio/Mixer.hpp"
 
 using namespace varnel;
 using audiotest::MakeWave;

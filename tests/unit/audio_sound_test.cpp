@@ -237,12 +237,8 @@ TEST(SoundLoops, RangesAreClampedAndAnEndNotAfterTheBeginMeansTheEnd) {
     double begin, end;
     std::pair<int64_t, int64_t> frames;
   } cases[] = {
-      {0, 0, {0, 1000}},
-      {300 / r, 0, {300, 1000}},
-      {500 / r, 200 / r, {500, 1000}},
-      {-5, 400 / r, {0, 400}},
-      {2.0, 0, {999, 1000}},
-      {100 / r, 5.0, {100, 1000}},
+      {0, 0, {0, 1000}},       {300 / r, 0, {300, 1000}}, {500 / r, 200 / r, {500, 1000}},
+      {-5, 400 / r, {0, 400}}, {2.0, 0, {999, 1000}},     {100 / r, 5.0, {100, 1000}},
   };
   for (const auto& c : cases) {
     s.setLoop(true, c.begin, c.end);

@@ -46,7 +46,8 @@ TEST(SoundLive, FadesStreamsAndEndsOnTheirOwnThreads) {
   Sound music(MakeWave(44100, [](std::size_t i) { return static_cast<int>(i % 200) * 50; }));
   music.setLoop(true);
   music.play(0.1);
-  EXPECT_TRUE(WaitFor([&] { return live.service.voiceVolume(music.id()) == 1.0f; })) << "the sound thread finished the fade";
+  EXPECT_TRUE(WaitFor([&] { return live.service.voiceVolume(music.id()) == 1.0f; }))
+      << "the sound thread finished the fade";
   EXPECT_TRUE(WaitFor([&] { return music.samplesPlayed() > 30000; }));
   EXPECT_TRUE(WaitFor([&] { return music.samplesPlayed() < 20000; })) << "the loop went round";
   EXPECT_TRUE(music.isPlaying());

@@ -30,7 +30,9 @@ TEST(String, Utf8RoundTripAndInvalidInput) {
   const String s = String::FromUtf8("源真ゴシック ♪ \xF0\x9F\x8E\x84");
   EXPECT_EQ(s.length(), 11u);  // the emoji is a surrogate pair
   EXPECT_EQ(s.toUtf8(), "源真ゴシック ♪ \xF0\x9F\x8E\x84");
-  EXPECT_EQ(String::FromUtf8("a\xFF" "b"), String(u"a\uFFFDb"));
+  EXPECT_EQ(String::FromUtf8("a\xFF"
+                             "b"),
+            String(u"a\uFFFDb"));
   EXPECT_EQ(String::FromUtf8("\xE3\x81"), String(u"\uFFFD\uFFFD"));  // truncated sequence
 }
 
@@ -39,9 +41,16 @@ TEST(String, ParseIntDetectsTheBase) {
     const char16_t* text;
     int value;
   } cases[] = {
-      {u"0x1F", 31}, {u"  -12abc", -12}, {u"abc", 0},        {u"08", 0},
-      {u"010", 8},   {u"+7", 7},         {u"99999999999", 2147483647},
-      {u"-99999999999", -2147483647 - 1}, {u"", 0},           {u"0X10", 16},
+      {u"0x1F", 31},
+      {u"  -12abc", -12},
+      {u"abc", 0},
+      {u"08", 0},
+      {u"010", 8},
+      {u"+7", 7},
+      {u"99999999999", 2147483647},
+      {u"-99999999999", -2147483647 - 1},
+      {u"", 0},
+      {u"0X10", 16},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << String(c.text).toUtf8();
 }

@@ -1,8 +1,8 @@
 // The game archive as the build embeds it: every text in its format, every picture at its size
 // and frame grid, every sound decodable at its rate and length, and every character the game
 // draws present in the font that draws it.
-#include <gtest/gtest.h>
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <set>
@@ -47,9 +47,9 @@ TEST(Content, ArchiveMountsWithEveryEntry) {
 }
 
 TEST(Content, LineScriptFilesEndWithTheTerminatorAndNoLineEnd) {
-  std::vector<String> files = {u"EngAssets/Tips/config.txt", u"EngAssets/Diary/brokenRadio1to4.txt",
+  std::vector<String> files = {u"EngAssets/Tips/config.txt",      u"EngAssets/Diary/brokenRadio1to4.txt",
                                u"EngAssets/Diary/movedShelf.txt", u"EngAssets/trueend/ending.txt",
-                               u"EngAssets/badend/delay.txt", u"EngAssets/trueend/delay.txt"};
+                               u"EngAssets/badend/delay.txt",     u"EngAssets/trueend/delay.txt"};
   for (int d = 0; d <= 6; ++d) files.push_back(u"EngAssets/Diary/" + Format(d) + u".txt");
   for (const String& f : files) {
     const auto bytes = bytesOf(f);
@@ -122,16 +122,11 @@ TEST(Content, PicturesHaveTheirSizesAndFrameGrids) {
     int w, h;
     int frameW, frameH;
   } pictures[] = {
-      {u"EngAssets/circleLogo.png", 480, 480, 0, 0},
-      {u"EngAssets/titleLogo.png", 1000, 350, 0, 0},
-      {u"EngAssets/returnButton.png", 30, 24, 0, 0},
-      {u"EngAssets/calendar.png", 96, 140, 0, 0},
-      {u"EngAssets/room.png", 240, 152, 0, 0},
-      {u"EngAssets/furniture a1.png", 462, 730, 33, 73},
-      {u"EngAssets/character1.png", 297, 657, 33, 73},
-      {u"EngAssets/neighbor/0315rinjin1.png", 288, 160, 48, 32},
-      {u"EngAssets/stuffed_roll.png", 240, 2160, 0, 0},
-      {u"EngAssets/trueend/waku.png", 192, 132, 0, 0},
+      {u"EngAssets/circleLogo.png", 480, 480, 0, 0},    {u"EngAssets/titleLogo.png", 1000, 350, 0, 0},
+      {u"EngAssets/returnButton.png", 30, 24, 0, 0},    {u"EngAssets/calendar.png", 96, 140, 0, 0},
+      {u"EngAssets/room.png", 240, 152, 0, 0},          {u"EngAssets/furniture a1.png", 462, 730, 33, 73},
+      {u"EngAssets/character1.png", 297, 657, 33, 73},  {u"EngAssets/neighbor/0315rinjin1.png", 288, 160, 48, 32},
+      {u"EngAssets/stuffed_roll.png", 240, 2160, 0, 0}, {u"EngAssets/trueend/waku.png", 192, 132, 0, 0},
   };
   for (const auto& p : pictures) {
     const Image image(*archive().load(p.entry));
@@ -199,9 +194,14 @@ TEST(Content, EveryCharacterIsInTheFontThatDrawsIt) {
     return out.toUtf8();
   };
 
-  std::vector<String> body = {u"You never woke up again.", u"Please choose a Tip to display.",
-                              u"what should I do today?", u"should I choose the ?", u"Tip was unlocked.",
-                              u"0123456789 Locked", u"Start Tips Quit", u"123  EeAaTtiosnr",
+  std::vector<String> body = {u"You never woke up again.",
+                              u"Please choose a Tip to display.",
+                              u"what should I do today?",
+                              u"should I choose the ?",
+                              u"Tip was unlocked.",
+                              u"0123456789 Locked",
+                              u"Start Tips Quit",
+                              u"123  EeAaTtiosnr",
                               u"mondaytuesdaywednesdaythursdayfridaysaturdaysunday, december"};
   for (const char16_t* t : story::kItemNames) body.push_back(t);
   for (const char16_t* t : story::kItemDescriptions) body.push_back(t);
@@ -219,7 +219,8 @@ TEST(Content, EveryCharacterIsInTheFontThatDrawsIt) {
   EXPECT_EQ(missing(u"EngAssets/Font/LesliesHand.ttf", body), "");
   EXPECT_EQ(missing(u"EngAssets/Font/GenShinGothic-Normal.ttf",
                     {u"LOG", u"[Z]: Yes　[X]:No", u"Do you want to return to the main menu?",
-                     u"Do you want to skip the credits?", u"mondaytuesdaywednesdaythursdayfridaysaturdaysunday, december 0123456789"}),
+                     u"Do you want to skip the credits?",
+                     u"mondaytuesdaywednesdaythursdayfridaysaturdaysunday, december 0123456789"}),
             "");
   EXPECT_EQ(missing(u"EngAssets/Font/YomogiFont.ttf", {u"Presented by Tidewell", u"♪   "}), "");
   FT_Done_FreeType(ft);

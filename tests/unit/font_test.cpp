@@ -1,6 +1,8 @@
 // Fonts: family names from the name tables, creation and its messages, layout (line feeds,
 // tabs, first-glyph shift, widths), rendering into images, and the glyph atlas's shelves and
 // growth. Runs with no GPU: the atlas keeps its CPU copy and drawing only records.
+#include "engine/font/Font.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/VarnelEngine.hpp"
-#include "engine/font/Font.hpp"
 #include "engine/font/FontFace.hpp"
 #include "engine/font/FontService.hpp"
 #include "engine/font/GlyphAtlas.hpp"
@@ -29,7 +30,9 @@ const String kGothic = String::FromUtf8("源真ゴシック Normal");
 const String kYomogi = String::FromUtf8("よもぎフォント");
 const String kLeslie = u"LesliesHand";
 
-std::string FontPath(const char* file) { return std::string(LANTERNFALL_SOURCE_DIR) + "/assets/EngAssets/Font/" + file; }
+std::string FontPath(const char* file) {
+  return std::string(LANTERNFALL_SOURCE_DIR) + "/assets/EngAssets/Font/" + file;
+}
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,9 +103,9 @@ TEST(FontRegistry, FindsFamiliesByEveryNameTheyDeclare) {
     String name;
     bool found;
   } cases[] = {
-      {kGothic, true}, {kYomogi, true}, {kLeslie, true},
+      {kGothic, true},        {kYomogi, true},         {kLeslie, true},
       {u"lesliesHAND", true},  // ASCII letters compare without case
-      {u"LesliesHan", false},  {u"DejaVu Sans", false}, {String::FromUtf8("よもぎ"), false},
+      {u"LesliesHan", false}, {u"DejaVu Sans", false}, {String::FromUtf8("よもぎ"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(registry->hasFamily(c.name), c.found) << c.name.toUtf8();
 }
@@ -202,17 +205,17 @@ TEST_F(FontTest, LinesSpacesAndTabs) {
   const struct {
     const char16_t* text;
     double lineHeight;
-    int width;   // -1: not checked
+    int width;  // -1: not checked
     int height;
   } cases[] = {
-      {u"    ", 1.0, 4 * space, 40},       // spaces measure the sum of their advances
-      {u"\t", 1.0, 8 * space, 40},         // a tab is eight spaces
+      {u"    ", 1.0, 4 * space, 40},  // spaces measure the sum of their advances
+      {u"\t", 1.0, 8 * space, 40},    // a tab is eight spaces
       {u"\t\t", 1.0, 16 * space, 40},
-      {u"ab\t", 1.0, 8 * space, 40},       // to the next stop, not eight spaces further
-      {u"A\nB", 1.0, -1, 80},              // two line spacings
+      {u"ab\t", 1.0, 8 * space, 40},  // to the next stop, not eight spaces further
+      {u"A\nB", 1.0, -1, 80},         // two line spacings
       {u"A\nB", 1.5, -1, 120},
-      {u"A\n", 1.0, -1, 40},               // a final line feed starts no line
-      {u"\n\n", 1.0, 0, 80},             // lines are counted at the unit after a line feed
+      {u"A\n", 1.0, -1, 40},  // a final line feed starts no line
+      {u"\n\n", 1.0, 0, 80},  // lines are counted at the unit after a line feed
       {u"", 1.0, 0, 40},
   };
   for (const auto& c : cases) {
@@ -241,7 +244,7 @@ TEST_F(FontTest, OverwriteShiftsTheFirstGlyphAndClipsAtTheEdge) {
   EXPECT_EQ(r, Rect(30, 10, font(u"A\nB").region().w, 2 * spacing));
   const Ink first = InkIn(image, 10, 10 + spacing);
   const Ink second = InkIn(image, 10 + spacing, 10 + 2 * spacing);
-  EXPECT_EQ(first.left, 30);   // each line's ink starts at the position, whatever the bearing
+  EXPECT_EQ(first.left, 30);  // each line's ink starts at the position, whatever the bearing
   EXPECT_EQ(second.left, 30);
   EXPECT_GE(second.top, 10 + spacing);
   // Pixels under a glyph take the colour, coverage in alpha; nothing is blended.
@@ -364,7 +367,8 @@ bool Overlap(const Glyph& a, const Glyph& b) {
 }  // namespace
 
 TEST(GlyphAtlas, InitialHeightsBySize) {
-  for (auto [size, height] : {std::pair{1, 160}, {16, 160}, {17, 256}, {32, 256}, {33, 384}, {64, 384}, {65, 512}, {128, 512}})
+  for (auto [size, height] :
+       {std::pair{1, 160}, {16, 160}, {17, 256}, {32, 256}, {33, 384}, {64, 384}, {65, 512}, {128, 512}})
     EXPECT_EQ(GlyphAtlas::InitialHeight(size), height) << size;
 }
 

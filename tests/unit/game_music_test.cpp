@@ -73,7 +73,8 @@ TEST(ArchiveSound, RegisteredEntriesLoadOnLookup) {
   OfflineSound out;
   CAsset registry;
   SetActiveAssetService(&registry);
-  EXPECT_TRUE(SoundAsset::Register(u"seDiary", registerArchiveSound(u"/1010", u"EngAssets/sound/se_old_pack00/paper01.wav")));
+  EXPECT_TRUE(
+      SoundAsset::Register(u"seDiary", registerArchiveSound(u"/1010", u"EngAssets/sound/se_old_pack00/paper01.wav")));
   EXPECT_TRUE(SoundAsset::Register(u"seNone", registerArchiveSound(u"/1010", u"EngAssets/sound/none.wav")));
   EXPECT_FALSE(SoundAsset(u"seDiary").isEmpty());
   EXPECT_TRUE(SoundAsset(u"seNone").isEmpty());

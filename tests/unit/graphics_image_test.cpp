@@ -151,7 +151,9 @@ TEST(ImageDecoding, PngLayoutsBecomeStraightRGBA) {
       {"rgb 16 reduced to 8",
        {1, 1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}}},
        {{0x12, 0xAB, 0xFF, 255}}},
-      {"grey 1 bit expanded", {3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0b10100000}}}, {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+      {"grey 1 bit expanded",
+       {3, 1, 1, PNG_COLOR_TYPE_GRAY, {{0b10100000}}},
+       {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
       {"grey 4 bit", {2, 1, 4, PNG_COLOR_TYPE_GRAY, {{0x5F}}}, {{0x55, 0x55, 0x55, 255}, {255, 255, 255, 255}}},
       {"grey alpha", {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {{90, 40}}}, {{90, 90, 90, 40}}},
       {"grey with transparent value",
@@ -194,7 +196,7 @@ TEST(ImageDecoding, PngGammaChunkIsCorrectedForAScreenGammaOf2_2) {
 TEST(ImageDecoding, OtherFormatsThroughTheirLibraries) {
   // 4 x 2: a red, green, blue, white row and a row of greys with varying alpha.
   Image source(4, 2);
-  const Color pixels[8] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 255, 255},
+  const Color pixels[8] = {{255, 0, 0, 255},     {0, 255, 0, 255},     {0, 0, 255, 255}, {255, 255, 255, 255},
                            {100, 100, 100, 255}, {100, 100, 100, 128}, {200, 50, 0, 64}, {0, 0, 0, 0}};
   std::copy(std::begin(pixels), std::end(pixels), source.data());
 
@@ -277,8 +279,8 @@ Bytes ReadFile(const std::string& path) {
 }
 // Where `what` first appears; the test's own files always hold it.
 std::size_t Find(const Bytes& b, std::string_view what) {
-  const auto it = std::search(b.begin(), b.end(), what.begin(), what.end(),
-                              [](uint8_t x, char y) { return x == uint8_t(y); });
+  const auto it =
+      std::search(b.begin(), b.end(), what.begin(), what.end(), [](uint8_t x, char y) { return x == uint8_t(y); });
   EXPECT_NE(it, b.end());
   return std::size_t(it - b.begin());
 }
@@ -345,8 +347,8 @@ Bytes TiffDeclaring(uint32_t w, uint32_t h) {
   Bytes out = {'I', 'I', 42, 0, 8, 0, 0, 0, uint8_t(std::size(entries)), 0};
   for (const auto& e : entries) {
     const uint32_t v = e.tag == 273 ? dataAt : e.value;
-    const uint8_t entry[12] = {uint8_t(e.tag), uint8_t(e.tag >> 8), uint8_t(e.type), 0, 1, 0, 0, 0,
-                               uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    const uint8_t entry[12] = {uint8_t(e.tag),  uint8_t(e.tag >> 8), uint8_t(e.type), 0, 1, 0, 0, 0, uint8_t(v),
+                               uint8_t(v >> 8), uint8_t(v >> 16),    uint8_t(v >> 24)};
     out.insert(out.end(), std::begin(entry), std::end(entry));
   }
   out.insert(out.end(), {0, 0, 0, 0, 0x80});
@@ -368,8 +370,11 @@ TEST(ImageDecoding, OversizedPicturesAreRefusedFromTheirHeaders) {
     uint32_t w, h;
     bool refused;
     bool webp;
-  } sizes[] = {{4096, 4096, false, true}, {4097, 4096, true, true},   {1, 16385, true, false},
-               {16384, 1, false, true},   {16384, 1025, true, true}};
+  } sizes[] = {{4096, 4096, false, true},
+               {4097, 4096, true, true},
+               {1, 16385, true, false},
+               {16384, 1, false, true},
+               {16384, 1025, true, true}};
   for (const auto& [format, make] : formats) {
     for (const auto& c : sizes) {
       if (std::string_view(format) == "webp" && !c.webp) continue;
@@ -377,10 +382,11 @@ TEST(ImageDecoding, OversizedPicturesAreRefusedFromTheirHeaders) {
       Log::SetObserver([&](LogLevel, const String& text) { messages.push_back(text); });
       const Image image = Decode(make(c.w, c.h));
       Log::SetObserver(nullptr);
-      const String refusal = String::FromUtf8("Image のサイズ " + std::to_string(c.w) + "x" + std::to_string(c.h) +
-                                              " が大きすぎます。");
+      const String refusal =
+          String::FromUtf8("Image のサイズ " + std::to_string(c.w) + "x" + std::to_string(c.h) + " が大きすぎます。");
       const bool logged = std::find(messages.begin(), messages.end(), refusal) != messages.end();
-      EXPECT_EQ(logged, c.refused) << format << " " << c.w << " x " << c.h << (messages.empty() ? "" : " " + messages[0].toUtf8());
+      EXPECT_EQ(logged, c.refused) << format << " " << c.w << " x " << c.h
+                                   << (messages.empty() ? "" : " " + messages[0].toUtf8());
       if (c.refused) {
         EXPECT_TRUE(image.isEmpty()) << format << " " << c.w << " x " << c.h;
       }

@@ -53,8 +53,13 @@ class Graphics2DTest : public testing::Test {
 TEST_F(Graphics2DTest, FreshListCarriesEveryStateAndEndsWithTheFirstSegment) {
   const auto& c = renderer->commands();
   ASSERT_EQ(c.size(), kPrefixLength);
-  const Kind expected[] = {Kind::Null, Kind::SetTransform, Kind::SetDepth, Kind::SetBlendState,
-                           Kind::SetRasterizerState, Kind::SetDepthStencilState, Kind::SetStencilReference,
+  const Kind expected[] = {Kind::Null,
+                           Kind::SetTransform,
+                           Kind::SetDepth,
+                           Kind::SetBlendState,
+                           Kind::SetRasterizerState,
+                           Kind::SetDepthStencilState,
+                           Kind::SetStencilReference,
                            Kind::SetScissorRect};
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(c[i].kind, expected[i]) << i;
   EXPECT_EQ(c[3].payload[0], 0x22082629u);
@@ -276,7 +281,10 @@ TEST_F(Graphics2DTest, TexturedQuadsAndRegionsWriteTheirRectanglesAndUv) {
       {"draw", [&] { return t.draw(); }, {0, 0, 40, 20}, {0, 0, 1, 1}},
       {"drawAt", [&] { return t.drawAt(100, 50); }, {80, 40, 40, 20}, {0, 0, 1, 1}},
       {"region", [&] { return t(10, 5, 20, 10).draw(1, 2); }, {1, 2, 20, 10}, {0.25f, 0.25f, 0.75f, 0.75f}},
-      {"scaled region", [&] { return t(0, 0, 20, 20).scale(2, 0.5).drawAt(50, 50); }, {30, 45, 40, 10}, {0, 0, 0.5f, 1}},
+      {"scaled region",
+       [&] { return t(0, 0, 20, 20).scale(2, 0.5).drawAt(50, 50); },
+       {30, 45, 40, 10},
+       {0, 0, 0.5f, 1}},
       {"scaled texture", [&] { return t.scale(0.5).draw(3, 4); }, {3, 4, 20, 10}, {0, 0, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -285,9 +293,12 @@ TEST_F(Graphics2DTest, TexturedQuadsAndRegionsWriteTheirRectanglesAndUv) {
     renderer->flush();
     ASSERT_EQ(gpu->draws.size(), 1u) << c.name;
     const Vertex2D* v = &gpu->vertices[gpu->draws[0].baseVertex];
-    const float l = float(c.rect.x), tp = float(c.rect.y), r = float(c.rect.x + c.rect.w), b = float(c.rect.y + c.rect.h);
-    const float expected[4][4] = {{l, tp, c.uv.left, c.uv.top}, {r, tp, c.uv.right, c.uv.top},
-                                  {l, b, c.uv.left, c.uv.bottom}, {r, b, c.uv.right, c.uv.bottom}};
+    const float l = float(c.rect.x), tp = float(c.rect.y), r = float(c.rect.x + c.rect.w),
+                b = float(c.rect.y + c.rect.h);
+    const float expected[4][4] = {{l, tp, c.uv.left, c.uv.top},
+                                  {r, tp, c.uv.right, c.uv.top},
+                                  {l, b, c.uv.left, c.uv.bottom},
+                                  {r, b, c.uv.right, c.uv.bottom}};
     for (int i = 0; i < 4; ++i) {
       EXPECT_FLOAT_EQ(v[i].x, expected[i][0]) << c.name << i;
       EXPECT_FLOAT_EQ(v[i].y, expected[i][1]) << c.name << i;

@@ -266,7 +266,8 @@ TEST(FileArchive, CorruptArchivesNeverReadOutOfBounds) {
 TEST(Vrapack, PackedFoldersReadBackByteForByte) {
   ScratchDir dir;
   WriteFile(dir / "src/EngAssets/furniture a1.png", B("\x89PNG spaces"));
-  WriteFile(dir / "src/EngAssets/Diary/0.txt", B("\xEF\xBB\xBF" "day 0\r\n"));
+  WriteFile(dir / "src/EngAssets/Diary/0.txt", B("\xEF\xBB\xBF"
+                                                 "day 0\r\n"));
   WriteFile(dir / "src/EngAssets/Diary/10.txt", B("day 10"));
   WriteFile(dir / "src/Zeta/empty.bin", Bytes{});
   WriteFile(dir / "src/\xE6\x97\xA5\xE6\x9C\xAC/Caf\xC3\xA9.TXT", B("utf-8 name"));
@@ -338,7 +339,7 @@ TEST(Vrapack, EmptyFolderAndPrefix) {
 
   WriteFile(dir / "tex/Circle4.png", B("c"));
   ASSERT_EQ(RunQuiet(std::string(LANTERNFALL_VRAPACK) + " --prefix engine_textures/ " + Quote(dir / "tex") + " " +
-                Quote(dir / "t.vra")),
+                     Quote(dir / "t.vra")),
             0);
   FileArchive t(dir.path("t.vra"));
   EXPECT_EQ(t.names(), std::vector<String>{u"engine_textures/circle4.png"});
@@ -356,7 +357,7 @@ TEST(Vrapack, NamesThatCannotBeStoredStopIt) {
   WriteFile(dir / "long/x", B("1"));
   const auto packLong = [&](std::size_t prefixLength) {
     return RunQuiet(pack + "--prefix " + std::string(prefixLength, 'p') + " " + Quote(dir / "long") + " " +
-               Quote(dir / "l.vra"));
+                    Quote(dir / "l.vra"));
   };
   EXPECT_EQ(packLong(4096), 1);
   EXPECT_EQ(packLong(4095), 0);

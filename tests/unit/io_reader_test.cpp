@@ -302,10 +302,8 @@ TEST(FileSystem, ResourceAndOrdinaryPaths) {
     bool exists, isFile, isResource;
     int64_t size;
   } cases[] = {
-      {u"/64000", true, true, true, tableSize},
-      {u"/9999", false, false, false, 0},
-      {dir.path("f.bin"), true, true, false, 5},
-      {dir.path(""), true, false, false, 0},
+      {u"/64000", true, true, true, tableSize},   {u"/9999", false, false, false, 0},
+      {dir.path("f.bin"), true, true, false, 5},  {dir.path(""), true, false, false, 0},
       {dir.path("none"), false, false, false, 0},
   };
   for (const auto& c : cases) {

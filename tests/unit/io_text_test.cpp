@@ -36,10 +36,18 @@ TEST(TextReader, DetectsAndReadsLines) {
     std::vector<String> lines;
     String all;
   } cases[] = {
-      {"UTF-8 with mark and CR LF", B("\xEF\xBB\xBFone\r\ntwo\r\n"), CharacterEncoding::UTF8, 3, {u"one", u"two"},
+      {"UTF-8 with mark and CR LF",
+       B("\xEF\xBB\xBFone\r\ntwo\r\n"),
+       CharacterEncoding::UTF8,
+       3,
+       {u"one", u"two"},
        u"one\ntwo\n"},
       {"Shift-JIS without mark", B("\x82\xA0"), CharacterEncoding::Ansi, 0, {u"あ"}, u"あ"},
-      {"Shift-JIS lines", B("\x93\xFA\x96\x7B\r\n\x81\x60\x87\x40\n"), CharacterEncoding::Ansi, 0, {u"日本", u"～①"},
+      {"Shift-JIS lines",
+       B("\x93\xFA\x96\x7B\r\n\x81\x60\x87\x40\n"),
+       CharacterEncoding::Ansi,
+       0,
+       {u"日本", u"～①"},
        u"日本\n～①"},
       {"empty", B(""), CharacterEncoding::UTF8, 0, {}, u""},
       {"a, two LFs, b", B("a\n\nb"), CharacterEncoding::UTF8, 0, {u"a", u"", u"b"}, u"a\n\nb"},
@@ -47,14 +55,35 @@ TEST(TextReader, DetectsAndReadsLines) {
       {"bare CR dropped anywhere", B("a\rb\r\n\rc"), CharacterEncoding::UTF8, 0, {u"ab", u"c"}, u"ab\nc"},
       {"4-byte UTF-8 reads as ?", B("x\xF0\x9F\x98\x80y"), CharacterEncoding::UTF8, 0, {u"x?y"}, u"x?y"},
       {"2 and 3 byte UTF-8", B("\xC3\xA9\xE3\x81\x82"), CharacterEncoding::UTF8, 0, {u"éあ"}, u"éあ"},
-      {"UTF-16LE", B(std::string("\xFF\xFE" "a\0\n\0\x42\x30", 8)), CharacterEncoding::UTF16LE, 2, {u"a", u"あ"},
+      {"UTF-16LE",
+       B(std::string("\xFF\xFE"
+                     "a\0\n\0\x42\x30",
+                     8)),
+       CharacterEncoding::UTF16LE,
+       2,
+       {u"a", u"あ"},
        u"a\nあ"},
-      {"UTF-16BE", B(std::string("\xFE\xFF\0a\0\r\0\n\x30\x42", 10)), CharacterEncoding::UTF16BE, 2, {u"a", u"あ"},
+      {"UTF-16BE",
+       B(std::string("\xFE\xFF\0a\0\r\0\n\x30\x42", 10)),
+       CharacterEncoding::UTF16BE,
+       2,
+       {u"a", u"あ"},
        u"a\nあ"},
-      {"UTF-16 odd last byte", B(std::string("\xFF\xFE" "a\0b", 5)), CharacterEncoding::UTF16LE, 2, {u"a"}, u"a"},
+      {"UTF-16 odd last byte",
+       B(std::string("\xFF\xFE"
+                     "a\0b",
+                     5)),
+       CharacterEncoding::UTF16LE,
+       2,
+       {u"a"},
+       u"a"},
       {"sequence cut by the end passes as UTF-8", B("ok\xE3\x81"), CharacterEncoding::UTF8, 0, {u"ok"}, u"ok"},
       {"bad continuation is ANSI", B("\xE3\x20\x42"), CharacterEncoding::Ansi, 0, {u"\uFFFD B"}, u"\uFFFD B"},
-      {"C0 lead is ANSI (half-width katakana)", B("\xC0\x80"), CharacterEncoding::Ansi, 0, {u"\uFF80\uFFFD"},
+      {"C0 lead is ANSI (half-width katakana)",
+       B("\xC0\x80"),
+       CharacterEncoding::Ansi,
+       0,
+       {u"\uFF80\uFFFD"},
        u"\uFF80\uFFFD"},
       {"FE is ANSI", B("a\xFE"), CharacterEncoding::Ansi, 0, {u"a\uFFFD"}, u"a\uFFFD"},
       {"lone Shift-JIS lead at the end", B("a\x82"), CharacterEncoding::Ansi, 0, {u"a\uFFFD"}, u"a\uFFFD"},
@@ -78,10 +107,16 @@ TEST(TextReader, DetectsAndReadsLines) {
 
 TEST(TextReader, GivenEncodingRulesTheBytes) {
   // A stray continuation byte ends a line (readChar gives 0); readAll stops there.
-  TextReader utf8 = Over(B("ab\x80" "cd\n"), CharacterEncoding::UTF8);
+  TextReader utf8 = Over(B("ab\x80"
+                           "cd\n"),
+                         CharacterEncoding::UTF8);
   EXPECT_EQ(utf8.bomLength(), 0);
   EXPECT_EQ(Lines(utf8), (std::vector<String>{u"ab", u"cd"}));
-  EXPECT_EQ(Over(B("ab\x80" "cd\n"), CharacterEncoding::UTF8).readAll(), String(u"ab"));
+  EXPECT_EQ(Over(B("ab\x80"
+                   "cd\n"),
+                 CharacterEncoding::UTF8)
+                .readAll(),
+            String(u"ab"));
   // A zero byte stops readAll too.
   EXPECT_EQ(Over(B(std::string("ab\0cd", 5)), CharacterEncoding::UTF8).readAll(), String(u"ab"));
   // The mark is skipped only when it matches the family of the given encoding.
@@ -180,9 +215,14 @@ TEST(TextWriter, EncodingsAndMarks) {
     bool bom;
     Bytes bytes;
   } cases[] = {
-      {"UTF-8 with mark", CharacterEncoding::UTF8, true, B("\xEF\xBB\xBF" "a\n\xE3\x81\x82")},
+      {"UTF-8 with mark", CharacterEncoding::UTF8, true,
+       B("\xEF\xBB\xBF"
+         "a\n\xE3\x81\x82")},
       {"UTF-8 without mark", CharacterEncoding::UTF8, false, B("a\n\xE3\x81\x82")},
-      {"UTF-16LE", CharacterEncoding::UTF16LE, true, B(std::string("\xFF\xFE" "a\0\n\0\x42\x30", 8))},
+      {"UTF-16LE", CharacterEncoding::UTF16LE, true,
+       B(std::string("\xFF\xFE"
+                     "a\0\n\0\x42\x30",
+                     8))},
       {"UTF-16BE", CharacterEncoding::UTF16BE, true, B(std::string("\xFE\xFF\0a\0\n\x30\x42", 8))},
       {"ANSI: CR LF, no mark", CharacterEncoding::Ansi, true, B("a\r\n\x82\xA0")},
   };
@@ -222,7 +262,9 @@ TEST(TextWriter, AppendKeepsTheFilesEncoding) {
     EXPECT_EQ(w.encoding(), CharacterEncoding::UTF16LE);
     w.write(u"b");  // no second mark
   }
-  EXPECT_EQ(ReadFile(dir / "log/le.txt"), B(std::string("\xFF\xFE" "a\0b\0", 6)));
+  EXPECT_EQ(ReadFile(dir / "log/le.txt"), B(std::string("\xFF\xFE"
+                                                        "a\0b\0",
+                                                        6)));
   {
     TextWriter w(dir.path("log/new.txt"), OpenMode::Append, CharacterEncoding::UTF16BE, true);
     EXPECT_EQ(w.encoding(), CharacterEncoding::UTF8);  // nothing to keep: UTF-8

@@ -1,13 +1,11 @@
 // Window and input pieces that need no window: key translation, the any-key set, centring in
 // the work area, the second-instance marker, the engine's sleep.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <set>
-
-#include <unistd.h>
 
 #include "engine/core/System.hpp"
 #include "engine/platform/Input.hpp"
@@ -23,12 +21,18 @@ TEST(VirtualKeys, SdlKeysBecomeWin32Codes) {
     SDL_Scancode scan;
     uint8_t vk;
   } cases[] = {
-      {SDLK_q, SDL_SCANCODE_Q, 0x51},          {SDLK_z, SDL_SCANCODE_Z, 0x5A},
-      {SDLK_x, SDL_SCANCODE_X, 0x58},          {SDLK_F4, SDL_SCANCODE_F4, 0x73},
-      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B}, {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0x2C},
-      {SDLK_0, SDL_SCANCODE_0, 0x30},          {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
-      {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},    {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0xA2},
-      {SDLK_F12, SDL_SCANCODE_F12, 0x7B},      {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
+      {SDLK_q, SDL_SCANCODE_Q, 0x51},
+      {SDLK_z, SDL_SCANCODE_Z, 0x5A},
+      {SDLK_x, SDL_SCANCODE_X, 0x58},
+      {SDLK_F4, SDL_SCANCODE_F4, 0x73},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
+      {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 0x2C},
+      {SDLK_0, SDL_SCANCODE_0, 0x30},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+      {SDLK_KP_5, SDL_SCANCODE_KP_5, 0x65},
+      {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0xA2},
+      {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+      {SDLK_SLASH, SDL_SCANCODE_SLASH, 0xBF},
       {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromSdl(c.key, c.scan), c.vk) << SDL_GetKeyName(c.key);

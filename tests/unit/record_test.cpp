@@ -54,10 +54,10 @@ class LogCapture {
 struct EncoderLog {
   std::mutex mutex;
   std::condition_variable changed;
-  bool openReleased = true;   // open waits until this is true
+  bool openReleased = true;  // open waits until this is true
   bool openFails = false;
-  int failWriteAt = -1;       // the write (0-based) that fails
-  std::vector<int> frames;    // first byte of each frame written
+  int failWriteAt = -1;     // the write (0-based) that fails
+  std::vector<int> frames;  // first byte of each frame written
   int opens = 0, closes = 0;
   VideoFormat format;
 
@@ -318,12 +318,14 @@ void checkEncoder(std::unique_ptr<IVideoEncoder> encoder, const std::string& cod
   ASSERT_TRUE(encoder->open(file, format, error)) << error;
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(encoder->write(frame.data(), error)) << error;
   ASSERT_TRUE(encoder->close(error)) << error;
-  const std::string facts = run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                                "stream=codec_name,width,height,nb_read_frames,r_frame_rate -of csv=p=0 '" + file + "'");
+  const std::string facts =
+      run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+          "stream=codec_name,width,height,nb_read_frames,r_frame_rate -of csv=p=0 '" +
+          file + "'");
   EXPECT_EQ(facts, codec + ",64,48,60/1,30\n");
   // The first pixel of the decoded picture: blue, since the rows were stored bottom first.
-  const std::string pixel = run("ffmpeg -v error -i '" + file +
-                                "' -frames:v 1 -vf crop=2:2:2:2 -f rawvideo -pix_fmt rgb24 - | od -An -tu1");
+  const std::string pixel =
+      run("ffmpeg -v error -i '" + file + "' -frames:v 1 -vf crop=2:2:2:2 -f rawvideo -pix_fmt rgb24 - | od -An -tu1");
   int r = -1, g = -1, b = -1;
   ASSERT_EQ(std::sscanf(pixel.c_str(), "%d %d %d", &r, &g, &b), 3) << pixel;
   EXPECT_NEAR(r, 20, 24);

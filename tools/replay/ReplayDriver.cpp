@@ -119,14 +119,24 @@ class Replayer {
         case ReplayStep::Kind::KeyDown:
           shared.keys[s.key] = 1;
           // The window procedure's flags for the same press.
-          if (s.key == varnel::VK::LButton) raise(ExitEvent::LeftClick);
-          else if (s.key == varnel::VK::Escape) raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
-          else if (s.key > 7) raise(ExitEvent::AnyKey);
+          if (s.key == varnel::VK::LButton)
+            raise(ExitEvent::LeftClick);
+          else if (s.key == varnel::VK::Escape)
+            raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+          else if (s.key > 7)
+            raise(ExitEvent::AnyKey);
           break;
-        case ReplayStep::Kind::KeyUp: shared.keys[s.key] = 0; break;
-        case ReplayStep::Kind::Wheel: shared.wheel.fetch_add(s.notches); break;
-        case ReplayStep::Kind::Close: raise(ExitEvent::CloseButton); break;
-        case ReplayStep::Kind::Shot: break;
+        case ReplayStep::Kind::KeyUp:
+          shared.keys[s.key] = 0;
+          break;
+        case ReplayStep::Kind::Wheel:
+          shared.wheel.fetch_add(s.notches);
+          break;
+        case ReplayStep::Kind::Close:
+          raise(ExitEvent::CloseButton);
+          break;
+        case ReplayStep::Kind::Shot:
+          break;
       }
     }
   }

@@ -14,11 +14,11 @@ namespace lanternfall::replay {
 struct ReplayStep {
   enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close };
   Kind kind = Kind::Move;
-  int x = 0, y = 0;     // Move
-  uint8_t key = 0;      // KeyDown / KeyUp: a virtual-key code (1 is the left button)
-  int notches = 0;      // Wheel, positive toward the user
-  std::string name;     // Shot
-  int line = 0;         // where it came from, for messages
+  int x = 0, y = 0;  // Move
+  uint8_t key = 0;   // KeyDown / KeyUp: a virtual-key code (1 is the left button)
+  int notches = 0;   // Wheel, positive toward the user
+  std::string name;  // Shot
+  int line = 0;      // where it came from, for messages
 };
 
 // Steps by the frame they apply to, in the order they apply within that frame: the releases

@@ -133,8 +133,10 @@ int main(int argc, char** argv) {
   std::string prefix;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) prefix = argv[++i];
-    else args.emplace_back(argv[i]);
+    if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc)
+      prefix = argv[++i];
+    else
+      args.emplace_back(argv[i]);
   }
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: vrapack [--prefix PREFIX] SRC_DIR OUT_FILE\n");

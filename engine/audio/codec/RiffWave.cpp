@@ -58,9 +58,15 @@ void Convert(const uint8_t* src, std::size_t frames, const FmtChunk& fmt, WaveSa
     for (int c = 0; c < fmt.channels; ++c) {
       const uint8_t* s = src + c * bytes;
       switch (fmt.bitsPerSample) {
-        case 8: v[c] = static_cast<int16_t>((s[0] - 128) * 256); break;
-        case 16: v[c] = static_cast<int16_t>(Le16(s)); break;
-        case 24: v[c] = static_cast<int16_t>(Le16(s + 1)); break;
+        case 8:
+          v[c] = static_cast<int16_t>((s[0] - 128) * 256);
+          break;
+        case 16:
+          v[c] = static_cast<int16_t>(Le16(s));
+          break;
+        case 24:
+          v[c] = static_cast<int16_t>(Le16(s + 1));
+          break;
         default: {
           float f;
           std::memcpy(&f, s, 4);

@@ -45,7 +45,8 @@ Wave DecodeVorbis(IReader& reader) {
   std::size_t written = 0;
   int section = 0;
   while (written < wave.size()) {
-    const long got = ov_read(&vf, reinterpret_cast<char*>(pcm.data()), static_cast<int>(pcm.size() * 2), 0, 2, 1, &section);
+    const long got =
+        ov_read(&vf, reinterpret_cast<char*>(pcm.data()), static_cast<int>(pcm.size() * 2), 0, 2, 1, &section);
     if (got == OV_HOLE) continue;
     if (got < 0) {
       Log::Message(LogLevel::Fail, kVorbisFailed, got);
@@ -53,7 +54,8 @@ Wave DecodeVorbis(IReader& reader) {
       return {};
     }
     if (got == 0) break;
-    const std::size_t frames = std::min<std::size_t>(static_cast<std::size_t>(got) / (2 * channels), wave.size() - written);
+    const std::size_t frames =
+        std::min<std::size_t>(static_cast<std::size_t>(got) / (2 * channels), wave.size() - written);
     // Channels beyond the first two (surround files) are dropped.
     for (std::size_t i = 0; i < frames; ++i) {
       const int16_t l = pcm[i * channels];

@@ -42,8 +42,10 @@ String DecodeName(const FT_SfntName& name) {
       out.push_back(char16_t((name.string[i] << 8) | name.string[i + 1]));
   } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
     for (FT_UInt i = 0; i < name.string_len; ++i)
-      if (name.string[i] < 0x80) out.push_back(char16_t(name.string[i]));
-      else return {};
+      if (name.string[i] < 0x80)
+        out.push_back(char16_t(name.string[i]));
+      else
+        return {};
   }
   return out;
 }
@@ -83,8 +85,12 @@ class FreeTypeSizedFace final : public ISizedFace {
  public:
   FreeTypeSizedFace(FT_Face face, std::shared_ptr<const std::vector<uint8_t>> bytes, const FaceRequest& request,
                     bool faceBold, bool faceItalic)
-      : face_(face), bytes_(std::move(bytes)), cellHeight_(request.cellHeight), antialiased_(request.antialiased),
-        emboldenGlyphs_(request.bold && !faceBold), slantGlyphs_(request.italic && !faceItalic) {
+      : face_(face),
+        bytes_(std::move(bytes)),
+        cellHeight_(request.cellHeight),
+        antialiased_(request.antialiased),
+        emboldenGlyphs_(request.bold && !faceBold),
+        slantGlyphs_(request.italic && !faceItalic) {
     // The cell (Windows ascent + descent) is what the requested height measures, not the em.
     FT_Long asc = 0, desc = 0;
     if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
@@ -218,8 +224,8 @@ class FreeTypeRegistry final : public IFontRegistry {
     if (!entry) return nullptr;
     FT_Face face = openFace(files_[entry->file], entry->index);
     if (!face) return nullptr;
-    auto sized = std::make_unique<FreeTypeSizedFace>(face, files_[entry->file].bytes, request, entry->bold,
-                                                     entry->italic);
+    auto sized =
+        std::make_unique<FreeTypeSizedFace>(face, files_[entry->file].bytes, request, entry->bold, entry->italic);
     if (!sized->ok()) return nullptr;
     return sized;
   }

@@ -51,40 +51,64 @@ GLuint Compile(GLenum type, uint32_t resource) {
 
 GLenum BlendFactor(uint8_t f) {
   switch (f) {
-    case 1: return GL_ZERO;
-    case 2: return GL_ONE;
-    case 3: return GL_SRC_COLOR;
-    case 4: return GL_ONE_MINUS_SRC_COLOR;
-    case 5: return GL_SRC_ALPHA;
-    case 6: return GL_ONE_MINUS_SRC_ALPHA;
-    case 7: return GL_DST_ALPHA;
-    case 8: return GL_ONE_MINUS_DST_ALPHA;
-    case 9: return GL_DST_COLOR;
-    case 10: return GL_ONE_MINUS_DST_COLOR;
-    case 11: return GL_SRC_ALPHA_SATURATE;
-    case 14: return GL_CONSTANT_COLOR;
-    case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
-    default: return GL_ONE;
+    case 1:
+      return GL_ZERO;
+    case 2:
+      return GL_ONE;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+      return GL_SRC_ALPHA_SATURATE;
+    case 14:
+      return GL_CONSTANT_COLOR;
+    case 15:
+      return GL_ONE_MINUS_CONSTANT_COLOR;
+    default:
+      return GL_ONE;
   }
 }
 
 GLenum BlendOp(uint8_t op) {
   switch (op) {
-    case 2: return GL_FUNC_SUBTRACT;
-    case 3: return GL_FUNC_REVERSE_SUBTRACT;
-    case 4: return GL_MIN;
-    case 5: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case 2:
+      return GL_FUNC_SUBTRACT;
+    case 3:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case 4:
+      return GL_MIN;
+    case 5:
+      return GL_MAX;
+    default:
+      return GL_FUNC_ADD;
   }
 }
 
 GLint AddressMode(uint8_t mode) {
   switch (mode) {
-    case 2: return GL_MIRRORED_REPEAT;
-    case 3: return GL_CLAMP_TO_EDGE;
-    case 4: return GL_CLAMP_TO_BORDER;
-    case 5: return GL_CLAMP_TO_EDGE;  // mirror once: not in GL 3.3
-    default: return GL_REPEAT;
+    case 2:
+      return GL_MIRRORED_REPEAT;
+    case 3:
+      return GL_CLAMP_TO_EDGE;
+    case 4:
+      return GL_CLAMP_TO_BORDER;
+    case 5:
+      return GL_CLAMP_TO_EDGE;  // mirror once: not in GL 3.3
+    default:
+      return GL_REPEAT;
   }
 }
 
@@ -286,8 +310,7 @@ class GLRenderer2DBackend final : public IRenderer2DBackend {
  private:
   void* map(GLenum target, std::size_t offset, std::size_t size, bool discard) {
     glBindBuffer(target, target == GL_ARRAY_BUFFER ? vbo_ : ibo_);
-    const GLbitfield access =
-        GL_MAP_WRITE_BIT | (discard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
+    const GLbitfield access = GL_MAP_WRITE_BIT | (discard ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
     return glMapBufferRange(target, GLintptr(offset), GLsizeiptr(size), access);
   }
 
@@ -297,8 +320,9 @@ class GLRenderer2DBackend final : public IRenderer2DBackend {
     const uint8_t filter = s.filter();
     const bool mipLinear = filter & 0x01, magLinear = filter & 0x04, minLinear = filter & 0x10;
     const bool anisotropic = filter & 0x40, comparison = filter & 0x80;
-    const GLint minFilter = anisotropic || minLinear ? (anisotropic || mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                                    : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    const GLint minFilter = anisotropic || minLinear
+                                ? (anisotropic || mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, anisotropic || magLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(s.addressU()));

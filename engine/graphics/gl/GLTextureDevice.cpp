@@ -15,9 +15,12 @@ struct GLFormat {
 
 GLFormat ToGL(TextureFormat f) {
   switch (f) {
-    case TextureFormat::R8G8B8A8_Unorm_SRGB: return {GL_SRGB8_ALPHA8, GL_RGBA};
-    case TextureFormat::A8_Unorm: return {GL_R8, GL_RED};
-    default: return {GL_RGBA8, GL_RGBA};
+    case TextureFormat::R8G8B8A8_Unorm_SRGB:
+      return {GL_SRGB8_ALPHA8, GL_RGBA};
+    case TextureFormat::A8_Unorm:
+      return {GL_R8, GL_RED};
+    default:
+      return {GL_RGBA8, GL_RGBA};
   }
 }
 
@@ -67,8 +70,7 @@ class GLTextureDevice final : public ITextureDevice {
     if (tex) glDeleteTextures(1, &tex);
   }
 
-  bool writeTexture(uint64_t native, TextureFormat format, const Rect& rect, const void* data,
-                    int32_t pitch) override {
+  bool writeTexture(uint64_t native, TextureFormat format, const Rect& rect, const void* data, int32_t pitch) override {
     const GLFormat gl = ToGL(format);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, GLuint(native));

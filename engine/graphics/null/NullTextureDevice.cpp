@@ -20,12 +20,13 @@ class NullTextureDevice final : public ITextureDevice {
   uint64_t createTexture(TextureFormat format, std::span<const TextureLevel> levels) override {
     if (levels.empty() || levels[0].width <= 0 || levels[0].height <= 0) return 0;
     const TextureLevel& l = levels[0];
-    NullTexture t{format, l.width, l.height, std::vector<uint8_t>(std::size_t(l.width) * l.height * BytesPerPixel(format))};
+    NullTexture t{format, l.width, l.height,
+                  std::vector<uint8_t>(std::size_t(l.width) * l.height * BytesPerPixel(format))};
     if (l.data) {
       const int32_t row = l.width * BytesPerPixel(format);
       for (int32_t y = 0; y < l.height; ++y)
-        std::memcpy(t.pixels.data() + std::size_t(y) * row, static_cast<const uint8_t*>(l.data) + std::size_t(y) * l.pitch,
-                    row);
+        std::memcpy(t.pixels.data() + std::size_t(y) * row,
+                    static_cast<const uint8_t*>(l.data) + std::size_t(y) * l.pitch, row);
     }
     textures_.emplace(++next_, std::move(t));
     return next_;
@@ -61,8 +62,10 @@ class NullTextureDevice final : public ITextureDevice {
     const NullTexture& t = it->second;
     Image out(t.width, t.height);
     for (std::size_t i = 0; i < out.num_pixels(); ++i) {
-      if (t.format == TextureFormat::A8_Unorm) out.data()[i] = Color(255, 255, 255, t.pixels[i]);
-      else std::memcpy(&out.data()[i], &t.pixels[i * 4], 4);
+      if (t.format == TextureFormat::A8_Unorm)
+        out.data()[i] = Color(255, 255, 255, t.pixels[i]);
+      else
+        std::memcpy(&out.data()[i], &t.pixels[i * 4], 4);
     }
     return out;
   }

@@ -25,9 +25,12 @@ namespace {
 
 const char* reasonText(RecordingStop reason) {
   switch (reason) {
-    case RecordingStop::Key: return "Ctrl+PrintScreen";
-    case RecordingStop::Resize: return "ウィンドウサイズの変更";
-    case RecordingStop::Shutdown: return "プログラムの終了";
+    case RecordingStop::Key:
+      return "Ctrl+PrintScreen";
+    case RecordingStop::Resize:
+      return "ウィンドウサイズの変更";
+    case RecordingStop::Shutdown:
+      return "プログラムの終了";
   }
   return "";
 }
@@ -138,8 +141,8 @@ void ScreenRecorder::run(std::string path, VideoFormat format) {
     finish();
     return;
   }
-  Log::Format(LogLevel::Info, "画面の録画を開始しました: \"{}\" ({}x{}, {} fps, {})", path, format.width,
-              format.height, format.fps, encoder->codecName());
+  Log::Format(LogLevel::Info, "画面の録画を開始しました: \"{}\" ({}x{}, {} fps, {})", path, format.width, format.height,
+              format.fps, encoder->codecName());
   bool failed = false;
   for (;;) {
     std::vector<uint8_t> frame;

@@ -135,8 +135,7 @@ bool CWindow::update() {
 
     const Point cursor{shared.cursorX.load(), shared.cursorY.load()};
     s.cursorOverClient = Rect(0, 0, s.clientSize.x, s.clientSize.y).contains(cursor);
-    s.cursorOverWindow =
-        Rect(s.position.x, s.position.y, s.outerSize.x, s.outerSize.y).contains(cursor + origin);
+    s.cursorOverWindow = Rect(s.position.x, s.position.y, s.outerSize.x, s.outerSize.y).contains(cursor + origin);
     resized = s.resized;
     client = s.clientSize;
   }
@@ -263,7 +262,8 @@ void CWindow::restore() {
 void CWindow::maximize() {
   if (getState().windowType != WindowType::Sizeable) {
     Log::WriteOnce(LogLevel::Fail,
-                   String(u"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。"), 0);
+                   String(u"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。"),
+                   0);
     return;
   }
   RunOnMainThread([this] {

@@ -17,51 +17,97 @@ uint8_t VirtualKeyFromSdl(int32_t keycode, int32_t scancode) {
   if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
     return static_cast<uint8_t>(0x61 + (scancode - SDL_SCANCODE_KP_1));
   switch (keycode) {
-    case SDLK_BACKSPACE: return VK::Back;
-    case SDLK_TAB: return VK::Tab;
-    case SDLK_CLEAR: return 0x0C;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK::Return;
-    case SDLK_PAUSE: return VK::Pause;
-    case SDLK_CAPSLOCK: return VK::Capital;
-    case SDLK_ESCAPE: return VK::Escape;
-    case SDLK_SPACE: return VK::Space;
-    case SDLK_PAGEUP: return VK::Prior;
-    case SDLK_PAGEDOWN: return VK::Next;
-    case SDLK_END: return VK::End;
-    case SDLK_HOME: return VK::Home;
-    case SDLK_LEFT: return VK::Left;
-    case SDLK_UP: return VK::Up;
-    case SDLK_RIGHT: return VK::Right;
-    case SDLK_DOWN: return VK::Down;
-    case SDLK_PRINTSCREEN: return VK::Snapshot;
-    case SDLK_INSERT: return VK::Insert;
-    case SDLK_DELETE: return VK::Delete;
-    case SDLK_LSHIFT: return VK::LShift;
-    case SDLK_RSHIFT: return VK::RShift;
-    case SDLK_LCTRL: return VK::LControl;
-    case SDLK_RCTRL: return VK::RControl;
-    case SDLK_LALT: return VK::LMenu;
-    case SDLK_RALT: return VK::RMenu;
-    case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return VK::Back;
+    case SDLK_TAB:
+      return VK::Tab;
+    case SDLK_CLEAR:
+      return 0x0C;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK::Return;
+    case SDLK_PAUSE:
+      return VK::Pause;
+    case SDLK_CAPSLOCK:
+      return VK::Capital;
+    case SDLK_ESCAPE:
+      return VK::Escape;
+    case SDLK_SPACE:
+      return VK::Space;
+    case SDLK_PAGEUP:
+      return VK::Prior;
+    case SDLK_PAGEDOWN:
+      return VK::Next;
+    case SDLK_END:
+      return VK::End;
+    case SDLK_HOME:
+      return VK::Home;
+    case SDLK_LEFT:
+      return VK::Left;
+    case SDLK_UP:
+      return VK::Up;
+    case SDLK_RIGHT:
+      return VK::Right;
+    case SDLK_DOWN:
+      return VK::Down;
+    case SDLK_PRINTSCREEN:
+      return VK::Snapshot;
+    case SDLK_INSERT:
+      return VK::Insert;
+    case SDLK_DELETE:
+      return VK::Delete;
+    case SDLK_LSHIFT:
+      return VK::LShift;
+    case SDLK_RSHIFT:
+      return VK::RShift;
+    case SDLK_LCTRL:
+      return VK::LControl;
+    case SDLK_RCTRL:
+      return VK::RControl;
+    case SDLK_LALT:
+      return VK::LMenu;
+    case SDLK_RALT:
+      return VK::RMenu;
+    case SDLK_NUMLOCKCLEAR:
+      return 0x90;
+    case SDLK_SCROLLLOCK:
+      return 0x91;
+    case SDLK_KP_0:
+      return 0x60;
+    case SDLK_KP_MULTIPLY:
+      return 0x6A;
+    case SDLK_KP_PLUS:
+      return 0x6B;
+    case SDLK_KP_MINUS:
+      return 0x6D;
+    case SDLK_KP_PERIOD:
+      return 0x6E;
+    case SDLK_KP_DIVIDE:
+      return 0x6F;
+    case SDLK_SEMICOLON:
+      return 0xBA;
+    case SDLK_EQUALS:
+      return 0xBB;
+    case SDLK_COMMA:
+      return 0xBC;
+    case SDLK_MINUS:
+      return 0xBD;
+    case SDLK_PERIOD:
+      return 0xBE;
+    case SDLK_SLASH:
+      return 0xBF;
+    case SDLK_BACKQUOTE:
+      return 0xC0;
+    case SDLK_LEFTBRACKET:
+      return 0xDB;
+    case SDLK_BACKSLASH:
+      return 0xDC;
+    case SDLK_RIGHTBRACKET:
+      return 0xDD;
+    case SDLK_QUOTE:
+      return 0xDE;
+    default:
+      return 0;
   }
 }
 
@@ -86,12 +132,18 @@ void setKey(uint8_t vk, bool down) {
 
 uint8_t buttonKey(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return VK::LButton;
-    case SDL_BUTTON_RIGHT: return VK::RButton;
-    case SDL_BUTTON_MIDDLE: return VK::MButton;
-    case SDL_BUTTON_X1: return VK::XButton1;
-    case SDL_BUTTON_X2: return VK::XButton2;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return VK::LButton;
+    case SDL_BUTTON_RIGHT:
+      return VK::RButton;
+    case SDL_BUTTON_MIDDLE:
+      return VK::MButton;
+    case SDL_BUTTON_X1:
+      return VK::XButton1;
+    case SDL_BUTTON_X2:
+      return VK::XButton2;
+    default:
+      return 0;
   }
 }
 
@@ -108,11 +160,16 @@ void appendText(const std::u16string& text) {
 // The keys that type a control character of their own (what WM_CHAR delivers for them).
 char16_t controlCharacter(uint8_t vk) {
   switch (vk) {
-    case VK::Back: return u'\b';
-    case VK::Tab: return u'\t';
-    case VK::Return: return u'\r';
-    case VK::Escape: return 0x1B;
-    default: return 0;
+    case VK::Back:
+      return u'\b';
+    case VK::Tab:
+      return u'\t';
+    case VK::Return:
+      return u'\r';
+    case VK::Escape:
+      return 0x1B;
+    default:
+      return 0;
   }
 }
 
@@ -127,7 +184,9 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
   SharedInput& shared = GetSharedInput();
   const bool injected = shared.injected.load();
   switch (w.event) {
-    case SDL_WINDOWEVENT_CLOSE: raise(ExitEvent::CloseButton); break;
+    case SDL_WINDOWEVENT_CLOSE:
+      raise(ExitEvent::CloseButton);
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (!injected) shared.focused = true;
       break;
@@ -145,10 +204,14 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_LEAVE:
       if (!injected) shared.cursorInWindow = false;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: shared.resized = true; [[fallthrough]];
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      shared.resized = true;
+      [[fallthrough]];
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_EXPOSED: PublishWindowGeometry(SDL_GetWindowFromID(w.windowID)); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      PublishWindowGeometry(SDL_GetWindowFromID(w.windowID));
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
       shared.minimized = true;
       shared.maximized = false;
@@ -162,8 +225,11 @@ void handleWindowEvent(const SDL_WindowEvent& w) {
       shared.minimized = shared.maximized = false;
       shared.resized = true;
       break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: shared.displayChanged = true; break;
-    default: break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      shared.displayChanged = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -177,8 +243,12 @@ void handleInputEvent(const SDL_Event& e) {
       if (const char16_t c = controlCharacter(vk)) appendText(std::u16string(1, c));
       break;
     }
-    case SDL_KEYUP: setKey(VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode), false); break;
-    case SDL_TEXTINPUT: appendText(String::FromUtf8(e.text.text).str()); break;
+    case SDL_KEYUP:
+      setKey(VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode), false);
+      break;
+    case SDL_TEXTINPUT:
+      appendText(String::FromUtf8(e.text.text).str());
+      break;
     case SDL_MOUSEMOTION:
       shared.cursorX = e.motion.x;
       shared.cursorY = e.motion.y;
@@ -202,7 +272,8 @@ void handleInputEvent(const SDL_Event& e) {
       if (const int step = wheelStep(e.wheel.preciseX, flipped, -1)) shared.horizontalWheel.fetch_add(step);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -244,12 +315,18 @@ int PumpWindowEvents(int maxEvents) {
   while (handled < maxEvents && SDL_PollEvent(&e)) {
     ++handled;
     switch (e.type) {
-      case SDL_QUIT: raise(ExitEvent::CloseButton); break;
-      case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+      case SDL_QUIT:
+        raise(ExitEvent::CloseButton);
+        break;
+      case SDL_WINDOWEVENT:
+        handleWindowEvent(e.window);
+        break;
       case SDL_KEYDOWN: {
         const uint8_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
-        if (vk == VK::Escape) raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
-        else if (vk > 7) raise(ExitEvent::AnyKey);
+        if (vk == VK::Escape)
+          raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+        else if (vk > 7)
+          raise(ExitEvent::AnyKey);
         if (!shared.injected.load()) handleInputEvent(e);
         break;
       }
@@ -258,11 +335,15 @@ int PumpWindowEvents(int maxEvents) {
         if (e.button.button == SDL_BUTTON_RIGHT) raise(ExitEvent::RightClick);
         if (!shared.injected.load()) handleInputEvent(e);
         break;
-      case SDL_DISPLAYEVENT: shared.displayChanged = true; break;
+      case SDL_DISPLAYEVENT:
+        shared.displayChanged = true;
+        break;
       case SDL_JOYDEVICEADDED:
       case SDL_JOYDEVICEREMOVED:
       case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED: shared.deviceChanges.fetch_add(1); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        shared.deviceChanges.fetch_add(1);
+        break;
       default:
         if (!shared.injected.load()) handleInputEvent(e);
         break;

@@ -90,8 +90,8 @@ class FFmpegVideoEncoder final : public IVideoEncoder {
     frame_->width = width;
     frame_->height = height;
     if ((rc = av_frame_get_buffer(frame_, 0)) < 0) return fail(error, "メモリが足りません。", rc);
-    scaler_ = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                             nullptr, nullptr, nullptr);
+    scaler_ = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                             nullptr, nullptr);
     if (!scaler_) return fail(error, "色空間の変換を用意できません。", AVERROR(EINVAL));
     codecName_ = codec->name;
     return true;
