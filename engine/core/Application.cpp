@@ -1,7 +1,6 @@
 #include "engine/core/Application.hpp"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/core/CommandLine.hpp"
 #include "engine/core/Log.hpp"
@@ -21,7 +21,9 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/io/EmbeddedResources.hpp"
+#include "engine/io/FileSystem.hpp"
 #include "engine/platform/MainThread.hpp"
+#include "engine/platform/Os.hpp"
 #include "engine/platform/sdl/EventPump.hpp"
 
 namespace varnel {
@@ -36,42 +38,27 @@ void setProcessLocale() {
   std::setlocale(LC_NUMERIC, "C");
 }
 
-// Pictures, sounds and file contents pass through the heap in blocks of a few hundred kilobytes to
-// a few megabytes that live for a moment (a decoded picture until it is uploaded). glibc raises its
-// mmap threshold to the largest such block freed, and from then on carves them from its arenas,
-// where the space they free stays resident in pieces between smaller blocks: a long run keeps
-// growing by the megabyte. A fixed threshold keeps each large block in its own mapping, returned
-// to the system when it is freed. Fixing it also fixes the trim threshold, which would then stay
-// at 128 KB and make the threads' arenas give back and take again pages every frame; 4 MB keeps
-// that churn away and bounds what an arena holds free at its top.
-void keepLargeBlocksMapped() {
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
-#endif
-}
-
 // One existing path argument: the program was started on a file (or from a launcher), so
 // relative paths should resolve beside the executable.
-void moveToExecutableFolderIfAsked(int argc, char** argv) {
-  if (argc != 2) return;
-  const std::string arg = argv[1];
+void moveToExecutableFolderIfAsked(const std::vector<std::string>& args) {
+  if (args.size() != 2) return;
+  const std::string& arg = args[1];
   std::error_code ec;
-  bool exists = std::filesystem::exists(arg, ec);
+  bool exists = std::filesystem::exists(Utf8Path(arg), ec);
   if (!exists && !arg.empty() && arg[0] == '/') {
     char* end = nullptr;
     const unsigned long id = std::strtoul(arg.c_str() + 1, &end, 10);
     exists = end && *end == '\0' && end != arg.c_str() + 1 && FindEmbeddedResource(static_cast<uint32_t>(id));
   }
-  if (exists) std::filesystem::current_path(std::filesystem::path(ExecutablePath()).parent_path(), ec);
+  if (exists) std::filesystem::current_path(Utf8Path(ExecutablePath()).parent_path(), ec);
 }
 
 // Desktops match the window to its launcher entry by its class (X11) or app id (Wayland) and
 // show the application name in volume mixers; names set in the environment still win.
 void nameForDesktop() {
 #ifdef VARNEL_APP_ID
-  setenv("SDL_VIDEO_X11_WMCLASS", VARNEL_APP_ID, 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", VARNEL_APP_ID, 0);
+  os::SetEnvironment("SDL_VIDEO_X11_WMCLASS", VARNEL_APP_ID, false);
+  os::SetEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", VARNEL_APP_ID, false);
 #endif
 #ifdef VARNEL_APP_NAME
   SDL_SetHint(SDL_HINT_APP_NAME, VARNEL_APP_NAME);
@@ -94,17 +81,22 @@ void serveRequestSlot() {
 }  // namespace
 
 int RunApplication(int argc, char** argv, GameMain gameMain) {
-  keepLargeBlocksMapped();
+  os::TuneAllocator();
   MarkMainThread();
   RecordInitialWorkingDirectory();
   setProcessLocale();
   nameForDesktop();
-  CCommandLine::SetArguments(argc, argv);
+  // The arguments in UTF-8 whatever the system hands over (the ANSI code page on Windows).
+  std::vector<std::string> args = os::Arguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (auto& a : args) utf8Argv.push_back(a.data());
+  utf8Argv.push_back(nullptr);
+  CCommandLine::SetArguments(static_cast<int>(args.size()), utf8Argv.data());
 
   int status = 0;
   {
     VarnelEngine engine;
-    moveToExecutableFolderIfAsked(argc, argv);
+    moveToExecutableFolderIfAsked(args);
 
     auto* logger = VarnelEngine::GetLogger();
     if (!logger || !logger->init()) {

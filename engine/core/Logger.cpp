@@ -8,6 +8,7 @@
 #include "engine/core/Process.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/io/EmbeddedResources.hpp"
+#include "engine/io/FileSystem.hpp"
 
 namespace varnel {
 namespace {
@@ -62,7 +63,7 @@ String FillPlaceholders(const String& pattern, const std::vector<std::string>& a
 }  // namespace detail
 
 std::string CLogger::FileNameFor(const std::string& executablePath) {
-  return std::filesystem::path(executablePath).stem().string() + "_log.html";
+  return PathUtf8(Utf8Path(executablePath).stem()) + "_log.html";
 }
 
 String CLogger::EscapeHtml(const String& text) {
@@ -111,8 +112,7 @@ bool CLogger::init() {
   }
   const std::string fileName = FileNameFor(ExecutablePath());
   file_ = std::fopen(fileName.c_str(), "wb");
-  const std::string exeName =
-      EscapeHtml(String::FromUtf8(std::filesystem::path(ExecutablePath()).stem().string())).toUtf8();
+  const std::string exeName = EscapeHtml(String::FromUtf8(PathUtf8(Utf8Path(ExecutablePath()).stem()))).toUtf8();
   writeFile(std::string("\xEF\xBB\xBF") +
             "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>" + exeName +
             " Log</title>\n<style>" + kStyleSheet + "</style>\n</head>\n<body>\n<h2>" + exeName + " Log</h2>\n");

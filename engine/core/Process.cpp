@@ -1,10 +1,10 @@
 #include "engine/core/Process.hpp"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
 namespace {
@@ -13,16 +13,16 @@ std::string g_initialDir;
 
 const std::string& ExecutablePath() {
   static const std::string path = [] {
-    std::error_code ec;
-    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("lanternfall") : p.string();
+    std::string p = os::ExecutableFile();
+    return p.empty() ? std::string("lanternfall") : p;
   }();
   return path;
 }
 
 void RecordInitialWorkingDirectory() {
   std::error_code ec;
-  g_initialDir = std::filesystem::current_path(ec).string();
+  const std::u8string dir = std::filesystem::current_path(ec).u8string();
+  g_initialDir.assign(dir.begin(), dir.end());
 }
 
 const std::string& InitialWorkingDirectory() {

@@ -5,7 +5,7 @@
 
 namespace varnel {
 
-// Full path of the running executable (from /proc/self/exe).
+// Full path of the running executable (UTF-8).
 const std::string& ExecutablePath();
 // The folder that was current when the process started (screenshots go below it).
 const std::string& InitialWorkingDirectory();

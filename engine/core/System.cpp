@@ -17,6 +17,7 @@
 #include "engine/font/FontService.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Os.hpp"
 #include "engine/platform/Window.hpp"
 
 namespace varnel {
@@ -32,8 +33,7 @@ T* service(int order) {
 
 String localDateTime() {
   const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = os::LocalTime(t);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%d/%d/%d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                 tm.tm_min, tm.tm_sec);

@@ -1,39 +1,14 @@
 #include "engine/io/BinaryReader.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
-
-namespace {
-
-// pread until count bytes arrived, the file ended or an error occurred (0 bytes on error).
-int64_t ReadFully(int fd, void* buffer, int64_t pos, int64_t count) {
-  auto* out = static_cast<uint8_t*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<int64_t>(count - done, int64_t{1} << 30));
-    const ssize_t n = ::pread(fd, out + done, chunk, static_cast<off_t>(pos + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return done;
-    }
-    if (n == 0) break;
-    done += n;
-  }
-  return done;
-}
-
-}  // namespace
 
 BinaryReader::BinaryReader(const String& path) { open(path); }
 
@@ -73,15 +48,14 @@ bool BinaryReader::open(const String& path) {
     size_ = static_cast<int64_t>(bytes.size());
   } else {
     // Only regular files: a folder or a device has no size to read up to.
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      if (fd >= 0) ::close(fd);
+    int64_t size = 0;
+    const int fd = os::OpenForReading(NativePath(path), size);
+    if (fd < 0) {
       Log::Message(LogLevel::Fail, 14, path);
       return false;
     }
     fd_ = fd;
-    size_ = static_cast<int64_t>(st.st_size);
+    size_ = size;
   }
   pos_ = 0;
   opened_ = true;
@@ -89,7 +63,7 @@ bool BinaryReader::open(const String& path) {
 }
 
 void BinaryReader::close() {
-  if (fd_ >= 0) ::close(fd_);
+  os::Close(fd_);
   fd_ = -1;
   memory_ = nullptr;
   size_ = 0;
@@ -116,7 +90,7 @@ int64_t BinaryReader::copyAt(void* buffer, int64_t pos, int64_t count) const {
     std::memcpy(buffer, memory_ + pos, static_cast<std::size_t>(n));
     return n;
   }
-  return ReadFully(fd_, buffer, pos, n);
+  return os::ReadAt(fd_, buffer, pos, n);
 }
 
 int64_t BinaryReader::readAt(void* buffer, int64_t pos, int64_t count) {

@@ -30,7 +30,16 @@ std::span<const uint8_t> ResourceBytes(const String& path) {
   return {r->data, r->size};
 }
 
-std::filesystem::path NativePath(const String& path) { return std::filesystem::path(path.toUtf8()); }
+std::filesystem::path Utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathUtf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path NativePath(const String& path) { return Utf8Path(path.toUtf8()); }
 
 void CreateParentFolder(const String& path) {
   const std::filesystem::path parent = NativePath(path).parent_path();

@@ -23,8 +23,13 @@ const EmbeddedResource* FindResource(const String& path);
 // The bytes of the resource a resource path names; empty (data() == nullptr) when missing.
 std::span<const uint8_t> ResourceBytes(const String& path);
 
-// The file-system path of an ordinary path (UTF-16 -> UTF-8).
+// The file-system path of an ordinary path (UTF-16 -> UTF-8 on Linux, wide on Windows).
 std::filesystem::path NativePath(const String& path);
+
+// A file-system path from UTF-8 text (a narrow string would be read in the ANSI code page on
+// Windows), and back.
+std::filesystem::path Utf8Path(const std::string& utf8);
+std::string PathUtf8(const std::filesystem::path& path);
 
 // Creates the folder that will hold the file at this ordinary path, with every missing level.
 void CreateParentFolder(const String& path);

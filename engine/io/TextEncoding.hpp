@@ -10,7 +10,8 @@
 namespace varnel {
 
 // Ansi is the multibyte code page of the game's text (code page 932, Shift-JIS), decoded and
-// encoded through iconv whatever the process locale is.
+// encoded by the system's conversion (iconv on Linux, the code page tables on Windows) whatever
+// the process locale is.
 enum class CharacterEncoding : int { Detect = -1, Ansi = 0, UTF8 = 1, UTF16LE = 2, UTF16BE = 3 };
 
 struct DetectedEncoding {
@@ -42,7 +43,7 @@ class AnsiDecoder {
   std::size_t decode(const uint8_t* bytes, std::size_t size, bool final, std::u16string& out);
 
  private:
-  void* cd_;  // iconv_t
+  void* cd_;  // the system converter's state (engine/platform/Os.hpp)
 };
 
 // UTF-16 to code page 932; characters it has no code for become '?'.

@@ -1,15 +1,11 @@
 #include "engine/io/TextWriter.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/io/BinaryReader.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
 
@@ -51,14 +47,14 @@ bool TextWriter::open(const String& path, OpenMode mode, CharacterEncoding encod
   if (encoding == CharacterEncoding::Detect) encoding = CharacterEncoding::UTF8;
   encoding_ = encoding;
   CreateParentFolder(path);
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
-  fd_ = IsResourcePath(path) ? -1 : ::open(NativePath(path).c_str(), flags, 0666);
+  fd_ = IsResourcePath(path) ? -1
+                             : os::OpenForWriting(NativePath(path), mode == OpenMode::Append ? os::WriteMode::Append
+                                                                                             : os::WriteMode::Truncate);
   if (fd_ < 0) {
     Log::Message(LogLevel::Fail, 27, path);
     return false;
   }
-  struct stat st {};
-  const bool empty = ::fstat(fd_, &st) == 0 && st.st_size == 0;
+  const bool empty = os::SizeOf(fd_) == 0;
   if (byteOrderMark && empty) {
     static const uint8_t kUtf8[] = {0xEF, 0xBB, 0xBF}, kLe[] = {0xFF, 0xFE}, kBe[] = {0xFE, 0xFF};
     if (encoding_ == CharacterEncoding::UTF8) writeBytes(kUtf8, sizeof kUtf8);
@@ -69,21 +65,12 @@ bool TextWriter::open(const String& path, OpenMode mode, CharacterEncoding encod
 }
 
 void TextWriter::close() {
-  if (fd_ >= 0) ::close(fd_);
+  os::Close(fd_);
   fd_ = -1;
 }
 
 void TextWriter::writeBytes(const void* data, std::size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (fd_ >= 0 && size > 0) {
-    const ssize_t n = ::write(fd_, p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  if (fd_ >= 0) os::WriteAll(fd_, data, static_cast<int64_t>(size));
 }
 
 void TextWriter::write(const String& text) {

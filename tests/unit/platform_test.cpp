@@ -9,8 +9,8 @@
 
 #include "engine/core/System.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/InstanceMarker.hpp"
 #include "engine/platform/Window.hpp"
-#include "engine/platform/linux/InstanceMarker.hpp"
 #include "engine/platform/sdl/EventPump.hpp"
 
 using namespace varnel;

@@ -14,6 +14,7 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/graphics/Image.hpp"
+#include "engine/platform/Os.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
 #include "tools/replay/ReplayScript.hpp"
@@ -220,8 +221,8 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
 
   // Headless unless a desktop is there; never a real sound device.
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+    varnel::os::SetEnvironment("SDL_VIDEODRIVER", "offscreen", true);
+  varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", true);
 
   varnel::SetFastMode(options.fast);
   if (options.seed) varnel::SetRandomSeed(*options.seed);

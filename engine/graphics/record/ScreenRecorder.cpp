@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
 
@@ -13,8 +14,7 @@ std::string CaptureTimeStamp(std::chrono::system_clock::time_point when) {
   const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
   // to_time_t rounds toward the past for the times this game can see (after 1970).
   const int millis = int(sinceEpoch % 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = os::LocalTime(seconds);
   char name[64];
   std::snprintf(name, sizeof(name), "%04d%02d%02d-%02d%02d%02d-%03d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);

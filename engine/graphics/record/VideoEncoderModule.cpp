@@ -1,14 +1,17 @@
-// The screen recording's encoder lives in a module of its own, libvarnel_video.so beside the
-// executable (in the build tree and where the game is installed), linked to FFmpeg's libraries.
-// It is loaded on the first recording, so a session that never records never maps FFmpeg and the
-// many libraries it depends on. Without the module a recording fails to start with the reason.
-#include <dlfcn.h>
-
+// The screen recording's encoder lives in a module of its own, libvarnel_video.so (varnel_video.dll
+// on Windows) beside the executable (in the build tree and where the game is installed), linked to
+// FFmpeg's libraries. It is loaded on the first recording, so a session that never records never
+// maps FFmpeg and the many libraries it depends on. Without the module a recording fails to start
+// with the reason; a build that has no module at all (the Windows build) says that recording is
+// not available in it.
 #include <filesystem>
 #include <mutex>
 #include <string>
 
+#include "engine/core/Process.hpp"
 #include "engine/graphics/record/ScreenRecorder.hpp"
+#include "engine/io/FileSystem.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
 namespace {
@@ -24,16 +27,20 @@ const EncoderModule& LoadEncoderModule() {
   static EncoderModule module;
   static std::once_flag once;
   std::call_once(once, [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string path = (ec ? std::filesystem::path(".") : exe.parent_path()) / "libvarnel_video.so";
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::filesystem::path file =
+        Utf8Path(ExecutablePath()).parent_path() / Utf8Path(os::ModuleFileName("varnel_video"));
+    const std::string path = PathUtf8(file);
+#ifndef VARNEL_VIDEO_MODULE
+    module.error = "このビルドでは画面の録画を利用できません（" + path + " はありません）。";
+    return;
+#endif
+    std::string why;
+    void* handle = os::LoadModule(file, why);
     if (!handle) {
-      const char* why = dlerror();
-      module.error = "動画エンコーダ " + path + " を読み込めません: " + (why ? why : "");
+      module.error = "動画エンコーダ " + path + " を読み込めません: " + why;
       return;
     }
-    module.create = reinterpret_cast<CreateEncoder>(dlsym(handle, "varnel_create_video_encoder"));
+    module.create = reinterpret_cast<CreateEncoder>(os::ModuleSymbol(handle, "varnel_create_video_encoder"));
     if (!module.create) module.error = "動画エンコーダ " + path + " に入口がありません。";
   });
   return module;

@@ -1,4 +1,4 @@
-#include "engine/platform/linux/InstanceMarker.hpp"
+#include "engine/platform/InstanceMarker.hpp"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -34,13 +34,13 @@ bool InstanceMarker::claim(const std::string& key) {
     ::close(fd);
     return false;
   }
-  fd_ = fd;
+  handle_ = fd;
   return true;
 }
 
 void InstanceMarker::release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (handle_ != kNone) ::close(static_cast<int>(handle_));
+  handle_ = kNone;
 }
 
 }  // namespace varnel

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "engine/platform/InstanceMarker.hpp"
 #include "engine/platform/Window.hpp"
-#include "engine/platform/linux/InstanceMarker.hpp"
 
 namespace varnel {
 

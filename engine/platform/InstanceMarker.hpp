@@ -1,9 +1,11 @@
 // Tells whether another process of the same program is running. A running instance holds a
-// socket in Linux's abstract namespace whose name is derived from a key (the executable's full
-// path, like the window class name on Windows); the kernel drops it when the process ends, so a
-// crashed run never leaves a stale marker behind.
+// named object derived from a key (the executable's full path, like the window class name on
+// Windows): a socket in Linux's abstract namespace (linux/), a named mutex in the session's
+// namespace (windows/). The system drops it when the process ends, so a crashed run never leaves
+// a stale marker behind.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace varnel {
@@ -19,10 +21,11 @@ class InstanceMarker {
   // of this one) already has it; this marker then holds nothing.
   bool claim(const std::string& key);
   void release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return handle_ != kNone; }
 
  private:
-  int fd_ = -1;
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // a socket descriptor (Linux) or a mutex handle (Windows)
 };
 
 }  // namespace varnel
