@@ -2,9 +2,11 @@
 # scripts/install-deps.sh). One interface target carries them all.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(VARNEL_PKG REQUIRED IMPORTED_TARGET
-  sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4
-  libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
+set(_modules sdl2 epoxy freetype2 zlib libpng libmpg123 fmt)
+if(VARNEL_EXTRA_CODECS)
+  list(APPEND _modules libjpeg libopenjp2 libwebp libtiff-4 ogg vorbis vorbisfile opus opusfile)
+endif()
+pkg_check_modules(VARNEL_PKG REQUIRED IMPORTED_TARGET ${_modules})
 add_library(varnel_deps INTERFACE)
 target_link_libraries(varnel_deps INTERFACE PkgConfig::VARNEL_PKG Threads::Threads ${CMAKE_DL_LIBS})
 # FFmpeg's libraries serve only the screen recording, in a module loaded when a recording starts.
@@ -12,7 +14,7 @@ pkg_check_modules(VARNEL_AV REQUIRED IMPORTED_TARGET libavcodec libavformat liba
 
 # The versions found, for the log's closing notices.
 set(_rows "")
-foreach(_m sdl2 epoxy freetype2 zlib libpng libjpeg libopenjp2 libwebp libtiff-4 libmpg123 ogg vorbis vorbisfile opus opusfile fmt)
+foreach(_m ${_modules})
   string(APPEND _rows "    {\"${_m}\", \"${VARNEL_PKG_${_m}_VERSION}\"},\n")
 endforeach()
 foreach(_m libavcodec libavformat libavutil libswscale)
