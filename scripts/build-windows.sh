@@ -281,7 +281,7 @@ echo "build-windows: $built_now libraries built now, in $prefix"
 stage_done
 
 # ---- 3. cross-build -----------------------------------------------------------------------------
-stage "cross-building the game, the replay driver, vrapack and the unit tests"
+stage "cross-building the game, the replay driver and vrapack"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig:$prefix/share/pkgconfig:/usr/$host/lib/pkgconfig
 export PKG_CONFIG_PATH=""
 launcher=()
@@ -292,7 +292,13 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DLANTERNFALL_WERROR=ON -DVARNEL_EXTRA_CODECS=OFF "${launcher[@]}" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 rm -f "$build.configure.log"
-cmake --build "$build" -j"$jobs"
+# The build's own tools (message table, archive packer) run under Wine during the build and use
+# the compiler's runtime DLLs; the game and the replay driver link that runtime statically.
+mkdir -p "$build"
+cp /usr/lib/gcc/$host/"$($host-gcc-posix -dumpversion)"/{libgcc_s_seh-1.dll,libstdc++-6.dll} \
+  /usr/$host/lib/libwinpthread-1.dll "$build/"
+# What the zip and the Wine tests need first; the unit tests after the zip is packed.
+cmake --build "$build" -j"$jobs" --target lanternfall lanternfall-replay vrapack
 cp "$prefix"/bin/libmpg123-*.dll "$build/"
 stage_done
 
@@ -303,8 +309,21 @@ name=Lanternfall-$version-windows-x64
 staging=$build/dist/$name
 rm -rf "$staging"
 mkdir -p "$staging/licenses" dist
-cp "$build/lanternfall.exe" "$prefix"/bin/libmpg123-*.dll "$staging/"
+cp "$build/lanternfall.exe" "$staging/"
 $host-strip --strip-debug "$staging/lanternfall.exe"
+# Every DLL the game imports that is not part of Windows: mpg123, and the runtime pieces that
+# the libraries' own link lines ask for as DLLs (zlib, winpthreads).
+runtime_dirs=("$prefix/bin" "/usr/$host/lib" "/usr/lib/gcc/$host/$($host-gcc-posix -dumpversion)")
+for dll in $($host-objdump -p "$staging/lanternfall.exe" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+  for dir in "${runtime_dirs[@]}"; do
+    if [ -f "$dir/$dll" ]; then
+      cp "$dir/$dll" "$staging/"
+      cp "$dir/$dll" "$build/"
+      break
+    fi
+  done
+done
+echo "build-windows: the zip's DLLs: $(cd "$staging" && ls ./*.dll | tr '\n' ' ')"
 cp packaging/windows/README-Windows.txt "$staging/README.txt"
 [ -f LICENSE ] && cp LICENSE "$staging/LICENSE.txt"
 for f in assets/EngAssets/Font/*; do
@@ -318,4 +337,8 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$staging/licenses/gcc-runtime.co
 rm -f "dist/$name.zip"
 (cd "$build/dist" && zip -q -r -X "$root/dist/$name.zip" "$name")
 echo "build-windows: dist/$name.zip ($(stat -c %s "dist/$name.zip") bytes)"
+stage_done
+
+stage "cross-building the unit tests"
+cmake --build "$build" -j"$jobs"
 stage_done

@@ -10,6 +10,7 @@
 
 #include "audio_helpers.hpp"
 #include "engine/audio/CXAudio28.hpp"
+#include "engine/platform/Os.hpp"
 
 using namespace varnel;
 using audiotest::LogRecorder;
@@ -37,7 +38,7 @@ struct LiveSound {
 }  // namespace
 
 TEST(SoundLive, FadesStreamsAndEndsOnTheirOwnThreads) {
-  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", false);
   LogRecorder log;
   LiveSound live;
   ASSERT_TRUE(live.ok);
@@ -66,10 +67,10 @@ TEST(SoundLive, FadesStreamsAndEndsOnTheirOwnThreads) {
 }
 
 TEST(SoundLive, WithoutADeviceStartUpFailsButSoundsStillRunTheirCourse) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  varnel::os::SetEnvironment("SDL_AUDIODRIVER", "no-such-driver", true);
   LogRecorder log;
   LiveSound live;
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", true);
   EXPECT_FALSE(live.ok);
   EXPECT_TRUE(log.contains("XAudio2: マスターボイスの作成に失敗しました。サウンドデバイスが有効か確認してください。"));
   Sound s(MakeWave(2205, [](std::size_t) { return 1000; }));

@@ -16,6 +16,9 @@ if(_filter)
 else()
   set(_filter "*")
 endif()
+# MinGW-w64's GCC at -O3 (the Release build) warns of vectors "maybe used uninitialized" in the
+# tables of cases that it inlines; the Linux build (-O2) does not, and the tables are initialised.
+target_compile_options(unit_tests PRIVATE -Wno-maybe-uninitialized)
 add_test(NAME windows.unit_tests COMMAND unit_tests --gtest_filter=${_filter} --gtest_brief=1
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 900

@@ -213,7 +213,7 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
   for (const fs::path& dir : {workdir, outDir}) {
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir)) {
-      std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], dir.c_str());
+      std::fprintf(stderr, "%s: cannot make the folder %s\n", argv[0], dir.string().c_str());
       return kRefused;
     }
   }

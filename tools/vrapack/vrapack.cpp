@@ -106,12 +106,12 @@ void Write(const fs::path& outFile, const std::string& directory, const std::vec
   if (outFile.has_parent_path()) fs::create_directories(outFile.parent_path(), ec);
   // Written beside the target and renamed at the end, so a failed run leaves no half archive.
   const fs::path temp = outFile.string() + ".part";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  std::FILE* out = std::fopen(temp.string().c_str(), "wb");
   if (!out) Fail("cannot create \"" + temp.string() + "\": " + std::strerror(errno));
   bool ok = std::fwrite(directory.data(), 1, directory.size(), out) == directory.size();
   std::vector<char> block(1 << 20);
   for (const Entry& e : entries) {
-    std::FILE* in = std::fopen(e.file.c_str(), "rb");
+    std::FILE* in = std::fopen(e.file.string().c_str(), "rb");
     if (!in) Fail("cannot open \"" + e.file.string() + "\": " + std::strerror(errno));
     uint64_t copied = 0;
     for (std::size_t n; ok && (n = std::fread(block.data(), 1, block.size(), in)) > 0;) {
