@@ -1,8 +1,7 @@
 // What the main thread's event handling publishes to the game thread: key and button states
-// indexed by Win32 virtual-key codes, focus, cursor, wheel and device-change counters, resize
-// flags, the window's place and frame, and typed text. Everything is atomic except the text, which
-// has its own lock. The input service samples it once per frame; the replay driver writes it on
-// the game thread.
+// indexed by Win32 virtual-key codes, the game controllers' buttons and axes, focus, cursor, wheel and device-change
+// counters, resize flags, the window's place and frame, and typed text. Everything is atomic except the text, which has
+// its own lock. The input service samples it once per frame; the replay driver writes it on the game thread.
 #pragma once
 
 #include <array>
@@ -44,8 +43,13 @@ struct SharedInput {
   std::atomic<int32_t> frameTop{0};
   std::atomic<int32_t> frameBottom{0};
   // Input comes from a script (the replay driver): the event handling then leaves keys, buttons,
-  // cursor, wheel, focus and text alone and only raises exit events.
+  // controllers, cursor, wheel, focus and text alone and only raises exit events.
   std::atomic<bool> injected{false};
+  // Every connected game controller as one: a button is down when it is down on any of them; an
+  // axis reads the controller that pushes it furthest.
+  std::array<std::atomic<uint8_t>, 32> padButtons{};
+  std::array<std::atomic<int16_t>, 6> padAxes{};
+  std::atomic<int32_t> padCount{0};
 
   std::mutex textMutex;
   std::u16string typedText;

@@ -12,6 +12,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 #include "game/scenes/Game.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/SaveData.hpp"
 
 namespace lanternfall {
@@ -134,7 +135,7 @@ bool RunLogo() {
   if (System::Update()) {
     for (;;) {
       c -= 1;
-      if (Keys::MouseL.clicked()) c -= 205;
+      if (Actions::Next()) c -= 205;
       if (c <= -110) break;
       const int alpha = std::abs(c) <= 30 ? 255 : 345 - std::abs(3 * c);
       const Point centre = Window::Center();

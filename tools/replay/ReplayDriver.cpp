@@ -132,6 +132,15 @@ class Replayer {
         case ReplayStep::Kind::Wheel:
           shared.wheel.fetch_add(s.notches);
           break;
+        case ReplayStep::Kind::ButtonDown:
+        case ReplayStep::Kind::ButtonUp:
+          shared.padButtons[s.key] = s.kind == ReplayStep::Kind::ButtonDown ? 1 : 0;
+          shared.padCount = 1;
+          break;
+        case ReplayStep::Kind::Axis:
+          shared.padAxes[s.axis] = static_cast<int16_t>(s.value);
+          shared.padCount = 1;
+          break;
         case ReplayStep::Kind::Close:
           raise(ExitEvent::CloseButton);
           break;
