@@ -40,8 +40,17 @@ const std::array<uint8_t, 109>& AnyKeySet() {
   return keys;
 }
 
+namespace {
+// Input updates are numbered across the whole process, so that a number taken from one input
+// service never reads as later than the start of the next one.
+std::atomic<uint32_t> g_inputUpdates{0};
+}  // namespace
+
 bool CInput::init() {
   SharedInput& shared = GetSharedInput();
+  // At start the pointer owns whatever it points at.
+  keys_.updates = ++g_inputUpdates;
+  mouse_.lastUse = keys_.updates;
   mouse_.clientPos = mouse_.previousClientPos = {shared.cursorX.load(), shared.cursorY.load()};
   mouse_.mappedPos = mouse_.previousMappedPos = Vec2(mouse_.clientPos);
   mouse_.mappedPoint = mouse_.previousMappedPoint = mouse_.clientPos;
@@ -84,7 +93,7 @@ void UpdateGamepad(GamepadState& pad, const SharedInput& shared, bool focused) {
 void CInput::update() {
   SharedInput& shared = GetSharedInput();
   shared.deviceChanges.exchange(0);
-  ++keys_.updates;
+  keys_.updates = ++g_inputUpdates;
 
   keys_.previous = keys_.current;
   keys_.current.fill(0);

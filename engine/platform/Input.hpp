@@ -19,7 +19,7 @@ struct KeyState {
   bool anyKeyDown = false;
   bool anyKeyHeld = false;
   bool anyKeyUp = false;
-  // How many input updates have run, this one included.
+  // The number of this input update, counted over the whole process (increasing).
   uint32_t updates = 0;
 };
 
@@ -31,7 +31,8 @@ struct MouseState {
   int wheel = 0;
   int horizontalWheel = 0;
   bool insideClient = false;
-  // The input update at which the pointer last moved or a mouse button last went down (0: never).
+  // The input update at which the pointer last moved or a mouse button last went down (the
+  // service's start counts as a use).
   uint32_t lastUse = 0;
 };
 

@@ -12,9 +12,9 @@ namespace {
 // The input update at which the keys last took the selection.
 uint32_t g_keysTookSelection = 0;
 
-uint32_t inputUpdates() {
+void keysTakeSelection() {
   auto* input = VarnelEngine::GetInput();
-  return input ? input->getKeyboard().updates : 0;
+  g_keysTookSelection = input ? input->getKeyboard().updates : 0;
 }
 
 uint32_t pointerLastUsed() {
@@ -52,7 +52,7 @@ int Move() {
   const bool next = wentDown({Keys::Right, Keys::Down, PadKey(Pad::DPadRight), PadKey(Pad::DPadDown),
                               PadKey(Pad::LeftStickRight), PadKey(Pad::LeftStickDown)});
   if (previous == next) return 0;
-  g_keysTookSelection = inputUpdates();
+  keysTakeSelection();
   return next ? 1 : -1;
 }
 
@@ -69,11 +69,7 @@ int ScrollPage() {
   return up == down ? 0 : (down ? 1 : -1);
 }
 
-bool KeysSelect() {
-  // A count from an input service that has since been replaced means nothing any more.
-  if (g_keysTookSelection > inputUpdates()) g_keysTookSelection = 0;
-  return g_keysTookSelection != 0 && g_keysTookSelection > pointerLastUsed();
-}
+bool KeysSelect() { return g_keysTookSelection > pointerLastUsed(); }
 
 bool PointerOver(const Rect& r) { return !KeysSelect() && r.mouseOver(); }
 
@@ -103,7 +99,7 @@ int ChoiceCursor::update(const bool* offered, std::size_t count, int hovered) {
     // Choose with nothing selected shows where the keys start instead of picking anything.
     keys_ = stepFrom(-1, 1);
     woken = keys_ >= 0;
-    if (woken) g_keysTookSelection = inputUpdates();
+    if (woken) keysTakeSelection();
   }
 
   if (Actions::KeysSelect()) {
