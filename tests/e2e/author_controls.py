@@ -80,7 +80,8 @@ def author(replay, spec):
         frame = opens + 1
         lines.append(f"{frame} repeat {count} 2 {keys[which]}  # round the room to the {NAMES[item]}")
         frame += 2 * count
-        lines.append(f"{frame - 1} shot day{k}-choice")
+        # The prompt a move sets is drawn in the next frame, which the next update presents.
+        lines.append(f"{frame} shot day{k}-choice")
         lines.append(f"{frame} {keys['next']}  # choose the {NAMES[item]}")
         start = frame + EVERY
         print(f"{spec}: day {k}, the choice opens at {opens}, the {NAMES[item]} is chosen at {frame}", flush=True)
