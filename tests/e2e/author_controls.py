@@ -99,9 +99,11 @@ def author(replay, spec):
     saved = frame_of(log, "The tips were saved")
     if saved is None:
         raise SystemExit(f"{spec}: the ending did not reach the save")
-    count = (saved + 300 - begins) // every
+    # The presses stop at the save: on the title afterwards they would start the game again.
+    count = (saved - begins - 10) // every + 1
     lines += [t.format(count) for t in ending_train]
-    lines += pictures(log)
+    # The probe went on past the save (into another game); its pictures stop at the close.
+    lines += [p for p in pictures(log) if int(p.split()[0]) < saved + 520]
     lines += [f"{saved + 500} shot title-after", f"{saved + 520} close"]
     out = os.path.join(HERE, f"{route}_{device}.replay")
     with open(out, "w") as f:
