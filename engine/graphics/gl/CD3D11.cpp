@@ -1,6 +1,5 @@
 #include "engine/graphics/gl/CD3D11.hpp"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/TextureManager.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Window.hpp"
 
 namespace varnel {
@@ -21,28 +21,26 @@ CD3D11::~CD3D11() {
   if (context_) {
     recorder_.stop(RecordingStop::Shutdown);
     releaseSceneTarget();
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    GLContext::Destroy(context_);
     context_ = nullptr;
   }
 }
 
 bool CD3D11::init() {
   auto* window = VarnelEngine::GetWindow();
-  SDL_Window* handle = window ? window->getHandle() : nullptr;
-  if (!handle) return false;
-  SDL_GLContext ctx = SDL_GL_CreateContext(handle);
-  if (!ctx) {
-    Log::Format(LogLevel::Error, "OpenGL 3.3 コンテキストの作成に失敗しました。({})", SDL_GetError());
+  if (!window) return false;
+  std::string error;
+  context_ = GLContext::Create(error);
+  if (!context_) {
+    Log::Format(LogLevel::Error, "OpenGL 3.3 コンテキストの作成に失敗しました。({})", error);
     return false;
   }
-  context_ = ctx;
   Log::Format(LogLevel::Info, "OpenGL: {} / {} / {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-  SDL_DisplayMode mode{};
-  double hz = 60.0;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  const bool vsync = GLContext::SetSwapInterval(1);
+  const double reported = GLContext::DisplayRefreshRate();
+  const double hz = reported > 0.0 ? reported : 60.0;
   pacer_.setRefreshRate(hz);
   pacer_.setEnabled(!FastMode());
   Log::Format(LogLevel::Info, "垂直同期: {} / リフレッシュレート {} Hz", vsync ? "on" : "off", hz);
@@ -91,14 +89,10 @@ void CD3D11::releaseSceneTarget() {
 }
 
 void CD3D11::makeCurrent() {
-  auto* window = VarnelEngine::GetWindow();
-  if (window && context_) SDL_GL_MakeCurrent(window->getHandle(), static_cast<SDL_GLContext>(context_));
+  if (context_) GLContext::MakeCurrent(context_);
 }
 
-void CD3D11::releaseCurrent() {
-  auto* window = VarnelEngine::GetWindow();
-  if (window) SDL_GL_MakeCurrent(window->getHandle(), nullptr);
-}
+void CD3D11::releaseCurrent() { GLContext::MakeCurrent(nullptr); }
 
 void CD3D11::beginFrame() {
   const ColorF c(getBackground());
@@ -151,10 +145,9 @@ bool CD3D11::present() {
   if (!window || !window->getHandle()) return false;
   pacer_.setEnabled(!FastMode());
   pacer_.beforeSwap();
-  SDL_GL_SwapWindow(window->getHandle());
+  GLContext::Swap();
   // A minimised window shows nothing; do not spin through frames for it.
-  if (SDL_GetWindowFlags(window->getHandle()) & SDL_WINDOW_MINIMIZED)
-    std::this_thread::sleep_for(std::chrono::milliseconds(13));
+  if (GLContext::WindowMinimized()) std::this_thread::sleep_for(std::chrono::milliseconds(13));
   pacer_.afterSwap();
   serveScreenshotKeys();
   recorder_.capture(sceneFbo_);
