@@ -108,6 +108,9 @@ constexpr Key Z{0, 0, 0x5A};
 constexpr Key F4{0, 0, 0x73};
 constexpr Key PrintScreen{0, 0, 0x2C};
 constexpr Key Control{0, 0, 0x11};
+constexpr Key F11{0, 0, 0x7A};
+constexpr Key Enter{0, 0, 0x0D};
+constexpr Key Alt{0, 0, 0x12};
 }  // namespace Keys
 
 namespace Mouse {

@@ -12,12 +12,12 @@
 namespace lanternfall::replay {
 
 struct ReplayStep {
-  enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close };
+  enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close, Resize, WindowShot };
   Kind kind = Kind::Move;
-  int x = 0, y = 0;  // Move
+  int x = 0, y = 0;  // Move; Resize: the window's new size
   uint8_t key = 0;   // KeyDown / KeyUp: a virtual-key code (1 is the left button)
   int notches = 0;   // Wheel, positive toward the user
-  std::string name;  // Shot
+  std::string name;  // Shot, WindowShot
   int line = 0;      // where it came from, for messages
 };
 
@@ -27,7 +27,7 @@ struct ReplayStep {
 using ReplaySchedule = std::map<uint32_t, std::vector<ReplayStep>>;
 
 // Virtual-key code for a key name of the script (F1-F12, ESC, PRINTSCREEN, SPACE, ENTER, CTRL,
-// one letter or digit); 0 when the name is not known.
+// ALT, one letter or digit); 0 when the name is not known.
 uint8_t KeyCodeFromName(const std::string& name);
 
 // Reads a whole script. On a malformed line nothing is scheduled and `error` says

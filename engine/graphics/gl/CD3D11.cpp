@@ -11,6 +11,7 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/TextureManager.hpp"
+#include "engine/graphics/gl/GLPresenter.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Window.hpp"
@@ -110,11 +111,8 @@ bool CD3D11::renderFrame() {
     renderer->setTargetSize(width_, height_);
     renderer->flush();
   }
-  // The full-screen copy to the window: both have their rows bottom first, so a plain blit.
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Scene frame -> presenter -> window.
+  GLPresenter::Present(sceneFbo_, {width_, height_}, 0, windowDrawable(), getBackground());
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return glGetError() != GL_OUT_OF_MEMORY;
 }
@@ -126,6 +124,18 @@ Image CD3D11::readSceneTarget() {
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   // GL's rows run bottom first; the engine's pictures top first.
   for (int y = 0; y < height_ / 2; ++y) std::swap_ranges(out[y], out[y] + width_, out[height_ - 1 - y]);
+  return out;
+}
+
+Point CD3D11::windowDrawable() const {
+  auto* window = VarnelEngine::GetWindow();
+  const Point drawable = window ? window->getState().drawableSize : Point{};
+  return drawable.x > 0 && drawable.y > 0 ? drawable : Point{width_, height_};
+}
+
+Image CD3D11::readWindowPicture() {
+  Image out = GLPresenter::PresentToImage(sceneFbo_, {width_, height_}, windowDrawable(), getBackground());
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return out;
 }
 
