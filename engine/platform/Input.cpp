@@ -86,7 +86,7 @@ void CInput::update() {
   // frame, and the bars around it are outside it.
   MappedPointer mapped{Vec2(mouse_.clientPos), false};
   if (auto* w = VarnelEngine::GetWindow()) {
-    const WindowState window = w->getState();
+    const WindowSizes window = w->getSizes();
     mapped = MapPointerToFrame(Vec2(mouse_.clientPos), window.windowSize, window.drawableSize, window.clientSize);
   }
   mouse_.mappedPos = mapped.pos;

@@ -26,11 +26,11 @@ Point CentredPosition(const WindowState& s) {
 namespace Window {
 int Width() {
   auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().clientSize.x : 0;
+  return w ? w->getSizes().clientSize.x : 0;
 }
 int Height() {
   auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().clientSize.y : 0;
+  return w ? w->getSizes().clientSize.y : 0;
 }
 Point Center() { return {Width() / 2, Height() / 2}; }
 void Resize(int width, int height, bool centering) {
@@ -45,14 +45,14 @@ String GetTitle() {
 }
 bool IsFullScreen() {
   auto* w = VarnelEngine::GetWindow();
-  return w && w->getState().fullScreen;
+  return w && w->getSizes().fullScreen;
 }
 void SetFullScreen(bool on) {
   if (auto* w = VarnelEngine::GetWindow()) w->setBorderlessFullScreen(on);
 }
 Point DrawableSize() {
   auto* w = VarnelEngine::GetWindow();
-  return w ? w->getState().drawableSize : Point{};
+  return w ? w->getSizes().drawableSize : Point{};
 }
 Point AvailableSize() {
   auto* w = VarnelEngine::GetWindow();
@@ -60,7 +60,7 @@ Point AvailableSize() {
 }
 bool UserSized() {
   auto* w = VarnelEngine::GetWindow();
-  return w && w->getState().userSized;
+  return w && w->getSizes().userSized;
 }
 void ClearUserSize() {
   if (auto* w = VarnelEngine::GetWindow()) w->clearUserSize();

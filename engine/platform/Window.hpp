@@ -53,6 +53,13 @@ struct WindowState {
   String className;
 };
 
+// The sizes that every frame asks for, without the rest of the state (and its strings).
+struct WindowSizes {
+  Point clientSize, windowSize, drawableSize;
+  bool fullScreen = false;
+  bool userSized = false;
+};
+
 class IVarnelWindow {
  public:
   virtual ~IVarnelWindow() = default;
@@ -93,6 +100,7 @@ class IVarnelWindow {
   virtual void useSettingsFile(const String& path) = 0;
   virtual int getRememberedScale() const = 0;
   virtual void rememberScale(int scale) = 0;
+  virtual WindowSizes getSizes() const = 0;
 };
 
 // Where the outer window goes to be centred in the screen's work area (the screen less the

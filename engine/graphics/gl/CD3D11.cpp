@@ -129,7 +129,7 @@ Image CD3D11::readSceneTarget() {
 
 Point CD3D11::windowDrawable() const {
   auto* window = VarnelEngine::GetWindow();
-  const Point drawable = window ? window->getState().drawableSize : Point{};
+  const Point drawable = window ? window->getSizes().drawableSize : Point{};
   return drawable.x > 0 && drawable.y > 0 ? drawable : Point{width_, height_};
 }
 

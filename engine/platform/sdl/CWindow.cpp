@@ -492,6 +492,11 @@ void CWindow::useSettingsFile(const String& path) {
   if (loaded.fullScreen && !fullScreenNow) setBorderlessFullScreen(true);
 }
 
+WindowSizes CWindow::getSizes() const {
+  std::lock_guard lock(mutex_);
+  return {state_.clientSize, state_.windowSize, state_.drawableSize, state_.fullScreen, state_.userSized};
+}
+
 int CWindow::getRememberedScale() const {
   std::lock_guard lock(mutex_);
   return settings_.windowScale;

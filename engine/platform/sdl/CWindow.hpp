@@ -44,6 +44,7 @@ class CWindow final : public IVarnelWindow {
   void useSettingsFile(const String& path) override;
   int getRememberedScale() const override;
   void rememberScale(int scale) override;
+  WindowSizes getSizes() const override;
 
  private:
   void centre();
