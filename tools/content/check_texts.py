@@ -12,8 +12,8 @@ Checks, for the files make_texts.py and make_fonts.py write:
   * StoryText.hpp: array sizes, item line counts, monologue groups;
   * fonts: each declares its family name and has every character the game draws
     with it;
-  * fit: every line is measured with the font that draws it, at the sizes the Parts
-    derive from window heights 576 and 384 (the engine asks for a cell height of
+  * fit: every line is measured with the font that draws it, at the sizes the game
+    derives from window heights 576 and 384 (the engine asks for a cell height of
     2 x size), against the area it is drawn in by the scenes.
     Widths are measured with PIL and with the fonts' advance widths (each rounded to
     whole pixels), the larger counts. The widest line per file is printed; an overflow fails.
