@@ -289,8 +289,11 @@ def parse_header(path):
         src = f.read()
     arrays = {}
     for m in re.finditer(r"inline constexpr const char16_t\* (\w+)\[[^\]]*\] = \{(.*?)\n\};", src, re.S):
-        lits = re.findall(r'u"((?:[^"\\]|\\.)*)"', m.group(2))
-        arrays[m.group(1)] = [decode_cpp(l) for l in lits]
+        # Adjacent literals are one entry (C++ joins them; clang-format splits long texts so).
+        lit = r'u"(?:[^"\\]|\\.)*"'
+        entries = re.findall(lit + r"(?:\s*" + lit + ")*", m.group(2))
+        arrays[m.group(1)] = ["".join(decode_cpp(part) for part in re.findall(r'u"((?:[^"\\]|\\.)*)"', e))
+                              for e in entries]
     ints = {}
     for m in re.finditer(r"inline constexpr int (\w+)\[\w*\] = \{([^}]*)\};", src):
         ints[m.group(1)] = [int(x) for x in m.group(2).split(",")]
