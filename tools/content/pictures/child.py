@@ -12,7 +12,7 @@ from .common import Canvas, C
 LEGEND = {
     'o': 'ink', 'h': 'wood0', 'H': 'wood2', 's': 'skin1', 'S': 'skin0', 'e': 'ink', 'b': 'red2',
     'w': 'cream', 'W': 'dusk4', 'v': 'dusk3', 'p': 'night3', 'P': 'night2', 'f': 'dusk4',
-    'F': 'dusk3', 'd': 'red1', 'D': 'red0', 'g': 'cream', 'k': 'warm1', 'x': 'frost3',
+    'F': 'dusk3', 'd': 'frost0', 'D': 'night3', 'g': 'cream', 'k': 'warm1', 'x': 'frost3',
 }
 
 # Facing down-right (front three-quarter view, looking right).  Feet on the last row.
