@@ -229,6 +229,19 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     return cv
 
 
+# Mr. Button at the wide shots' scale: a round ear, the other hanging, a button eye, the muzzle
+MINI_DOLL = [
+    "B.......",
+    "BBBBB...",
+    "BeBGBb..",
+    "BMnMBbd.",
+    ".bBBb.d.",
+    "BBLLBB..",
+    "BBLLBB..",
+    "bB..Bb..",
+]
+
+
 def draw_bed_front(cv, blanket_dark=0):
     # frame
     cv.rect(30, 60, 5, 40, 'wood2')           # headboard post
@@ -248,14 +261,8 @@ def draw_bed_front(cv, blanket_dark=0):
     cv.rect(39, 67, 2, 3, 'wood0')
     cv.px(44, 69, 'skin0')
     cv.px(46, 69, 'skin0')
-    # Mr. Button sitting on the pillow's far side
-    cv.rect(49, 64, 5, 5, 'wood4')
-    cv.rect(49, 60, 5, 4, 'wood4')
-    cv.px(49, 59, 'wood4')
-    cv.px(53, 61, 'wood3')
-    cv.px(54, 62, 'wood3')
-    cv.px(50, 61, 'ink')
-    cv.px(52, 61, 'frost1')
+    # Mr. Button sitting on the pillow's far side: the teddy bear, small
+    stamp_template(cv, MINI_DOLL, 49, 59, DOLL_LEGEND)
     # blanket over the curled-up body
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
