@@ -146,7 +146,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cxp = (x0 + x1) / 2 + 18
         pm = (Y > FLOOR_Y + 2) & (Y < FLOOR_Y + 2 + 26 * patch) & \
              (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
-        cv.shade(LUT_WARM, np.where(pm, min(1.6, 0.4 + 0.45 * lamp), 0), steps=2)
+        light_steps(cv, LUT_WARM, np.where(pm, round(min(1.6, 0.4 + 0.45 * lamp)), 0), steps=2)
     # door (right)
     cv.rect(128, 38, 26, FLOOR_Y - 38, 'dusk2')
     cv.rect(131, 41, 20, FLOOR_Y - 41, 'wood1')
@@ -356,7 +356,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     stamp_template(cv, DOLL, 60 - 5, 60 - len(DOLL), DOLL_LEGEND)
     if lamp > 0 and patch > 0:
         pm = (Y > 72) & (Y < 72 + 24 * patch) & (np.abs(X - 120 + (Y - 72) * 0.9) < 26 * patch)
-        cv.shade(LUT_WARM, np.where(pm, 0.5 + 0.35 * lamp, 0), steps=2)
+        light_steps(cv, LUT_WARM, np.where(pm, round(0.5 + 0.35 * lamp), 0), steps=2)
     return cv
 
 
