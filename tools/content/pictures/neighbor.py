@@ -14,7 +14,6 @@ does.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising hump,
    thin fingers, a bowed head, the eyes opening, crouched to set off down-left
 """
-import math
 import numpy as np
 from .common import Canvas
 
