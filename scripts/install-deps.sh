@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-pil python3-numpy fonttools python3-fonttools lame sox mpg123
   fonts-dejavu-core
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
 )
 
 SUDO=""
