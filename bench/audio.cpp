@@ -67,11 +67,12 @@ double BestOfThree(double (*clock)(), F&& f) {
   return best;
 }
 
-// Our decoder and the mpg123 command on the same bytes, written to a file for the command.
-void CompareWithMpg123(const FileArchive& archive) {
+// Our decoder and the mpg123 command on the same bytes, written to a file for the command. False
+// when mpg123 ran but failed, so that no ratio is printed from a command that did no work.
+bool CompareWithMpg123(const FileArchive& archive) {
   if (std::system("command -v mpg123 >/dev/null 2>&1") != 0) {
     std::printf("MP3 decoding against mpg123: the mpg123 command is not installed, skipped\n\n");
-    return;
+    return true;
   }
   namespace fs = std::filesystem;
   const fs::path file = fs::temp_directory_path() / ("lanternfall_bench_audio_" + std::to_string(getpid()) + ".mp3");
@@ -84,7 +85,13 @@ void CompareWithMpg123(const FileArchive& archive) {
     std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     const double ours = BestOfThree(&ThreadCpuSeconds, [&] { DecodeWave(archive.load(path)); });
     const std::string command = "mpg123 -q -s '" + file.string() + "' >/dev/null 2>&1";
-    const double theirs = BestOfThree(&ChildrenCpuSeconds, [&] { (void)std::system(command.c_str()); });
+    bool mpg123Failed = false;
+    const double theirs = BestOfThree(&ChildrenCpuSeconds, [&] { mpg123Failed |= std::system(command.c_str()) != 0; });
+    if (mpg123Failed) {
+      std::fprintf(stderr, "bench_audio: mpg123 gave no figure for %s (is mpg123 installed?)\n",
+                   String(path).toUtf8().c_str());
+      return false;
+    }
     std::printf("  %-50s ours %7.1f  mpg123 %7.1f  ratio %.2f\n", String(path).toUtf8().c_str(), ours * 1000,
                 theirs * 1000, ours / theirs);
     oursAll += ours;
@@ -96,6 +103,7 @@ void CompareWithMpg123(const FileArchive& archive) {
       "  all: ours %.1f ms, mpg123 %.1f ms: ours takes %.2f times as long (target: within 1.10; mpg123's\n"
       "  CPU time includes starting its process and the shell that runs it)\n\n",
       oursAll * 1000, theirsAll * 1000, oursAll / theirsAll);
+  return true;
 }
 
 // The mixer with no device: `voices` voices over the decoded music, every other one resampled
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
     waves.push_back(std::move(w));
   }
   std::printf("  all: %.1f s of audio in %.2f s: %.0fx real time\n\n", audioSec, decodeSec, audioSec / decodeSec);
-  CompareWithMpg123(archive);
+  if (!CompareWithMpg123(archive)) return 1;
   OfflineMixing(waves);
   for (const char16_t* path : kOthers) waves.push_back(DecodeWave(archive.load(path)));
 

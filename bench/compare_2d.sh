@@ -7,7 +7,10 @@
 # LOVE is this benchmark's own dependency (`apt-get install love`); without it that column is
 # skipped. Usage: compare_2d.sh BUILD_DIR [ROUNDS]
 set -u
-build=$1
+[ $# -ge 1 ] || { echo "usage: compare_2d.sh BUILD_DIR [ROUNDS]" >&2; exit 2; }
+# The build folder may be relative to where the script is started: each program runs from a
+# scratch folder of its own.
+build=$(cd "$1" 2>/dev/null && pwd) || { echo "compare_2d: no build folder $1" >&2; exit 2; }
 rounds=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
@@ -17,13 +20,26 @@ trap 'rm -rf "$work"' EXIT
 love_bin=$(command -v love || true)
 [ -n "$love_bin" ] || echo "compare_2d: 'love' is not installed (apt-get install love): the LOVE column is skipped"
 echo "compare_2d: load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# figure WHO COMMAND...: runs one case and keeps its RESULT line; a program that gives none ends the
+# benchmark, rather than leaving a hole in the table.
+figure() {
+  local who=$1 line
+  shift
+  line=$(cd "$work" && "$@" 2>"$work/stderr.txt" | grep '^RESULT')
+  if [ -z "$line" ]; then
+    echo "compare_2d: $who gave no figure for $n quads, switching every $k ($*):" >&2
+    tail -5 "$work/stderr.txt" >&2
+    exit 1
+  fi
+  echo "$line" >>"$work/results"
+}
 cases="1000:0 10000:0 17000:0 65000:0 1000:1 10000:1 17000:1 65000:1 1000:4 10000:4 17000:4 65000:4 1000:64 10000:64 17000:64 65000:64"
 for ((r = 1; r <= rounds; r++)); do
   for c in $cases; do
     n=${c%:*} k=${c#*:}
-    (cd "$work" && "$build/bench_renderer2d" "$n" "$k" 2>/dev/null | grep '^RESULT') >>"$work/results"
-    "$build/bench_peer_sdl" "$n" "$k" 2>/dev/null | grep '^RESULT' >>"$work/results"
-    [ -z "$love_bin" ] || "$love_bin" "$here/peers/love" "$n" "$k" 2>/dev/null | grep '^RESULT' >>"$work/results"
+    figure ours "$build/bench_renderer2d" "$n" "$k"
+    figure SDL "$build/bench_peer_sdl" "$n" "$k"
+    [ -z "$love_bin" ] || figure LOVE "$love_bin" "$here/peers/love" "$n" "$k"
   done
 done
 echo "compare_2d: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -45,5 +61,5 @@ for (n, k) in sorted(runs, key=lambda c: (c[1], c[0])):
             worst = x if worst is None else min(worst, x)
     print(f"{n:>6} {('every ' + str(k)) if k else 'none':>8} {cell('ours'):>16} {cell('sdl'):>16} {cell('love'):>16} "
           f"{ratios[0]:>9.2f} {ratios[1]:>10.2f}")
-print(f"lowest ratio of ours to a peer: {worst:.2f} (target: at least 1.00 everywhere)")
+print(f"lowest ratio of ours to a peer: {'-' if worst is None else f'{worst:.2f}'} (target: at least 1.00 everywhere)")
 PY

@@ -7,13 +7,16 @@
 
 set(LANTERNFALL_APP_ID "com.tidewell.Lanternfall" CACHE STRING
     "Reverse-DNS id of the desktop entry, icons, metainfo and window class")
-set(LANTERNFALL_SCREENSHOT_URL "https://tidewell.example/lanternfall/screenshots" CACHE STRING
-    "Where the screenshots named in the metainfo are published")
+set(LANTERNFALL_SCREENSHOT_URL "" CACHE STRING
+    "Where packaging/screenshots/*.png are published; the metainfo names them only when this is set")
 
-# Debian keeps games in games/ (on the default PATH as /usr/games and /usr/local/games);
-# a packager for a system that does not says -DCMAKE_INSTALL_BINDIR=bin.
-set(CMAKE_INSTALL_BINDIR games CACHE PATH "User executables (games)")
+# The launcher goes to bin/ (on the PATH of ~/.local and /usr/local users), except in the system's
+# /usr, where Debian keeps games in games/ (/usr/games, also on the default PATH): see
+# cmake/InstallLauncher.cmake.
+set(LANTERNFALL_SYSTEM_BINDIR games CACHE PATH "Where the launcher goes when the prefix is /usr")
 set(CMAKE_INSTALL_DOCDIR share/doc/lanternfall CACHE PATH "Documentation root (share/doc/lanternfall)")
+set(LANTERNFALL_MAINTAINER "Tidewell <lanternfall@tidewell.dev>" CACHE STRING
+    "The Debian package's maintainer, as Name <address>")
 include(GNUInstallDirs)
 
 # The window's class and the name shown in mixers match the desktop entry.
@@ -30,22 +33,32 @@ install(TARGETS lanternfall RUNTIME DESTINATION ${_gamedir})
 # The screen recording's encoder module is looked for beside the game binary.
 install(TARGETS varnel_video LIBRARY DESTINATION ${_gamedir})
 
-# The launcher finds the game by the path from its own folder, so the tree can be moved whole.
-cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY /prefix OUTPUT_VARIABLE _bin_abs)
-cmake_path(ABSOLUTE_PATH _gamedir BASE_DIRECTORY /prefix OUTPUT_VARIABLE _game_abs)
-file(RELATIVE_PATH LANTERNFALL_LAUNCHER_TO_GAME ${_bin_abs} ${_game_abs}/lanternfall)
-configure_file(${_pkg}/lanternfall.in ${_gen}/lanternfall @ONLY)
-install(PROGRAMS ${_gen}/lanternfall DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# The desktop entry names the launcher by its absolute path, which is known only when installing
-# (cmake --install --prefix, CPack); the rest is filled in now.
+# The launcher and the desktop entry that names it by its absolute path are written when
+# installing, once the prefix is known; the rest of the entry is filled in now.
 set(LANTERNFALL_DESKTOP_EXEC "@LANTERNFALL_DESKTOP_EXEC@")
 configure_file(${_pkg}/lanternfall.desktop.in ${_gen}/${_id}.desktop.in @ONLY)
-install(CODE "set(LANTERNFALL_DESKTOP_TEMPLATE \"${_gen}/${_id}.desktop.in\")
+install(CODE "set(LANTERNFALL_LAUNCHER_TEMPLATE \"${_pkg}/lanternfall.in\")
+              set(LANTERNFALL_DESKTOP_TEMPLATE \"${_gen}/${_id}.desktop.in\")
               set(LANTERNFALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+              set(LANTERNFALL_SYSTEM_BINDIR \"${LANTERNFALL_SYSTEM_BINDIR}\")
+              set(LANTERNFALL_GAMEDIR \"${_gamedir}\")
               set(LANTERNFALL_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")")
-install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake)
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/InstallLauncher.cmake)
 
+set(LANTERNFALL_METAINFO_SCREENSHOTS "")
+if(LANTERNFALL_SCREENSHOT_URL)
+  string(CONCAT LANTERNFALL_METAINFO_SCREENSHOTS
+         "<screenshots>\n"
+         "    <screenshot type=\"default\">\n"
+         "      <caption>The title</caption>\n"
+         "      <image type=\"source\" width=\"720\" height=\"576\">${LANTERNFALL_SCREENSHOT_URL}/title.png</image>\n"
+         "    </screenshot>\n"
+         "    <screenshot>\n"
+         "      <caption>A morning in the room</caption>\n"
+         "      <image type=\"source\" width=\"720\" height=\"576\">${LANTERNFALL_SCREENSHOT_URL}/room.png</image>\n"
+         "    </screenshot>\n"
+         "  </screenshots>")
+endif()
 configure_file(${_pkg}/lanternfall.metainfo.xml.in ${_gen}/${_id}.metainfo.xml @ONLY)
 install(FILES ${_gen}/${_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -55,6 +68,17 @@ foreach(size 48 128 256)
 endforeach()
 install(FILES ${_pkg}/icons/lanternfall.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${_id}.svg)
+
+# The manual page and the changelog, compressed as Debian's packages keep them; the copyright file
+# in Debian's machine-readable format covers the code, the content and the fonts.
+configure_file(${_pkg}/changelog.in ${_gen}/changelog @ONLY)
+foreach(_doc ${_pkg}/lanternfall.6 ${_gen}/changelog)
+  get_filename_component(_doc_name ${_doc} NAME)
+  execute_process(COMMAND gzip -9nc ${_doc} OUTPUT_FILE ${_gen}/${_doc_name}.gz COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_pkg}/lanternfall.6 ${_pkg}/changelog.in)
+install(FILES ${_gen}/lanternfall.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${_gen}/changelog.gz ${_pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The fonts the game carries come with their licences.
 file(GLOB _font_licences CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/EngAssets/Font/LICENSE-*
@@ -71,7 +95,8 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lanternfall)
 set(CPACK_PACKAGE_VENDOR Tidewell)
-set(CPACK_PACKAGE_CONTACT Tidewell)
+set(CPACK_PACKAGE_CONTACT "${LANTERNFALL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LANTERNFALL_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short narrative pixel-art game about the last week of December")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -82,9 +107,14 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL and libepoxy load OpenGL at run time, so no linked library names it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
+# The libraries the game links are Depends (from dpkg-shlibdeps, when packaging); FFmpeg's, which
+# only the screen recording's module loads, when a recording starts, are Recommends: without them
+# the game plays and says in its log why it cannot record. SDL and libepoxy load OpenGL at run
+# time, so no linked library names it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/CPackDebianDepends.cmake.in ${_gen}/CPackDebianDepends.cmake.in @ONLY)
+file(GENERATE OUTPUT ${_gen}/CPackDebianDepends.cmake INPUT ${_gen}/CPackDebianDepends.cmake.in)
+set(CPACK_PROJECT_CONFIG_FILE ${_gen}/CPackDebianDepends.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)

@@ -54,9 +54,15 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$supp/
 # locking the sanitizer cannot see (it reports races inside swrast_dri.so); with no workers it
 # draws on the calling thread, and the engine's own threads are checked alone.
 export LP_NUM_THREADS=0
-(cd "$tsan" && ./threaded_tests --gtest_brief=1 \
-  --gtest_filter='SoundLive*:Notifier*:Logger*:Log.*:SystemSleep*:SoundAssetRegistry*:SoundCommands*')
-echo "threaded unit tests under ThreadSanitizer: 1 passed, 0 failed"
+# Every test of the files the build compiles into threaded_tests (tests/sanitizers/tests.cmake),
+# so that a renamed test cannot drop out of the check; a run of no test at all fails.
+(cd "$tsan" && ./threaded_tests --gtest_brief=1) | tee "$tsan/threaded_tests.txt"
+ran=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$tsan/threaded_tests.txt")
+[ "${ran:-0}" -gt 0 ] || {
+  echo "the ThreadSanitizer stage ran no test"
+  exit 1
+}
+echo "threaded unit tests under ThreadSanitizer: $ran passed, 0 failed"
 smoke_dir=$(mktemp -d)
 (cd "$smoke_dir" && "$tsan/engine_smoke" >/dev/null 2>stderr.txt) || {
   cat "$smoke_dir/stderr.txt"

@@ -3,6 +3,8 @@
 # (SDL's offscreen video driver with Mesa's software rasteriser, the dummy audio driver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The house style first: seconds, before anything is installed or built.
+bash scripts/check-format.sh
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANTERNFALL_WERROR=ON

@@ -6,7 +6,7 @@ set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(lanternfall_e2e name script save)
   cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
   if(NOT EXISTS ${E2E_DIR}/${script})
-    return()
+    message(FATAL_ERROR "End-to-end run ${name}: no script ${E2E_DIR}/${script}")
   endif()
   add_test(NAME e2e.${name}
            COMMAND bash ${E2E_DIR}/play.sh $<TARGET_FILE:lanternfall-replay> ${E2E_DIR}/${script} ${save}
@@ -42,14 +42,17 @@ lanternfall_e2e(extras extras.replay 0110000000
 
 # One working folder played five times: each ending unlocks the first two tips its choices allow
 # that are still locked, until all ten are unlocked.
-if(EXISTS ${E2E_DIR}/true.replay AND EXISTS ${E2E_DIR}/bad.replay AND EXISTS ${E2E_DIR}/extras.replay)
-  add_test(NAME e2e.all_tips
-           COMMAND bash ${E2E_DIR}/series.sh $<TARGET_FILE:lanternfall-replay>
-                   true.replay:1100000000:0,1 bad.replay:1111000000:2,3 extras.replay:1111011000:5,6
-                   true.replay:1111111100:4,7 bad.replay:1111111111:8,9)
-  set_tests_properties(e2e.all_tips PROPERTIES TIMEOUT 2400 LABELS e2e
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")
-endif()
+foreach(script true.replay bad.replay extras.replay)
+  if(NOT EXISTS ${E2E_DIR}/${script})
+    message(FATAL_ERROR "End-to-end run all_tips: no script ${E2E_DIR}/${script}")
+  endif()
+endforeach()
+add_test(NAME e2e.all_tips
+         COMMAND bash ${E2E_DIR}/series.sh $<TARGET_FILE:lanternfall-replay>
+                 true.replay:1100000000:0,1 bad.replay:1111000000:2,3 extras.replay:1111011000:5,6
+                 true.replay:1111111100:4,7 bad.replay:1111111111:8,9)
+set_tests_properties(e2e.all_tips PROPERTIES TIMEOUT 2400 LABELS e2e
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")
 
 lanternfall_e2e(diary_log diary_log.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"

@@ -26,6 +26,9 @@ expect=(
   "/usr/$datadir/icons/hicolor/256x256/apps/$id.png"
   "/usr/$datadir/icons/hicolor/scalable/apps/$id.svg"
   "/usr/$docdir/fonts/LICENSE-MPLUS.txt"
+  "/usr/$docdir/copyright"
+  "/usr/$docdir/changelog.gz"
+  "/usr/share/man/man6/lanternfall.6.gz"
 )
 for path in "${expect[@]}"; do
   grep -qx "$path" "$work/contents.txt" || fail "$path missing from the package"
@@ -34,13 +37,25 @@ grep -v '^/usr/' "$work/contents.txt" && fail "files outside /usr"
 
 [ "$(dpkg-deb -f "$deb" Package)" = lanternfall ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+[[ $(dpkg-deb -f "$deb" Maintainer) =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] ||
+  fail "Maintainer is not Name <address>: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libc6 libgl1 libavcodec; do
+for lib in libsdl2-2.0-0 libc6 libgl1; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
+# FFmpeg is loaded only when a recording starts: recommended, not required.
+[[ $depends != *libavcodec* ]] || fail "Depends names FFmpeg: $depends"
+[[ $(dpkg-deb -f "$deb" Recommends) == *libavcodec* ]] || fail "Recommends lacks FFmpeg"
 
 # Inside the package the desktop entry starts the launcher at its final place.
 dpkg-deb -x "$deb" "$work/root"
 grep -qx "Exec=/usr/$bindir/lanternfall" "$work/root/usr/$datadir/applications/$id.desktop" ||
   fail "packaged desktop entry: $(grep Exec= "$work/root/usr/$datadir/applications/$id.desktop")"
+
+# What a distribution's checks say of it: no error from lintian (warnings are explained in
+# packaging/README.md).
+if command -v lintian >/dev/null; then
+  lintian --no-cfg --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian found errors"; }
+  cat "$work/lintian.txt"
+fi
 echo "package $(basename "$deb") complete"

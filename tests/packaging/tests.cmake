@@ -29,7 +29,8 @@ set_tests_properties(packaging.launcher PROPERTIES FIXTURES_REQUIRED lanternfall
 
 add_test(NAME packaging.debian_package
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/debian_package.sh ${CMAKE_BINARY_DIR} ${_root}/deb
-                 ${LANTERNFALL_APP_ID} ${_dirs})
+                 ${LANTERNFALL_APP_ID} ${LANTERNFALL_SYSTEM_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}
+                 ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR})
 set_tests_properties(packaging.debian_package PROPERTIES RESOURCE_LOCK lanternfall_install TIMEOUT 900)
 
 # The icons in packaging/icons are what their script draws.
