@@ -1,9 +1,12 @@
 #include "engine/platform/Input.hpp"
 
+#include <cmath>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Process.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
+#include "engine/graphics/Presenter.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
 
@@ -120,9 +123,16 @@ void CInput::update() {
   mouse_.previousMappedPoint = mouse_.mappedPoint;
   mouse_.clientPos = {shared.cursorX.load(), shared.cursorY.load()};
   mouse_.screenPos = mouse_.clientPos + Point{shared.clientOriginX.load(), shared.clientOriginY.load()};
-  mouse_.mappedPos = Vec2(mouse_.clientPos);
-  mouse_.mappedPoint = mouse_.clientPos;
-  mouse_.insideClient = Rect(0, 0, Window::Width(), Window::Height()).contains(mouse_.clientPos);
+  // The window shows the frame scaled and centred (Presenter.hpp); the game's client area is the
+  // frame, and the bars around it are outside it.
+  MappedPointer mapped{Vec2(mouse_.clientPos), false};
+  if (auto* w = VarnelEngine::GetWindow()) {
+    const WindowSizes window = w->getSizes();
+    mapped = MapPointerToFrame(Vec2(mouse_.clientPos), window.windowSize, window.drawableSize, window.clientSize);
+  }
+  mouse_.mappedPos = mapped.pos;
+  mouse_.mappedPoint = {static_cast<int32_t>(std::floor(mapped.pos.x)), static_cast<int32_t>(std::floor(mapped.pos.y))};
+  mouse_.insideClient = mapped.inside;
   if (mouse_.clientPos != mouse_.previousClientPos) mouse_.lastUse = keys_.updates;
 
   // A press that starts outside the client area is never a click, not even when the pointer is

@@ -154,6 +154,7 @@ constexpr Key Up{0, 0, 0x26};
 constexpr Key Right{0, 0, 0x27};
 constexpr Key Down{0, 0, 0x28};
 constexpr Key L{0, 0, 0x4C};
+constexpr Key F11{0, 0, 0x7A};
 }  // namespace Keys
 
 // The controllers' buttons and stick directions as keys.

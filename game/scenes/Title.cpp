@@ -81,6 +81,8 @@ TitleResult RunTitle() {
             .drawCenter(static_cast<int>(1.7 * l.cx), static_cast<int>(1.95 * l.cy), TextColor);
       }
       if (choice == -1 && Keys::F4.clicked()) return TitleResult::SwitchScale;
+      // Fullscreen switched or the window sized so that another scale fits: lay out again.
+      if (choice == -1 && LayoutScale() != game.windowScale) return TitleResult::Relayout;
     } else {
       if (Actions::Next()) c = 0;
       FillBackground(255 - 2 * c);

@@ -202,11 +202,22 @@ x close|1
 5 repeat 3 0 key Q|1
 5 repeat 3 2|1
 5 repeat 2 2 repeat 2 2 close|1
+5 resize 800|1
+5 resize 0 600|1
+5 close\n6 windowshot ../a|2
 EOF
   for options in "--max-frames -3" "--bogus" "--seed" ""; do
     "$probe" $options >/dev/null 2>"$work/options.err"
     status=$?
     check "options \"$options\": refused with status 2 (got $status)" [ $status -eq 2 ]
+  done
+  # A display the smallest window does not fit, or not W x H, with a good script after it.
+  printf '5 close\n' >"$work/good.replay"
+  for options in "--display 479x600" "--display 800x383" "--display 800" "--display 800x600x2" "--display"; do
+    "$probe" $options "$work/good.replay" >/dev/null 2>"$work/options.err"
+    status=$?
+    check "options \"$options\": refused with status 2 (got $status)" [ $status -eq 2 ]
+    check "options \"$options\": the message names --display" grep -q -- "--display" "$work/options.err"
   done
   ;;
 

@@ -78,15 +78,21 @@ class LineParser {
       ReplayStep s = step(ReplayStep::Kind::Wheel);
       s.notches = static_cast<int>(number(words[1], -1000, 1000, "notches"));
       add(steps_, frame, s);
-    } else if (name == "shot") {
+    } else if (name == "shot" || name == "windowshot") {
       expectArgs(1, "a name");
       const std::string& shot = words[1];
       const bool plain = std::all_of(shot.begin(), shot.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '-' || c == '_' || c == '.';
       });
       if (!plain || shot.front() == '.') fail("a shot name is letters, digits, '-', '_' and '.'");
-      ReplayStep s = step(ReplayStep::Kind::Shot);
+      ReplayStep s = step(name == "shot" ? ReplayStep::Kind::Shot : ReplayStep::Kind::WindowShot);
       s.name = shot;
+      add(steps_, frame, s);
+    } else if (name == "resize") {
+      expectArgs(2, "W H");
+      ReplayStep s = step(ReplayStep::Kind::Resize);
+      s.x = static_cast<int>(number(words[1], 1, 16384, "W"));
+      s.y = static_cast<int>(number(words[2], 1, 16384, "H"));
       add(steps_, frame, s);
     } else if (name == "close") {
       expectArgs(0, "no arguments");

@@ -12,13 +12,13 @@
 namespace lanternfall::replay {
 
 struct ReplayStep {
-  enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close, ButtonDown, ButtonUp, Axis };
+  enum class Kind { Move, KeyDown, KeyUp, Wheel, Shot, Close, Resize, WindowShot, ButtonDown, ButtonUp, Axis };
   Kind kind = Kind::Move;
-  int x = 0, y = 0;         // Move
+  int x = 0, y = 0;         // Move; Resize: the window's new size
   uint8_t key = 0;          // KeyDown / KeyUp: a virtual-key code (1 is the left button); Button*: a button
   int axis = 0, value = 0;  // Axis: which, and where to
   int notches = 0;          // Wheel, positive toward the user
-  std::string name;         // Shot
+  std::string name;         // Shot, WindowShot
   int line = 0;             // where it came from, for messages
 };
 
@@ -28,7 +28,7 @@ struct ReplayStep {
 using ReplaySchedule = std::map<uint32_t, std::vector<ReplayStep>>;
 
 // Virtual-key code for a key name of the script (F1-F12, ESC, PRINTSCREEN, SPACE, ENTER, CTRL,
-// the arrows, BACKSPACE, PAGEUP, ..., one letter or digit); 0 when the name is not known.
+// ALT, the arrows, BACKSPACE, PAGEUP, ..., one letter or digit); 0 when the name is not known.
 uint8_t KeyCodeFromName(const std::string& name);
 
 // A controller button's number (SDL's game-controller numbering) for its script name (A, B,

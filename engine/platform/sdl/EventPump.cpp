@@ -312,6 +312,13 @@ void PublishWindowGeometry(SDL_Window* window) {
   shared.frameLeft = left;
   shared.frameTop = top;
   shared.frameBottom = bottom;
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  shared.windowW = w;
+  shared.windowH = h;
+  shared.drawableW = dw > 0 ? dw : w;
+  shared.drawableH = dh > 0 ? dh : h;
 }
 
 int PumpWindowEvents(int maxEvents) {
