@@ -9,7 +9,8 @@
 // By default the game runs paced at 60 frames a second, as a player sees it: the effects live for
 // a span of wall-clock time, so the number of particles alive in a frame depends on the frame
 // rate. --fast runs the frames back to back instead (the replay driver's --fast).
-//   bench_scenes [--fast] [SCENE...]        (scenes: title, tips, room, fade; default all)
+// The title and the room also run fullscreen on a pretend 1920 x 1080 display (title-fs, room-fs).
+//   bench_scenes [--fast] [SCENE...]  (scenes: title, tips, room, fade, title-fs, room-fs; default all)
 #include <epoxy/gl.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <mutex>
 #include <numeric>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct Scene {
   // Tips unlocked in the save file the run starts from ("" for none).
   const char* save;
   int runs;
+  // Further options of the replay driver (the display and fullscreen), space-separated.
+  const char* display = "";
 };
 
 // Where things answer at 720 x 576 (tests/e2e/positions.py): the Start and Tips entries, the
@@ -77,6 +81,16 @@ std::string RoomScript() {
          "2400 close\n";
 }
 
+// The same day fullscreen on a 1920 x 1080 display, where the game lays itself out at scale 5 and
+// shows its 1200 x 960 frame from (360, 60): each point above is at 5/3 of itself plus that corner.
+std::string RoomScriptFullScreen() {
+  return "420 click 960 710\n"
+         "511 repeat 185 4 click 1393 993\n"
+         "1260 move 1377 720\n"
+         "1500 repeat 200 4 click 693 715\n"
+         "2400 close\n";
+}
+
 std::string TrueScript() {
   std::ifstream in(LANTERNFALL_SOURCE_DIR "/tests/e2e/true.replay");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -92,6 +106,10 @@ const std::vector<Scene>& Scenes() {
        "Day 1 \\([^)]*\\) begins", -1, 2400, "", 1},
       {"fade", "the true ending's fade-out with rising particles", TrueScript(), "The fade-out begins", 2,
        "The credits roll", -3, 0, "", 2},
+      {"title-fs", "the title fullscreen on 1920 x 1080 (scale 5)", TitleScript(), nullptr, 400, nullptr, 1049, 1060,
+       "", 1, "--display 1920x1080 --fullscreen"},
+      {"room-fs", "room day 0 fullscreen on 1920 x 1080 (scale 5)", RoomScriptFullScreen(), "Day 0 \\([^)]*\\) begins",
+       0, "Day 1 \\([^)]*\\) begins", -1, 2400, "", 1, "--display 1920x1080 --fullscreen"},
   };
   return scenes;
 }
@@ -165,6 +183,8 @@ int RunChild(const Scene& scene, const std::string& workdir) {
   });
   std::vector<std::string> args = {"bench_scenes", "--seed", "1", "--workdir", workdir};
   if (g_fast) args.push_back("--fast");
+  std::istringstream display(scene.display);
+  for (std::string option; display >> option;) args.push_back(option);
   if (scene.maxFrames) {
     args.push_back("--max-frames");
     args.push_back(std::to_string(scene.maxFrames));

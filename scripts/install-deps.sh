@@ -10,7 +10,7 @@ packages=(
   libmpg123-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev libfmt-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   googletest libgtest-dev libgmock-dev libxml2-utils
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3 python3-pil python3-numpy fonttools python3-fonttools lame sox mpg123
   fonts-dejavu-core
   desktop-file-utils appstream lintian

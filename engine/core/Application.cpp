@@ -1,7 +1,5 @@
 #include "engine/core/Application.hpp"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -24,6 +22,7 @@
 #include "engine/io/FileSystem.hpp"
 #include "engine/platform/MainThread.hpp"
 #include "engine/platform/Os.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/sdl/EventPump.hpp"
 
 namespace varnel {
@@ -54,14 +53,14 @@ void moveToExecutableFolderIfAsked(const std::vector<std::string>& args) {
 }
 
 // Desktops match the window to its launcher entry by its class (X11) or app id (Wayland) and
-// show the application name in volume mixers; names set in the environment still win.
+// show the application name in volume mixers.
 void nameForDesktop() {
-#ifdef VARNEL_APP_ID
-  os::SetEnvironment("SDL_VIDEO_X11_WMCLASS", VARNEL_APP_ID, false);
-  os::SetEnvironment("SDL_VIDEO_WAYLAND_WMCLASS", VARNEL_APP_ID, false);
-#endif
-#ifdef VARNEL_APP_NAME
-  SDL_SetHint(SDL_HINT_APP_NAME, VARNEL_APP_NAME);
+#if defined(VARNEL_APP_ID) && defined(VARNEL_APP_NAME)
+  Platform::NameForDesktop(VARNEL_APP_ID, VARNEL_APP_NAME);
+#elif defined(VARNEL_APP_ID)
+  Platform::NameForDesktop(VARNEL_APP_ID, nullptr);
+#elif defined(VARNEL_APP_NAME)
+  Platform::NameForDesktop(nullptr, VARNEL_APP_NAME);
 #endif
 }
 
@@ -148,15 +147,14 @@ int RunApplication(int argc, char** argv, GameMain gameMain) {
         if (auto* system = VarnelEngine::GetSystem()) system->destroyWindow();
         Log::Write(LogLevel::Info, String(u"ウィンドウメッセージの終了を待機中です。"));
         for (int i = 0; i < 16; ++i) {
-          SDL_Event e;
-          if (!SDL_PollEvent(&e) || e.type == SDL_QUIT) break;
+          if (!Platform::TakeWindowEvent()) break;
           Log::Write(LogLevel::Info, std::string_view("."));
         }
         Log::Write(LogLevel::Info, String(u"ウィンドウ表示を終了しました。"));
       }
     }
   }
-  SDL_Quit();
+  Platform::ShutDown();
   // -1 as a process exit status reads 255.
   return status == kStartFailure ? 255 : 0;
 }

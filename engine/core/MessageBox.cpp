@@ -1,7 +1,5 @@
 #include "engine/core/MessageBox.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +11,7 @@
 #include "engine/core/Notifier.hpp"
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/platform/MainThread.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Window.hpp"
 
 namespace varnel {
@@ -44,12 +43,7 @@ ButtonSet buttonsFor(uint32_t style) {
   }
 }
 
-bool displayAvailable() {
-  if (g_headless.load()) return false;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
-}
+bool displayAvailable() { return !g_headless.load() && PlatformMessageBox::Available(); }
 
 }  // namespace
 
@@ -65,19 +59,14 @@ int32_t CMessageBox::ShowNow(const String& caption, const String& text, uint32_t
     Log::Write(LogLevel::Warning, caption + u": " + text);
     return set.buttons[def].first;
   }
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  for (std::size_t i = 0; i < set.buttons.size(); ++i) {
-    Uint32 flags = 0;
-    if (i == def) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (set.buttons[i].first == IDCANCEL || set.buttons.size() == 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons.push_back({flags, set.buttons[i].first, set.buttons[i].second});
-  }
+  std::vector<MessageBoxButton> buttons;
+  for (std::size_t i = 0; i < set.buttons.size(); ++i)
+    buttons.push_back({set.buttons[i].first, set.buttons[i].second, i == def,
+                       set.buttons[i].first == IDCANCEL || set.buttons.size() == 1});
   const std::string title = caption.toUtf8();
   const std::string message = text.toUtf8();
-  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION,       nullptr,        title.c_str(), message.c_str(),
-                                static_cast<int>(buttons.size()), buttons.data(), nullptr};
-  int answer = IDCANCEL;
-  if (SDL_ShowMessageBox(&data, &answer) != 0) {
+  int32_t answer = IDCANCEL;
+  if (!PlatformMessageBox::Show(title, message, buttons, answer)) {
     std::fprintf(stderr, "[%s] %s\n", title.c_str(), message.c_str());
     return set.buttons[def].first;
   }

@@ -179,6 +179,11 @@ bool CSystem::update(bool hold) {
 
   if (g_hooks.beforeInput) g_hooks.beforeInput(updates_);
   if (auto* input = VarnelEngine::GetInput()) input->update();
+  // F11 and Alt+Enter switch fullscreen in every scene; the game's frame and state are untouched,
+  // only the window around it changes.
+  if (Keys::F11.clicked() || (Keys::Enter.clicked() && Keys::Alt.pressed())) {
+    if (auto* window = VarnelEngine::GetWindow()) window->setBorderlessFullScreen(!window->getSizes().fullScreen);
+  }
   return true;
 }
 

@@ -43,6 +43,8 @@ class IVarnelGraphics {
   // The scene target as it is now (after renderFrame and until the next beginFrame it holds the
   // presented picture), RGBA rows top first.
   virtual Image readSceneTarget() = 0;
+  // The whole window as the last present showed it (bars, scale and all), rows top first.
+  virtual Image readWindowPicture() { return readSceneTarget(); }
 };
 
 namespace Graphics {

@@ -1,9 +1,12 @@
 #include "engine/platform/Input.hpp"
 
+#include <cmath>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Process.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
+#include "engine/graphics/Presenter.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
 
@@ -40,8 +43,17 @@ const std::array<uint8_t, 109>& AnyKeySet() {
   return keys;
 }
 
+namespace {
+// Input updates are numbered across the whole process, so that a number taken from one input
+// service never reads as later than the start of the next one.
+std::atomic<uint32_t> g_inputUpdates{0};
+}  // namespace
+
 bool CInput::init() {
   SharedInput& shared = GetSharedInput();
+  // At start the pointer owns whatever it points at.
+  keys_.updates = ++g_inputUpdates;
+  mouse_.lastUse = keys_.updates;
   mouse_.clientPos = mouse_.previousClientPos = {shared.cursorX.load(), shared.cursorY.load()};
   mouse_.mappedPos = mouse_.previousMappedPos = Vec2(mouse_.clientPos);
   mouse_.mappedPoint = mouse_.previousMappedPoint = mouse_.clientPos;
@@ -50,9 +62,41 @@ bool CInput::init() {
   return true;
 }
 
+namespace {
+
+// A stick's direction stays pushed until the stick comes back below the release level, so that a
+// stick held near the threshold does not flicker.
+uint8_t stickDirection(int value, int sign, uint8_t wasPushed) {
+  const int along = value * sign;
+  return along >= Pad::PushedAt || (wasPushed && along >= Pad::ReleasedBelow) ? 1 : 0;
+}
+
+}  // namespace
+
+void UpdateGamepad(GamepadState& pad, const SharedInput& shared, bool focused) {
+  pad.previous = pad.current;
+  pad.current.fill(0);
+  pad.axes.fill(0);
+  pad.connected = shared.padCount.load();
+  if (!focused) return;
+  for (std::size_t b = 0; b < Pad::ButtonCount; ++b) pad.current[b] = shared.padButtons[b].load() ? 1 : 0;
+  for (std::size_t a = 0; a < pad.axes.size(); ++a) pad.axes[a] = shared.padAxes[a].load();
+  const struct {
+    int axis, sign;
+    uint8_t code;
+  } directions[] = {
+      {Pad::LeftY, -1, Pad::LeftStickUp},     {Pad::LeftY, 1, Pad::LeftStickDown},
+      {Pad::LeftX, -1, Pad::LeftStickLeft},   {Pad::LeftX, 1, Pad::LeftStickRight},
+      {Pad::RightY, -1, Pad::RightStickUp},   {Pad::RightY, 1, Pad::RightStickDown},
+      {Pad::RightX, -1, Pad::RightStickLeft}, {Pad::RightX, 1, Pad::RightStickRight},
+  };
+  for (const auto& d : directions) pad.current[d.code] = stickDirection(pad.axes[d.axis], d.sign, pad.previous[d.code]);
+}
+
 void CInput::update() {
   SharedInput& shared = GetSharedInput();
   shared.deviceChanges.exchange(0);
+  keys_.updates = ++g_inputUpdates;
 
   keys_.previous = keys_.current;
   keys_.current.fill(0);
@@ -79,9 +123,17 @@ void CInput::update() {
   mouse_.previousMappedPoint = mouse_.mappedPoint;
   mouse_.clientPos = {shared.cursorX.load(), shared.cursorY.load()};
   mouse_.screenPos = mouse_.clientPos + Point{shared.clientOriginX.load(), shared.clientOriginY.load()};
-  mouse_.mappedPos = Vec2(mouse_.clientPos);
-  mouse_.mappedPoint = mouse_.clientPos;
-  mouse_.insideClient = Rect(0, 0, Window::Width(), Window::Height()).contains(mouse_.clientPos);
+  // The window shows the frame scaled and centred (Presenter.hpp); the game's client area is the
+  // frame, and the bars around it are outside it.
+  MappedPointer mapped{Vec2(mouse_.clientPos), false};
+  if (auto* w = VarnelEngine::GetWindow()) {
+    const WindowSizes window = w->getSizes();
+    mapped = MapPointerToFrame(Vec2(mouse_.clientPos), window.windowSize, window.drawableSize, window.clientSize);
+  }
+  mouse_.mappedPos = mapped.pos;
+  mouse_.mappedPoint = {static_cast<int32_t>(std::floor(mapped.pos.x)), static_cast<int32_t>(std::floor(mapped.pos.y))};
+  mouse_.insideClient = mapped.inside;
+  if (mouse_.clientPos != mouse_.previousClientPos) mouse_.lastUse = keys_.updates;
 
   // A press that starts outside the client area is never a click, not even when the pointer is
   // then dragged inside with the button held: the button reads as up until it is released. A
@@ -94,6 +146,11 @@ void CInput::update() {
       keys_.current[b] = 0;
     }
   }
+
+  for (uint8_t b : {VK::LButton, VK::RButton, VK::MButton, VK::XButton1, VK::XButton2})
+    if (keys_.current[b] && !keys_.previous[b]) mouse_.lastUse = keys_.updates;
+
+  UpdateGamepad(pad_, shared, shared.focused.load());
 
   keys_.anyKeyDown = keys_.anyKeyHeld = keys_.anyKeyUp = false;
   for (uint8_t k : AnyKeySet()) {
@@ -113,20 +170,28 @@ void CInput::onChar(char16_t unit) {
 }
 
 namespace {
-const KeyState* keyboard() {
+// This frame's and the previous frame's state of a key: (current, previous), or nulls.
+std::pair<const uint8_t*, const uint8_t*> keyStates(const Key& key) {
   auto* input = VarnelEngine::GetInput();
-  return input ? &input->getKeyboard() : nullptr;
+  if (!input) return {nullptr, nullptr};
+  if (key.device == 0) {
+    const KeyState& k = input->getKeyboard();
+    return {&k.current[key.code], &k.previous[key.code]};
+  }
+  const GamepadState& pad = input->getGamepads();
+  if (key.device == 1 && key.code < pad.current.size()) return {&pad.current[key.code], &pad.previous[key.code]};
+  return {nullptr, nullptr};
 }
 }  // namespace
 
 bool Key::pressed() const {
-  const KeyState* k = keyboard();
-  return device == 0 && k && k->current[code];
+  const auto [current, previous] = keyStates(*this);
+  return current && *current;
 }
 
 bool Key::clicked() const {
-  const KeyState* k = keyboard();
-  return device == 0 && k && k->current[code] && !k->previous[code];
+  const auto [current, previous] = keyStates(*this);
+  return current && *current && !*previous;
 }
 
 namespace Mouse {

@@ -1,5 +1,5 @@
-// Keyboard and mouse as the game sees them: sampled once per frame by System::Update, so every
-// query answers for the frame that the last update began.
+// Keyboard, mouse and game controllers as the game sees them: sampled once per frame by
+// System::Update, so every query answers for the frame that the last update began.
 #pragma once
 
 #include <array>
@@ -19,6 +19,8 @@ struct KeyState {
   bool anyKeyDown = false;
   bool anyKeyHeld = false;
   bool anyKeyUp = false;
+  // The number of this input update, counted over the whole process (increasing).
+  uint32_t updates = 0;
 };
 
 struct MouseState {
@@ -29,7 +31,33 @@ struct MouseState {
   int wheel = 0;
   int horizontalWheel = 0;
   bool insideClient = false;
+  // The input update at which the pointer last moved or a mouse button last went down (the
+  // service's start counts as a use).
+  uint32_t lastUse = 0;
 };
+
+// Every connected game controller read as one: buttons in SDL's game-controller numbering (see
+// `Pad`), followed by the two sticks read as directions; axes from -32768 to 32767 (the triggers
+// from 0).
+struct GamepadState {
+  std::array<uint8_t, 32> current{};
+  std::array<uint8_t, 32> previous{};
+  std::array<int16_t, 6> axes{};
+  int connected = 0;
+};
+
+namespace Pad {
+constexpr uint8_t A = 0, B = 1, X = 2, Y = 3, Back = 4, Guide = 5, Start = 6, LeftStick = 7, RightStick = 8;
+constexpr uint8_t LeftShoulder = 9, RightShoulder = 10, DPadUp = 11, DPadDown = 12, DPadLeft = 13, DPadRight = 14;
+// How many real buttons there are (SDL's count); the sticks' directions come after them.
+constexpr uint8_t ButtonCount = 21;
+constexpr uint8_t LeftStickUp = 24, LeftStickDown = 25, LeftStickLeft = 26, LeftStickRight = 27;
+constexpr uint8_t RightStickUp = 28, RightStickDown = 29, RightStickLeft = 30, RightStickRight = 31;
+// Axes, in SDL's numbering.
+constexpr int LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, TriggerRight = 5;
+// A stick counts as pushed past half way and as let go again below a quarter.
+constexpr int PushedAt = 16384, ReleasedBelow = 8192;
+}  // namespace Pad
 
 class IVarnelInput {
  public:
@@ -39,7 +67,7 @@ class IVarnelInput {
   virtual const MouseState& getMouse() const = 0;
   virtual const KeyState& getKeyboard() const = 0;
   virtual void getPenTablet() = 0;
-  virtual void getGamepads() = 0;
+  virtual const GamepadState& getGamepads() const = 0;
   virtual void getXInput() = 0;
   virtual void pushTransform(const double (&m)[6]) = 0;
   virtual void popTransform() = 0;
@@ -55,6 +83,10 @@ class IVarnelInput {
   virtual void setControllerParameter(int controller, int parameter, double value) = 0;
 };
 
+struct SharedInput;
+// One frame of the controllers: what the main thread published, with the sticks' directions.
+void UpdateGamepad(GamepadState& pad, const SharedInput& shared, bool focused);
+
 // The 109 keys that count for "any key", in their order.
 const std::array<uint8_t, 109>& AnyKeySet();
 
@@ -65,7 +97,7 @@ class CInput final : public IVarnelInput {
   const MouseState& getMouse() const override { return mouse_; }
   const KeyState& getKeyboard() const override { return keys_; }
   void getPenTablet() override {}
-  void getGamepads() override {}
+  const GamepadState& getGamepads() const override { return pad_; }
   void getXInput() override {}
   void pushTransform(const double (&)[6]) override {}
   void popTransform() override {}
@@ -83,11 +115,14 @@ class CInput final : public IVarnelInput {
  private:
   KeyState keys_;
   MouseState mouse_;
+  GamepadState pad_;
   String text_;
   // Mouse buttons (by virtual-key code) whose press began outside the client area.
   std::array<bool, 8> pressedOutside_{};
 };
 
+// device 0: keyboard and mouse (code: a virtual-key code); device 1: the game controllers
+// (code: a `Pad` button or stick direction).
 struct Key {
   uint8_t device = 0;
   uint8_t controller = 0;
@@ -108,7 +143,22 @@ constexpr Key Z{0, 0, 0x5A};
 constexpr Key F4{0, 0, 0x73};
 constexpr Key PrintScreen{0, 0, 0x2C};
 constexpr Key Control{0, 0, 0x11};
+constexpr Key Alt{0, 0, 0x12};
+constexpr Key Backspace{0, 0, 0x08};
+constexpr Key Enter{0, 0, 0x0D};
+constexpr Key Space{0, 0, 0x20};
+constexpr Key PageUp{0, 0, 0x21};
+constexpr Key PageDown{0, 0, 0x22};
+constexpr Key Left{0, 0, 0x25};
+constexpr Key Up{0, 0, 0x26};
+constexpr Key Right{0, 0, 0x27};
+constexpr Key Down{0, 0, 0x28};
+constexpr Key L{0, 0, 0x4C};
+constexpr Key F11{0, 0, 0x7A};
 }  // namespace Keys
+
+// The controllers' buttons and stick directions as keys.
+constexpr Key PadKey(uint8_t code) { return Key{1, 0, code}; }
 
 namespace Mouse {
 Point Pos();

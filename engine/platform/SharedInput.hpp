@@ -1,8 +1,7 @@
 // What the main thread's event handling publishes to the game thread: key and button states
-// indexed by Win32 virtual-key codes, focus, cursor, wheel and device-change counters, resize
-// flags, the window's place and frame, and typed text. Everything is atomic except the text, which
-// has its own lock. The input service samples it once per frame; the replay driver writes it on
-// the game thread.
+// indexed by Win32 virtual-key codes, the game controllers' buttons and axes, focus, cursor, wheel and device-change
+// counters, resize flags, the window's place and frame, and typed text. Everything is atomic except the text, which has
+// its own lock. The input service samples it once per frame; the replay driver writes it on the game thread.
 #pragma once
 
 #include <array>
@@ -19,7 +18,7 @@ constexpr uint8_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control 
 constexpr uint8_t Pause = 0x13, Capital = 0x14, Escape = 0x1B, Space = 0x20;
 constexpr uint8_t Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 constexpr uint8_t Snapshot = 0x2C, Insert = 0x2D, Delete = 0x2E;
-constexpr uint8_t F1 = 0x70, F4 = 0x73, F10 = 0x79, F12 = 0x7B;
+constexpr uint8_t F1 = 0x70, F4 = 0x73, F10 = 0x79, F11 = 0x7A, F12 = 0x7B;
 constexpr uint8_t LShift = 0xA0, RShift = 0xA1, LControl = 0xA2, RControl = 0xA3, LMenu = 0xA4, RMenu = 0xA5;
 }  // namespace VK
 
@@ -43,9 +42,17 @@ struct SharedInput {
   std::atomic<int32_t> frameLeft{0};
   std::atomic<int32_t> frameTop{0};
   std::atomic<int32_t> frameBottom{0};
+  // The window's size in points and its drawable's in pixels.
+  std::atomic<int32_t> windowW{0}, windowH{0};
+  std::atomic<int32_t> drawableW{0}, drawableH{0};
   // Input comes from a script (the replay driver): the event handling then leaves keys, buttons,
-  // cursor, wheel, focus and text alone and only raises exit events.
+  // controllers, cursor, wheel, focus and text alone and only raises exit events.
   std::atomic<bool> injected{false};
+  // Every connected game controller as one: a button is down when it is down on any of them; an
+  // axis reads the controller that pushes it furthest.
+  std::array<std::atomic<uint8_t>, 32> padButtons{};
+  std::array<std::atomic<int16_t>, 6> padAxes{};
+  std::atomic<int32_t> padCount{0};
 
   std::mutex textMutex;
   std::u16string typedText;

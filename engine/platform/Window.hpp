@@ -41,8 +41,23 @@ struct WindowState {
   bool maximized = false;
   bool focused = false;
   bool resized = false;
+  // The window as the desktop has it: its size in the desktop's points and its drawable in
+  // pixels (larger on a high-density display). The client size above is the game's frame, which
+  // the presenter scales into the drawable.
+  Point windowSize{640, 480};
+  Point drawableSize{640, 480};
+  // The player gave the window a size of their own (or leaving fullscreen found no room for the
+  // frame's size): the window no longer follows the frame's size.
+  bool userSized = false;
   String title = u"Varnel App";
   String className;
+};
+
+// The sizes that every frame asks for, without the rest of the state (and its strings).
+struct WindowSizes {
+  Point clientSize, windowSize, drawableSize;
+  bool fullScreen = false;
+  bool userSized = false;
 };
 
 class IVarnelWindow {
@@ -70,11 +85,37 @@ class IVarnelWindow {
   virtual void setFullScreenFlag(bool on) = 0;
   virtual void setBaseSize(Point size) = 0;
   virtual Point getBaseSize() const = 0;
+  // Borderless fullscreen on the window's display at the desktop's resolution (no mode change),
+  // or back to a window of the frame's size. Remembered in the settings file when one is in use.
+  virtual void setBorderlessFullScreen(bool on) = 0;
+  // The window resized as when the player drags its frame (windowed only).
+  virtual void resizeByUser(Point size) = 0;
+  // The window follows the frame's size again (and takes it now when windowed).
+  virtual void clearUserSize() = 0;
+  // The largest client area in pixels that a window fits in the display's usable area with its
+  // frame around it (fullscreen or not).
+  virtual Point getAvailableSize() const = 0;
+  // Reads the display settings file and applies its fullscreen choice; later changes are written
+  // back to it.
+  virtual void useSettingsFile(const String& path) = 0;
+  virtual int getRememberedScale() const = 0;
+  virtual void rememberScale(int scale) = 0;
+  virtual WindowSizes getSizes() const = 0;
 };
 
 // Where the outer window goes to be centred in the screen's work area (the screen less the
 // taskbar), never above or left of the screen's origin.
 Point CentredPosition(const WindowState& state);
+
+// For automated runs (the replay driver), before start-up: the window behaves as on a display of
+// this size (in pixels; its usable area is all of it) and fullscreen is done by covering it with a
+// borderless window, whatever the video driver's own display is.
+void SetPretendDisplay(Point size);
+// For automated runs, before start-up: the window starts fullscreen whatever the settings say.
+void SetStartFullScreen(bool on);
+// What the two above set ({0, 0}: the real display).
+Point PretendDisplay();
+bool StartsFullScreen();
 
 namespace Window {
 int Width();
@@ -83,6 +124,25 @@ Point Center();
 void Resize(int width, int height, bool centering = true);
 void SetTitle(const String& title);
 String GetTitle();
+
+bool IsFullScreen();
+void SetFullScreen(bool on);
+// The window's drawable in pixels (what the frame is presented into).
+Point DrawableSize();
+// The largest client area in pixels a window has room for on the display (its usable area less
+// the window's frame).
+Point AvailableSize();
+// Whether the player has sized the window themselves.
+bool UserSized();
+void ClearUserSize();
+// As when the player drags the window's frame to this client size in points.
+void DragToSize(int width, int height);
+
+// The display settings file (fullscreen, the remembered window scale; DisplaySettings.hpp).
+void UseSettingsFile(const String& path);
+// 0 when none is remembered.
+int RememberedScale();
+void RememberScale(int scale);
 }  // namespace Window
 
 }  // namespace varnel

@@ -10,6 +10,7 @@
 #include "engine/platform/Input.hpp"
 #include "game/scenes/Room.hpp"
 #include "game/scenes/StoryText.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/Effects.hpp"
 #include "game/support/LineScript.hpp"
 #include "game/support/MyMovie.hpp"
@@ -20,7 +21,8 @@ using namespace varnel;
 
 namespace {
 
-bool clicked() { return Keys::MouseL.clicked(); }
+// What a left click does to advance text, from any device.
+bool clicked() { return Actions::Next(); }
 
 std::unique_ptr<MyMovie> makeMovie(const String& name) {
   GameState& game = Game();

@@ -28,8 +28,12 @@ inline constexpr Color DateColor{133, 120, 141, 255};
 inline constexpr Color TipTitleColor{84, 166, 185, 255};
 
 struct GameState {
-  // Size factor of the window: the client area is 240 * windowScale by 192 * windowScale.
+  // Size factor of the frame: the client area is 240 * windowScale by 192 * windowScale. It is
+  // chosen on every pass of the menu cycle (LayoutScale) and kept until the next title.
   int windowScale = 3;
+  // The scale of the window when not fullscreen: picked at the first start as the largest whose
+  // window fits the display, switched by F4, remembered in the display settings.
+  int windowedScale = 3;
   varnel::FileArchive archive;
   std::array<String, TipCount> tipTitles;
   SlotList tipFlags;
@@ -59,7 +63,14 @@ Color withAlpha(Color c, int alpha);
 void FillBackground(int alpha);
 
 // How the title ended.
-enum class TitleResult { Start, Tips, Quit, SwitchScale, Closed };
+enum class TitleResult { Start, Tips, Quit, SwitchScale, Relayout, Closed };
+
+// The frame is 240 x 192 art pixels enlarged by the layout scale.
+inline constexpr int ArtWidth = 240;
+inline constexpr int ArtHeight = 192;
+// The scale the game lays itself out at now: fullscreen, or in a window the player sized, the
+// largest (at least 2) whose frame fits the window; otherwise the windowed scale.
+int LayoutScale();
 
 // How a Start pass through the day cycle ended.
 enum class DayCycleResult { NoWakeEnding, AnimatedBadEnding, TrueEnding, ReturnedToTitle, Closed, Failed };

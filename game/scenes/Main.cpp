@@ -2,6 +2,7 @@
 // or closes the window. Each menu cycle sizes the window, builds the fonts for that size, runs
 // the title and whatever the title chose.
 #include "engine/core/System.hpp"
+#include "engine/platform/Window.hpp"
 #include "game/scenes/Game.hpp"
 
 namespace lanternfall {
@@ -26,7 +27,12 @@ void Main() {
         endProgram = !RunTipsBrowser();
         break;
       case TitleResult::SwitchScale:
-        game.windowScale = game.windowScale == 3 ? 2 : 3;
+        // F4 switches the window between its two sizes; from fullscreen it comes back as a window.
+        game.windowedScale = game.windowScale == 3 ? 2 : 3;
+        Window::SetFullScreen(false);
+        Window::ClearUserSize();
+        break;
+      case TitleResult::Relayout:
         break;
       case TitleResult::Closed:
         break;

@@ -14,6 +14,7 @@
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/platform/Input.hpp"
 #include "game/scenes/StoryText.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/Effects.hpp"
 
 namespace lanternfall {
@@ -22,7 +23,15 @@ using namespace varnel;
 
 namespace {
 
-bool clicked() { return Keys::MouseL.clicked(); }
+// What a left click does to advance text, from any device.
+bool clicked() { return Actions::Next(); }
+
+// The things of the room in the order the keys go round them: along the left and back walls,
+// the calendar on the right-hand wall above the radio, then back along the front of the room.
+constexpr int kCalendar = 0;
+constexpr int kRoundTheRoom[] = {Item::GarbageBin, Item::Doll,  Item::Mirror,   Item::Shelf,  kCalendar,
+                                 Item::Radio,      Item::Diary, Item::Backpack, Item::Closet, Item::CDCase};
+constexpr std::size_t kRoundCount = std::size(kRoundTheRoom);
 
 struct ItemPlacement {
   double x, y;
@@ -178,7 +187,7 @@ void Room::drawTextBox() {
 void Room::drawDateLabel() const { game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor); }
 
 FrameOutcome Room::frame() {
-  if (Keys::Q.clicked()) {
+  if (Actions::QuitToTitle()) {
     effects_.pause();
     if (confirmDialog(u"Do you want to return to the main menu?")) return FrameOutcome::ReturnToTitle;
     effects_.resume();
@@ -336,6 +345,8 @@ void Room::scriptStep() {
     case 14:
       phase_ = 1;
       S_ = 15;
+      cursor_ = ChoiceCursor();
+      Log::Format(LogLevel::App, "Day {}: the choice opens at frame {}", d_, System::FrameCount());
       break;
     case 15:
       walkChild(2, 2);
@@ -489,34 +500,53 @@ void Room::nightStep() {
 
 void Room::choiceStep() {
   const int slots = std::min(7, SlotList::Capacity);
-  bool offered = false;
+  // The offered items by slot, and the first of them under the pointer.
+  int slotOf[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int hoveredItem = 0;
   for (int slot = 0; slot < slots; ++slot) {
     const int id = remaining_[slot];
     if (id <= 0 || id > 9 || !items_[id].visible) continue;
     const Rect hit = items_[id].hitRect(grid_);
     if (frameCounter_ % 180 == 0) effects_.add<effGlitter>(hit.center(), Color(255, 255, 255, 255), s_ / 3.0);
-    if (offered || !hit.mouseOver()) continue;
-    offered = true;
+    if (slotOf[id] < 0) slotOf[id] = slot;
+    if (!hoveredItem && hit.mouseOver()) hoveredItem = id;
+  }
+  const bool overCalendar = calendarArea_.hitRect(grid_).mouseOver();
+
+  // The same choice made with the keys, round the room.
+  bool offered[kRoundCount];
+  int hovered = -1;
+  for (std::size_t i = 0; i < kRoundCount; ++i) {
+    const int id = kRoundTheRoom[i];
+    offered[i] = id == kCalendar || slotOf[id] >= 0;
+    if (id == (hoveredItem ? hoveredItem : overCalendar ? kCalendar : -1)) hovered = static_cast<int>(i);
+  }
+  const int shown = cursor_.update(offered, kRoundCount, hovered);
+  const bool keys = Actions::KeysSelect();
+  const int selectedItem = keys ? (shown >= 0 ? kRoundTheRoom[shown] : 0) : hoveredItem;
+
+  if (selectedItem) {
+    const int id = selectedItem;
     TypewriterText& box = textBox();
     box.clearText();
     box.setText(u"should I choose the " + String(story::kItemNames[id]) + u"?");
     box.shownTicks = box.ticksPerChar * static_cast<int>(box.text.length());
-    if (clicked()) {
+    if (Keys::MouseL.clicked() || cursor_.chosen()) {
       box.clearText();
       dayChoices_[d_] = id;
       ++dayChoices_.used;
       Log::Format(LogLevel::App, "Day {}: the {} was chosen at frame {}", d_, String(story::kItemNames[id]).toUtf8(),
                   System::FrameCount());
-      remaining_[slot] = 0;
+      remaining_[slotOf[id]] = 0;
       Q_ = 0;
     }
   }
 
   const Point logCentre = logButton_.center();
   game_.labelFont(u"LOG").drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
-  if (!logRequest_ && logButton_.leftClicked()) logRequest_ = true;
+  if (!logRequest_ && (logButton_.leftClicked() || Actions::Log())) logRequest_ = true;
 
-  if (calendarArea_.hitRect(grid_).mouseOver()) calendar_.fadeIn();
+  if (keys ? selectedItem == 0 && shown >= 0 : overCalendar) calendar_.fadeIn();
   calendar_.drawOverlay(Vec2(l_.cx, l_.cy));
 }
 

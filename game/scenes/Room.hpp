@@ -9,6 +9,7 @@
 #include "engine/effect/EffectService.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "game/scenes/Game.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/LineScript.hpp"
 #include "game/support/RoomGrid.hpp"
 #include "game/support/SlotList.hpp"
@@ -78,6 +79,7 @@ class Room {
   SlotList dayChoices_;
   SlotList remaining_;
   LineScript diary_;
+  ChoiceCursor cursor_;
 
   int d_ = -1;
   int frameCounter_ = 0;

@@ -1,5 +1,7 @@
 // Start-up: settings, window, archive, tips, music and named sounds; the maker's logo; and the
 // fonts and text box that every pass of the menu cycle builds for the window's height.
+#include <algorithm>
+
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/Log.hpp"
@@ -7,11 +9,13 @@
 #include "engine/core/System.hpp"
 #include "engine/font/Font.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Presenter.hpp"
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 #include "game/scenes/Game.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/SaveData.hpp"
 
 namespace lanternfall {
@@ -21,6 +25,7 @@ using namespace varnel;
 namespace {
 
 constexpr const char16_t* kArchivePath = u"/1010";
+constexpr const char16_t* kSettingsPath = u"Save/settings.ini";
 constexpr const char16_t* kMusicFolder = u"EngAssets/sound/original/original/";
 
 const std::array<const char16_t*, TipCount> kTipTitles = {
@@ -122,8 +127,21 @@ bool RunStartup() {
   }
   Log::Write(LogLevel::Info, std::string_view("Start-up: the sounds are registered"));
 
-  Window::Resize(720, 576, true);
+  // The display settings live beside the save data. The first start picks the largest window
+  // that fits the display; a remembered scale is kept while it still fits.
+  Window::UseSettingsFile(kSettingsPath);
+  const int fits = LargestScaleThatFits({ArtWidth, ArtHeight}, Window::AvailableSize(), 2);
+  const int remembered = Window::RememberedScale();
+  game.windowedScale = remembered >= 2 ? std::min(remembered, fits) : fits;
+  game.windowScale = LayoutScale();
+  Window::Resize(ArtWidth * game.windowScale, ArtHeight * game.windowScale, true);
   return true;
+}
+
+int LayoutScale() {
+  if (Window::IsFullScreen() || Window::UserSized())
+    return LargestScaleThatFits({ArtWidth, ArtHeight}, Window::DrawableSize(), 2);
+  return Game().windowedScale;
 }
 
 bool RunLogo() {
@@ -134,7 +152,7 @@ bool RunLogo() {
   if (System::Update()) {
     for (;;) {
       c -= 1;
-      if (Keys::MouseL.clicked()) c -= 205;
+      if (Actions::Next()) c -= 205;
       if (c <= -110) break;
       const int alpha = std::abs(c) <= 30 ? 255 : 345 - std::abs(3 * c);
       const Point centre = Window::Center();
@@ -148,7 +166,12 @@ bool RunLogo() {
 
 void SetUpMenuCycle() {
   GameState& game = Game();
-  Window::Resize(240 * game.windowScale, 192 * game.windowScale, true);
+  game.windowScale = LayoutScale();
+  if (!Window::IsFullScreen()) {
+    game.windowedScale = game.windowScale;
+    Window::RememberScale(game.windowedScale);
+  }
+  Window::Resize(ArtWidth * game.windowScale, ArtHeight * game.windowScale, true);
   for (const char16_t* file : kFontFiles) FontManager::Register(*game.archive.load(file));
   const int H = Window::Height();
   game.bodyFont = Font(static_cast<int>(9.5 * H / 480.0), u"LesliesHand");

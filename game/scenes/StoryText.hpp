@@ -85,10 +85,11 @@ inline constexpr const char16_t* kMonologue[13] = {
     u"Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
     u"Kei came on the first train. He's asleep on the bench outside.",
     u"It's New Year's Eve. The snow is falling past the streetlamp.",
-    u"Remember our story? It's really Mum this time. Not the wolf.",
-    u"You can open the door now, Haru. Come home.",
+    u"Remember our story? It's really Mum this time, not the wolf. Listen.",
+    u"\u266A Lanternfall, lanternfall, light the way I go...\nIf I'm late, then keep the door for the voice you know. "
+    u"\u266A",
     // group 3
-    u"...There you are. Welcome back.",
+    u"...There you are. I said I'd sing until you woke up.",
     u"It's almost the new year. Let's go home together, when you're ready.",
 };
 

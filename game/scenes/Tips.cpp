@@ -16,6 +16,7 @@
 #include "engine/io/TextReader.hpp"
 #include "engine/platform/Input.hpp"
 #include "game/scenes/Game.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/LineScript.hpp"
 #include "game/support/SaveData.hpp"
 
@@ -83,6 +84,9 @@ class TipsBrowser {
   int selected = -1;
   bool closed = false;
   bool leaving = false;
+  // The list's return asked for with the back action (the pointer may be anywhere).
+  bool backByKeys = false;
+  ChoiceCursor rowCursor;
 };
 
 bool TipsBrowser::open() {
@@ -110,7 +114,7 @@ bool TipsBrowser::open() {
 void TipsBrowser::drawReturnButton() const {
   const Point centre = b.returnButton.center();
   returnPicture.scale(1.2 * l.W / 720).drawAt(centre.x, centre.y);
-  if (b.returnButton.mouseOver()) b.returnButton.drawFrame(1, 0, TextColor);
+  if (Actions::PointerOver(b.returnButton)) b.returnButton.drawFrame(1, 0, TextColor);
 }
 
 bool TipsBrowser::fadeOutCapture(const Texture& capture, int frames, int alphaPerFrame) {
@@ -135,11 +139,18 @@ bool TipsBrowser::listFrame() {
   b.L1.drawFrame(game.panelFrameInner, 0, TextColor);
 
   const int fontHeight = game.bodyFont.size();
+  bool offered[TipCount];
+  int hovered = -1;
+  for (int i = 0; i < TipCount; ++i) {
+    offered[i] = game.tipFlags[i] != 0;
+    if (offered[i] && hovered < 0 && b.rows[i].mouseOver()) hovered = i;
+  }
+  const int shown = rowCursor.update(offered, TipCount, hovered);
   for (int i = 0; i < TipCount; ++i) {
     const Rect& row = b.rows[i];
-    if (game.tipFlags[i] != 0 && row.mouseOver()) {
+    if (shown == i) {
       row.drawFrame(0, 1, TextColor);
-      if (Keys::MouseL.clicked()) {
+      if (Keys::MouseL.clicked() || rowCursor.chosen()) {
         SoundAsset(u"seChose").play(0);
         selected = i;
       }
@@ -162,7 +173,11 @@ bool TipsBrowser::listFrame() {
 
   drawReturnButton();
   if (b.returnButton.leftClicked() && c == 0) ScreenCapture::Request();
-  if (b.returnButton.mouseOver() && ScreenCapture::HasNewFrame()) {
+  if (Actions::Back() && c == 0 && selected < 0) {
+    backByKeys = true;
+    if (!ScreenCapture::HasNewFrame()) ScreenCapture::Request();
+  }
+  if ((b.returnButton.mouseOver() || backByKeys) && ScreenCapture::HasNewFrame()) {
     const DynamicTexture capture(ScreenCapture::GetFrame(), TextureFormat::R8G8B8A8_Unorm);
     fadeOutCapture(capture, 59, 4);
     leaving = true;
@@ -219,9 +234,13 @@ bool TipsBrowser::runReader(int tip) {
     if (r < 12 && picture.height() > visibleHeight) {
       const double range = picture.height() - visibleHeight;
       const Color idle = withAlpha(TextColor, 125 - 10 * r);
+      // The scroll keys work as the arrows and a page key moves the text by what is shown of it.
+      const int heldKeys = Actions::ScrollHeld(), pageKeys = Actions::ScrollPage();
       // Run once for each arrow, so the wheel counts twice per frame.
       for (int n = 0; n < 2; ++n) {
-        if (b.arrows[n].leftPressed()) s += n == 0 ? -5 : 5;
+        const int direction = n == 0 ? -1 : 1;
+        if (b.arrows[n].leftPressed() || heldKeys == direction) s += 5 * direction;
+        if (pageKeys == direction) s += direction * int(visibleHeight);
         s += Mouse::Wheel() * game.windowScale * 10;
         if (b.Z.leftClicked()) dragging = true;
         if (dragging) {
@@ -233,15 +252,19 @@ bool TipsBrowser::runReader(int tip) {
         s = std::max(s, 0);
         if (visibleHeight + s >= picture.height()) s = int(range);
         const Point up = b.arrows[0].center(), down = b.arrows[1].center();
-        upArrow.draw(Vec2(up), b.arrows[0].mouseOver() ? kHoverColour : idle);
-        downArrow.draw(Vec2(down), b.arrows[1].mouseOver() ? kHoverColour : idle);
+        const auto arrowColour = [&](int k) {
+          const bool keyed = heldKeys == (k == 0 ? -1 : 1);
+          return keyed || Actions::PointerOver(b.arrows[k]) ? kHoverColour : idle;
+        };
+        upArrow.draw(Vec2(up), arrowColour(0));
+        downArrow.draw(Vec2(down), arrowColour(1));
         Rect(b.T.x + l.W / 30, b.T.y + int(b.T.h * s / range) - l.H / 30, b.T.w - l.W / 15, l.H / 15)
             .draw(dragging ? kHoverColour : idle);
       }
     }
 
     drawReturnButton();
-    if (b.returnButton.leftClicked()) {
+    if (b.returnButton.leftClicked() || Actions::Back()) {
       returning = true;
       if (!ScreenCapture::HasNewFrame()) ScreenCapture::Request();
     }

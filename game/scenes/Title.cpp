@@ -7,6 +7,7 @@
 #include "engine/graphics/Texture.hpp"
 #include "engine/platform/Input.hpp"
 #include "game/scenes/Game.hpp"
+#include "game/support/Actions.hpp"
 #include "game/support/Effects.hpp"
 
 namespace lanternfall {
@@ -45,6 +46,7 @@ TitleResult RunTitle() {
   int particleTimer = 60, steamTimer = 60;
   int c = 120;
   int choice = -1;
+  ChoiceCursor cursor;
 
   if (!System::Update()) return TitleResult::Closed;
   for (;;) {
@@ -55,14 +57,20 @@ TitleResult RunTitle() {
     if (choice == -1) {
       if (c > 0) {
         FillBackground(2 * c);
-        if (Keys::MouseL.clicked()) c = 0;
+        if (Actions::Next()) c = 0;
       } else {
+        const bool offered[3] = {true, menu.tipsShown, true};
+        int hovered = -1;
+        for (int i = 0; i < 3 && hovered < 0; ++i)
+          if (offered[i] && menu.rects[i].mouseOver()) hovered = i;
+        const int shown = cursor.update(offered, 3, hovered);
         for (int i = 0; i < 3; ++i) {
-          if (i == Tips && !menu.tipsShown) continue;
+          if (!offered[i]) continue;
           const Rect& r = menu.rects[i];
           game.menuFont(menu.labels[i]).drawCenter(r.x + r.w / 2, r.y + r.h / 2, TextColor);
-          if (r.mouseOver()) r.drawFrame(2, 0, TextColor);
-          if (r.leftClicked()) {
+          if (shown != i) continue;
+          r.drawFrame(2, 0, TextColor);
+          if (Keys::MouseL.clicked() || cursor.chosen()) {
             choice = i;
             if (i == Quit) return TitleResult::Quit;
             SoundAsset(u"seChoseMenu").play(0);
@@ -73,8 +81,10 @@ TitleResult RunTitle() {
             .drawCenter(static_cast<int>(1.7 * l.cx), static_cast<int>(1.95 * l.cy), TextColor);
       }
       if (choice == -1 && Keys::F4.clicked()) return TitleResult::SwitchScale;
+      // Fullscreen switched or the window sized so that another scale fits: lay out again.
+      if (choice == -1 && LayoutScale() != game.windowScale) return TitleResult::Relayout;
     } else {
-      if (Keys::MouseL.clicked()) c = 0;
+      if (Actions::Next()) c = 0;
       FillBackground(255 - 2 * c);
       if (c == 0) {
         if (choice != Tips) game.titleMusic.sound.stop(1.0);

@@ -8,6 +8,7 @@
 #include "engine/graphics/RenderState.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
+#include "game/support/Actions.hpp"
 
 namespace lanternfall {
 
@@ -64,11 +65,11 @@ bool confirmDialog(const String& prompt) {
     const Color white(255, 255, 255);
     font(prompt).drawCenter(centre.x, std::trunc(centre.y * 0.95), white);
     font(u"[Z]: Yes\u3000[X]:No").drawCenter(centre.x, std::trunc(centre.y * 1.05), white);
-    if (varnel::Keys::Z.clicked()) {
+    if (Actions::Yes()) {
       answer = true;
       break;
     }
-    if (varnel::Keys::X.clicked()) break;
+    if (Actions::No()) break;
   }
   varnel::MasterVolume::Set(volume);
   return answer;
@@ -109,7 +110,7 @@ void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, co
   }
   const int32_t lastTick = ticksPerChar * static_cast<int32_t>(text.length()) - 1;
   // The last character comes with the next call, which completes the box.
-  if (!text.isEmpty() && shownTicks < lastTick && varnel::Keys::MouseL.clicked()) shownTicks = lastTick;
+  if (!text.isEmpty() && shownTicks < lastTick && Actions::Next()) shownTicks = lastTick;
 }
 
 void TypewriterText::drawMarker(int32_t x, int32_t y, const Color& colour) {

@@ -23,7 +23,9 @@ if [ -n "${E2E_INITIAL_SAVE:-}" ]; then
   for ((i = 0; i < 10; i++)); do printf "\\x0${E2E_INITIAL_SAVE:$i:1}\\x00\\x00\\x00"; done >"$run/Save/savedata.bin"
 fi
 
-"$replay" --fast --seed 1 --workdir "$run" --out "$out/$name" "$script" >"$work/stdout" 2>"$work/stderr"
+# E2E_ARGS: further options of the driver (the display, fullscreen).
+# shellcheck disable=SC2086
+"$replay" --fast --seed 1 ${E2E_ARGS:-} --workdir "$run" --out "$out/$name" "$script" >"$work/stdout" 2>"$work/stderr"
 status=$?
 log=$run/lanternfall-replay_log.html
 check '[ $status -eq 0 ]' "$name: exit status 0 (got $status)"
@@ -73,6 +75,12 @@ for shot in ${E2E_PLAIN:-}; do
   check '/usr/bin/python3 -c "import sys; from PIL import Image; sys.exit(set(Image.open(sys.argv[1]).convert(\"RGB\").getdata()) != {(10, 25, 44)})" "$out/$name/$shot.png"' \
     "$name: $shot shows only the background"
 done
+# E2E_PICTURES: a Python script and its checks, run on the run's pictures ("SCRIPT CHECK...";
+# the folder of the pictures is its last argument).
+if [ -n "${E2E_PICTURES:-}" ]; then
+  # shellcheck disable=SC2086
+  check '/usr/bin/python3 $E2E_PICTURES "$out/$name"' "$name: the pictures pass their checks"
+fi
 # No picture of the run shows the engine's null texture (opaque pure yellow), the stand-in for a
 # picture that failed to load.
 check '/usr/bin/python3 -c "

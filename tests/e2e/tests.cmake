@@ -79,3 +79,31 @@ lanternfall_e2e(extras_small extras_small.replay 0110000000
   "Day 2: the CD case was chosen" "The diary of day 4 goes on with brokenRadio1to4.txt" "The no-wake ending begins")
 lanternfall_e2e(last_day last_day.replay none "Day 6 (sunday, december 31) begins"
   ENV "E2E_SAME_TEXT=before,hover-radio before,hover-shelf before,hover-closet;E2E_DIFFERENT=before,hover-diary")
+
+# Screens of any size: fullscreen on a 1920 x 1080 display (the game at scale 5 centred on bars,
+# five screen pixels to an art pixel, clicks through the mapped coordinates), back to a window,
+# dragged smaller and still played; and the display settings kept across restarts.
+lanternfall_e2e(fullscreen fullscreen.replay none "Day 0 (monday, december 25) begins" "Day 0: the radio was chosen"
+  ENV "E2E_ARGS=--display 1920x1080 --fullscreen;E2E_PICTURES=${E2E_DIR}/display_pictures.py window=title-window:1920x1080:1200x960 same=title-window,title-frame window=room-fullscreen:1920x1080:1200x960 same=room-fullscreen,room-frame art=room-frame:5 window=room-windowed:1200x960:1200x960 window=room-resized:1000x700:1200x960 window=radio-fullscreen-again:1920x1080:1200x960")
+if(EXISTS ${E2E_DIR}/display_settings.sh)
+  add_test(NAME e2e.display_settings COMMAND bash ${E2E_DIR}/display_settings.sh $<TARGET_FILE:lanternfall-replay>)
+  set_tests_properties(e2e.display_settings PROPERTIES TIMEOUT 1200 LABELS e2e
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")
+endif()
+
+# Without the mouse: the true ending with the keyboard only and the animated bad ending with the
+# controller's buttons only (tests/e2e/author_controls.py), each saving the same bytes and
+# unlocking the same tips as the mouse's route to that ending; and the choices of the title, the
+# tips list and the room selected with the keys, the pointer resting or moving in between.
+lanternfall_e2e(true_ending_keys true_keys.replay 1100000000
+  "Day 0: the garbage bin was chosen" "Day 1: the doll was chosen" "Day 2: the backpack was chosen"
+  "Day 3: the closet was chosen" "Day 4: the shelf was chosen" "Day 5: the radio was chosen"
+  "Day 6: the diary was chosen" "The true ending begins" "voice, part 3 of 3, begins" "The credits roll"
+  "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
+lanternfall_e2e(bad_ending_pad bad_pad.replay 0110000000
+  "Day 0: the garbage bin was chosen" "Day 1: the doll was chosen" "Day 2: the backpack was chosen"
+  "Day 3: the closet was chosen" "Day 4: the shelf was chosen" "Day 5: the mirror was chosen"
+  "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
+lanternfall_e2e(keys_selection keys_selection.replay 0001010000
+  "Day 0: the choice opens" "The diary log shows page 2 of 2" "Day 0: the closet was chosen"
+  ENV "E2E_INITIAL_SAVE=0001010000;E2E_SAME_TEXT=hover-radio,keys-radio keys-backpack,keys-backpack-rest;E2E_DIFFERENT=hover-radio,keys-backpack hover-bin,keys-doll keys-radio,keys-calendar tips-row-3,tips-row-5 tip-5,tip-5-scrolled tip-5-scrolled,tip-5-page keys-log,after-log;E2E_SAME=tip-5,tip-5-top")

@@ -22,16 +22,43 @@ uint32_t completedUpdates() { return static_cast<CSystem*>(VarnelEngine::GetSyst
 
 void record(std::FILE* out) {
   std::string clicked, held;
-  const std::pair<const char*, Key> keys[] = {{"F4", Keys::F4}, {"Q", Keys::Q}, {"Z", Keys::Z}, {"X", Keys::X}};
+  const std::pair<const char*, Key> keys[] = {
+      {"F4", Keys::F4},
+      {"Q", Keys::Q},
+      {"Z", Keys::Z},
+      {"X", Keys::X},
+      {"L", Keys::L},
+      {"ENTER", Keys::Enter},
+      {"SPACE", Keys::Space},
+      {"BACKSPACE", Keys::Backspace},
+      {"LEFT", Keys::Left},
+      {"UP", Keys::Up},
+      {"RIGHT", Keys::Right},
+      {"DOWN", Keys::Down},
+      {"PAGEUP", Keys::PageUp},
+      {"PAGEDOWN", Keys::PageDown},
+      {"padA", PadKey(Pad::A)},
+      {"padB", PadKey(Pad::B)},
+      {"padY", PadKey(Pad::Y)},
+      {"padSTART", PadKey(Pad::Start)},
+      {"padDPAD_RIGHT", PadKey(Pad::DPadRight)},
+      {"padRIGHTSHOULDER", PadKey(Pad::RightShoulder)},
+      {"padLeftStickRight", PadKey(Pad::LeftStickRight)},
+      {"padLeftStickLeft", PadKey(Pad::LeftStickLeft)},
+      {"padRightStickDown", PadKey(Pad::RightStickDown)},
+  };
   for (const auto& [name, key] : keys) {
     if (key.clicked()) clicked += std::string(clicked.empty() ? "" : ",") + name;
     if (key.pressed()) held += std::string(held.empty() ? "" : ",") + name;
   }
   const Point pos = Mouse::Pos();
-  std::fprintf(out, "frame=%u update=%u lpressed=%d lclicked=%d button=%d wheel=%d clicked=%s held=%s mouse=%d,%d\n",
+  const GamepadState& pad = VarnelEngine::GetInput()->getGamepads();
+  std::fprintf(out,
+               "frame=%u update=%u lpressed=%d lclicked=%d button=%d wheel=%d clicked=%s held=%s mouse=%d,%d "
+               "leftx=%d righty=%d\n",
                System::FrameCount(), completedUpdates(), Keys::MouseL.pressed(), Keys::MouseL.clicked(),
                kButton.leftClicked(), Mouse::Wheel(), clicked.empty() ? "-" : clicked.c_str(),
-               held.empty() ? "-" : held.c_str(), pos.x, pos.y);
+               held.empty() ? "-" : held.c_str(), pos.x, pos.y, pad.axes[Pad::LeftX], pad.axes[Pad::RightY]);
 }
 
 void probeMain() {

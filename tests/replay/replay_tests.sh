@@ -101,6 +101,55 @@ EOF
 EOF
   ;;
 
+controls)
+  # The keys and controller buttons the game plays with: pressed for one frame, held, and the
+  # sticks read as directions, pushed past half way and let go below a quarter.
+  run controls "$probe" '5 key ENTER\n6 key SPACE\n7 key BACKSPACE\n8 key L\n9 key LEFT\n10 key UP
+11 key RIGHT\n12 key DOWN\n13 key PAGEUP\n14 key PAGEDOWN\n20 button A\n21 button B\n22 button Y
+23 button START\n24 button DPAD_RIGHT\n25 buttondown RIGHTSHOULDER\n28 buttonup RIGHTSHOULDER
+30 axis LEFTX 16383\n31 axis LEFTX 16384\n33 axis LEFTX 8192\n34 axis LEFTX 8191\n35 axis LEFTX -32768
+36 axis LEFTX 0\n40 axis RIGHTY 32767\n42 axis RIGHTY 0\n50 close\n'
+  check "controls: exit status 0 (got $status)" [ $status -eq 0 ]
+  while read -r f name want; do
+    check "controls, frame $f: $name is $want (got $(field "$f" "$name"))" is "$f" "$name" "$want"
+  done <<'EOF'
+4 clicked -
+5 clicked ENTER
+6 clicked SPACE
+6 held SPACE
+7 clicked BACKSPACE
+8 clicked L
+9 clicked LEFT
+10 clicked UP
+11 clicked RIGHT
+12 clicked DOWN
+13 clicked PAGEUP
+14 clicked PAGEDOWN
+15 clicked -
+20 clicked padA
+21 clicked padB
+22 clicked padY
+23 clicked padSTART
+24 clicked padDPAD_RIGHT
+25 clicked padRIGHTSHOULDER
+26 clicked -
+27 held padRIGHTSHOULDER
+28 held -
+30 held -
+30 leftx 16383
+31 clicked padLeftStickRight
+32 held padLeftStickRight
+33 held padLeftStickRight
+34 held -
+35 clicked padLeftStickLeft
+36 held -
+40 clicked padRightStickDown
+41 held padRightStickDown
+42 held -
+42 righty 0
+EOF
+  ;;
+
 waitkey)
   # The wait ignores clicks and returns after the first key, with one normal update.
   REPLAY_PROBE_WAIT=10 run wait "$probe" '12 click 120 110\n15 key Z\n30 close\n'
@@ -138,9 +187,14 @@ refused)
 5 move 1|1
 5 move 1 2\n6 move a b|2
 5 key F13|1
+5 button Z|1
+5 button|1
+5 axis LEFTZ 0|1
+5 axis LEFTX 32768|1
+5 axis LEFTX|1
 5 key|1
 5 keydown|1
-5 keyup CTRL\n6 keyup SHIFT|2
+5 keyup CTRL\n6 keyup HYPER|2
 x close|1
 5 close now|1
 5 wheel|1
@@ -148,11 +202,22 @@ x close|1
 5 repeat 3 0 key Q|1
 5 repeat 3 2|1
 5 repeat 2 2 repeat 2 2 close|1
+5 resize 800|1
+5 resize 0 600|1
+5 close\n6 windowshot ../a|2
 EOF
   for options in "--max-frames -3" "--bogus" "--seed" ""; do
     "$probe" $options >/dev/null 2>"$work/options.err"
     status=$?
     check "options \"$options\": refused with status 2 (got $status)" [ $status -eq 2 ]
+  done
+  # A display the smallest window does not fit, or not W x H, with a good script after it.
+  printf '5 close\n' >"$work/good.replay"
+  for options in "--display 479x600" "--display 800x383" "--display 800" "--display 800x600x2" "--display"; do
+    "$probe" $options "$work/good.replay" >/dev/null 2>"$work/options.err"
+    status=$?
+    check "options \"$options\": refused with status 2 (got $status)" [ $status -eq 2 ]
+    check "options \"$options\": the message names --display" grep -q -- "--display" "$work/options.err"
   done
   ;;
 

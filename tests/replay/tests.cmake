@@ -4,7 +4,7 @@ lanternfall_add_executable(replay_probe SOURCES ${CMAKE_CURRENT_LIST_DIR}/probe_
                            RESOURCES ${LANTERNFALL_RESOURCES})
 target_link_libraries(replay_probe PRIVATE lanternfall_replay)
 
-foreach(group input waitkey ending refused spine shot)
+foreach(group input controls waitkey ending refused spine shot)
   add_test(NAME replay.${group}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replay_tests.sh ${group}
                    $<TARGET_FILE:replay_probe> $<TARGET_FILE:lanternfall-replay>)

@@ -29,11 +29,14 @@ class HeadlessEngine {
   HeadlessEngine(const HeadlessEngine&) = delete;
   HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
-  // Begins a frame with the pointer at `cursor` and these virtual keys held down.
-  void frame(varnel::Point cursor, std::initializer_list<uint8_t> held = {}) {
+  // Begins a frame with the pointer at `cursor`, these virtual keys and these controller buttons
+  // held down.
+  void frame(varnel::Point cursor, std::initializer_list<uint8_t> held = {}, std::initializer_list<uint8_t> pad = {}) {
     varnel::SharedInput& shared = varnel::GetSharedInput();
     for (auto& key : shared.keys) key = 0;
     for (uint8_t key : held) shared.keys[key] = 1;
+    for (auto& button : shared.padButtons) button = 0;
+    for (uint8_t button : pad) shared.padButtons[button] = 1;
     shared.cursorX = cursor.x;
     shared.cursorY = cursor.y;
     shared.cursorInWindow = true;
@@ -48,6 +51,7 @@ class HeadlessEngine {
   static void clearInput() {
     varnel::SharedInput& shared = varnel::GetSharedInput();
     for (auto& key : shared.keys) key = 0;
+    for (auto& button : shared.padButtons) button = 0;
     shared.focused = false;
     shared.cursorX = 0;
     shared.cursorY = 0;

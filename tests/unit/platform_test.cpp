@@ -10,6 +10,7 @@
 #include "engine/core/System.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/InstanceMarker.hpp"
+#include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/platform/sdl/EventPump.hpp"
 
@@ -90,4 +91,48 @@ TEST(SystemSleep, NegativeDurationReturnsAtOnce) {
   System::Sleep(-5);
   System::Sleep(0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// A controller plugged in, used and pulled out while the event pump runs: SDL's virtual
+// controller stands in for a real one.
+TEST(Controllers, PluggedInUsedAndPulledOut) {
+  SharedInput& shared = GetSharedInput();
+  auto pump = [] {
+    for (int i = 0; i < 20; ++i) PumpWindowEvents(100);
+  };
+  pump();  // starts the controller subsystem
+  ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+  const int before = shared.padCount.load();
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "virtual test controller";
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(device);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  pump();
+  EXPECT_EQ(shared.padCount.load(), before + 1);
+
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  pump();
+  EXPECT_EQ(shared.padButtons[Pad::A].load(), 1);
+  EXPECT_EQ(shared.padAxes[Pad::LeftX].load(), 30000);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+  pump();
+  EXPECT_EQ(shared.padButtons[Pad::A].load(), 0);
+  EXPECT_EQ(shared.padButtons[Pad::DPadRight].load(), 1);
+  EXPECT_EQ(shared.padAxes[Pad::LeftX].load(), 0);
+
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(device);
+  pump();
+  EXPECT_EQ(shared.padCount.load(), before);
+  EXPECT_EQ(shared.padButtons[Pad::DPadRight].load(), 0) << "nothing stays held once it is gone";
 }

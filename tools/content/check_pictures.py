@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Check every picture of Lanternfall against the table of issue 11 and the Parts.
+"""Check every picture of Lanternfall against the sizes, frame grids and palette the game expects.
 
     /usr/bin/python3 tools/content/check_pictures.py [--regenerate]
 

@@ -12,8 +12,8 @@ Checks, for the files make_texts.py and make_fonts.py write:
   * StoryText.hpp: array sizes, item line counts, monologue groups;
   * fonts: each declares its family name and has every character the game draws
     with it;
-  * fit: every line is measured with the font that draws it, at the sizes the Parts
-    derive from window heights 576 and 384 (the engine asks for a cell height of
+  * fit: every line is measured with the font that draws it, at the sizes the game
+    derives from window heights 576 and 384 (the engine asks for a cell height of
     2 x size), against the area it is drawn in by the scenes.
     Widths are measured with PIL and with the fonts' advance widths (each rounded to
     whole pixels), the larger counts. The widest line per file is printed; an overflow fails.
@@ -289,8 +289,11 @@ def parse_header(path):
         src = f.read()
     arrays = {}
     for m in re.finditer(r"inline constexpr const char16_t\* (\w+)\[[^\]]*\] = \{(.*?)\n\};", src, re.S):
-        lits = re.findall(r'u"((?:[^"\\]|\\.)*)"', m.group(2))
-        arrays[m.group(1)] = [decode_cpp(l) for l in lits]
+        # Adjacent literals are one entry (C++ joins them; clang-format splits long texts so).
+        lit = r'u"(?:[^"\\]|\\.)*"'
+        entries = re.findall(lit + r"(?:\s*" + lit + ")*", m.group(2))
+        arrays[m.group(1)] = ["".join(decode_cpp(part) for part in re.findall(r'u"((?:[^"\\]|\\.)*)"', e))
+                              for e in entries]
     ints = {}
     for m in re.finditer(r"inline constexpr int (\w+)\[\w*\] = \{([^}]*)\};", src):
         ints[m.group(1)] = [int(x) for x in m.group(2).split(",")]

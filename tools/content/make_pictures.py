@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Write every picture of Lanternfall (issue 11) from the generators in tools/content/pictures.
+"""Write every picture of Lanternfall from the generators in tools/content/pictures.
 
     /usr/bin/python3 tools/content/make_pictures.py [group ...]
 

@@ -17,6 +17,8 @@ tools/content/check_texts.py.  Output is deterministic.
 
 import argparse
 import os
+import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -37,7 +39,7 @@ CONFIG = ["blank", "51", "blank", "11"]
 DIARY = {
     # sunday, december 24 (read on monday, december 25)
     0: [
-        ["Mum had to work tonight, on Christmas Eve.",
+        ["Mum had to work a night shift on Christmas Eve.",
          "She said sorry three times. I said it's okay."],
         ["She left a little cake with one strawberry on top,",
          "and a note on the table:"],
@@ -67,7 +69,7 @@ DIARY = {
          "Nobody walked across the courtyard. Not even the cats."],
         ["The streetlamp stays on in the daytime now.",
          "I think it's keeping watch, like a big brother."],
-        ["Nobody lives next door since Mr. Sato moved away.",
+        ["Nobody has lived next door since Mr. Sato moved away.",
          "But tonight something scraped along our wall,",
          "slowly, like someone dragging a heavy bag."],
         ["I put my head under the blanket and counted to a hundred.",
@@ -107,7 +109,7 @@ DIARY = {
          "The voice was soft this time. But it didn't sing."],
         ["It scratched at the door for a long, long time.",
          "Then it went away. The streetlamp stayed on all night."],
-        ["Tomorrow is Saturday. Hanabira Rin's Anything Hour.",
+        ["Today is Saturday. Tonight is Hanabira Rin's Anything Hour.",
          "Mum and I always listen to it together, with the lights off."],
         ["I want to hear a voice so much. Any voice."],
     ],
@@ -119,8 +121,8 @@ DIARY = {
         ["Then a voice came out of the broken radio.",
          "Hanabira Rin! She said, \"Here's a letter from a mum.\""],
         ["\"To my Haru. You've been asleep for such a long time.",
-         "Remember our story? This is really Mum.",
-         "The door is open now. I'm right here. Come home.\""],
+         "Remember our story? This is really Mum. The door is open now.",
+         "I'm right here, and outside it's lanternfall. Come home.\""],
         ["It was Rin's voice, but they were Mum's words.",
          "I know, because she wrote \"lanternfall\".",
          "Nobody else says that."],
@@ -140,6 +142,9 @@ MOVED_SHELF = [
     "I pushed the big shelf in front of the door, like the littlest goat.",
     "It took ages. This morning I pushed it back again,",
     "because Mum says a door must never be blocked, in case of fire.",
+    "",
+    "But one of its legs cracked on the way back.",
+    "Now it won't move at all, however hard I push.",
 ]
 
 # ---------------------------------------------------------------------------
@@ -149,7 +154,7 @@ ENDING = [
     ["monday, january 8"],
     ["This is my new diary. The old one is at home,",
      "on the table where I left it. Mum read it. She cried a bit."],
-    ["I was in the hospital for two weeks.",
+    ["I was in hospital for two weeks.",
      "I have a scar under my hair. Kei says it looks cool.",
      "Kei stayed with us until his school started."],
     ["Mum works in the daytime now. When she's late,",
@@ -354,8 +359,8 @@ TIPS[6] = [  # Excerpt From a Lyric Sheet
     "",
     "Third floor, there's a window I know,",
     "there's a small one sleeping there.",
-    "The key is cold and the stairs are long,",
-    "but I'd climb them anywhere.",
+    "The key is cold and the night is long,",
+    "but I'd run up every stair.",
     "",
     "Lanternfall, lanternfall,",
     "light the way I go.",
@@ -417,11 +422,11 @@ TIPS[8] = [  # To Big Brother
 ]
 
 TIPS[9] = [  # A Story about a Mother
-    "She was twenty-two when he was born, and she has been tired ever since. She doesn't mind. Most days it is a good kind of tired.",
+    "She was twenty when Kei was born and twenty-nine when Haru came, and she has been tired ever since. She doesn't mind. Most days it is a good kind of tired.",
     "",
     "She works nights at a care home, because nights pay a little more, and a little more is the difference between paying the gas bill and not. On Christmas Eve the home was short of staff. She said yes, because Christmas Eve pays double. She bought a small cake with one strawberry and left a note on the table.",
     "",
-    "At a quarter to eight her phone rang.",
+    "A little after nine her phone rang.",
     "",
     "She does not remember the taxi. She remembers the hospital corridor, the smell of it, and a nurse who held her hand as if they had known each other for years.",
     "",
@@ -482,10 +487,10 @@ MONOLOGUE = [
     "Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
     "Kei came on the first train. He's asleep on the bench outside.",
     "It's New Year's Eve. The snow is falling past the streetlamp.",
-    "Remember our story? It's really Mum this time. Not the wolf.",
-    "You can open the door now, Haru. Come home.",
+    "Remember our story? It's really Mum this time, not the wolf. Listen.",
+    "\u266a Lanternfall, lanternfall, light the way I go...\nIf I'm late, then keep the door for the voice you know. \u266a",
     # group 3: frame 55 (his eyes open)
-    "...There you are. Welcome back.",
+    "...There you are. I said I'd sing until you woke up.",
     "It's almost the new year. Let's go home together, when you're ready.",
 ]
 MONOLOGUE_GROUPS = [1, 10, 2]
@@ -593,8 +598,21 @@ def story_header():
     return "\n".join(l[2:] if l.startswith("    ") else l for l in h) + "\n"
 
 
-def outputs():
-    """Map of repository-relative path -> (text, newline-handling) of every generated file."""
+def clang_formatted(text, path):
+    """The C++ text as the tree's .clang-format lays it out, so that a regenerated header
+    equals the formatted one in the repository.  Without clang-format the text is kept as
+    written (and a note says so)."""
+    tool = shutil.which("clang-format-14") or shutil.which("clang-format")
+    if tool is None:
+        print("note: clang-format not found; %s is written unformatted" % path)
+        return text
+    result = subprocess.run([tool, "--style=file", "--assume-filename=" + path],
+                            input=text.encode("utf-8"), stdout=subprocess.PIPE, check=True)
+    return result.stdout.decode("utf-8")
+
+
+def outputs(root=ROOT):
+    """Map of repository-relative path -> text of every generated file."""
     files = {}
     a = "assets/EngAssets/"
     files[a + "Tips/config.txt"] = line_script(CONFIG)
@@ -607,7 +625,8 @@ def outputs():
     files[a + "trueend/ending.txt"] = line_script(paragraphs_to_lines(ENDING))
     files[a + "badend/delay.txt"] = line_script(badend_delay_lines())
     files[a + "trueend/delay.txt"] = line_script(trueend_delay_lines())
-    files["game/scenes/StoryText.hpp"] = story_header()
+    header = "game/scenes/StoryText.hpp"
+    files[header] = clang_formatted(story_header(), os.path.join(root, header))
     return files
 
 
@@ -621,7 +640,7 @@ def main(argv):
     for i, lines in ITEM_DESCRIPTIONS.items():
         assert len(lines) == ITEM_LINE_COUNTS[i], i
     stale = []
-    for rel, text in sorted(outputs().items()):
+    for rel, text in sorted(outputs(args.root).items()):
         path = os.path.join(args.root, rel)
         data = text.encode("utf-8")
         if args.check:

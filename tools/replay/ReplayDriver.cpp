@@ -34,16 +34,22 @@ struct Options {
   std::string script;
   std::optional<uint32_t> seed;
   std::optional<uint32_t> maxFrames;
+  // The pretend display: at 800 x 600 the first start picks the 720 x 576 window.
+  varnel::Point display{800, 600};
+  bool fullScreen = false;
 };
 
 void usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--fast] [--out DIR] [--seed N] [--max-frames N] [--workdir DIR] SCRIPT\n"
+               "usage: %s [--fast] [--out DIR] [--seed N] [--max-frames N] [--workdir DIR] [--display WxH]\n"
+               "          [--fullscreen] SCRIPT\n"
                "  --fast          no frame pacing; the game's blocking sleeps last 1 ms\n"
                "  --out DIR       where shots are written (default: the working directory of the run)\n"
                "  --seed N        fixes every thread's random generator\n"
                "  --max-frames N  uses the close box after N updates\n"
-               "  --workdir DIR   the current directory of the run (log, Save/, Engine/config.ini)\n",
+               "  --workdir DIR   the current directory of the run (log, Save/, Engine/config.ini)\n"
+               "  --display WxH   the size of the pretend display (default 800x600)\n"
+               "  --fullscreen    start fullscreen\n",
                program);
 }
 
@@ -52,6 +58,16 @@ std::optional<uint32_t> parseCount(const char* text) {
   const unsigned long long v = std::strtoull(text, &end, 10);
   if (!*text || *end || text[0] == '-' || v > 0xFFFFFFFFull) return std::nullopt;
   return static_cast<uint32_t>(v);
+}
+
+// "WxH", no smaller than the smallest window.
+bool parseSize(const std::string& text, varnel::Point& size) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const auto w = parseCount(text.substr(0, x).c_str()), h = parseCount(text.substr(x + 1).c_str());
+  if (!w || !h || *w < 480 || *h < 384 || *w > 16384 || *h > 16384) return false;
+  size = {static_cast<int>(*w), static_cast<int>(*h)};
+  return true;
 }
 
 // Options come first; the script is the one remaining argument.
@@ -82,6 +98,15 @@ bool parseOptions(int argc, char** argv, Options& o) {
       if (!count(o.seed)) return false;
     } else if (a == "--max-frames") {
       if (!count(o.maxFrames)) return false;
+    } else if (a == "--fullscreen") {
+      o.fullScreen = true;
+    } else if (a == "--display") {
+      const char* v = value();
+      if (!v) return false;
+      if (!parseSize(v, o.display)) {
+        std::fprintf(stderr, "%s: --display takes WxH with both from 480x384 to 16384x16384, not \"%s\"\n", argv[0], v);
+        return false;
+      }
     } else if (a.size() > 1 && a[0] == '-') {
       std::fprintf(stderr, "%s: unknown option %s\n", argv[0], a.c_str());
       return false;
@@ -111,11 +136,17 @@ class Replayer {
     if (it == schedule_.end()) return;
     for (const ReplayStep& s : it->second) {
       switch (s.kind) {
-        case ReplayStep::Kind::Move:
+        case ReplayStep::Kind::Move: {
+          // Window coordinates: the engine maps them through the window's scale and bars.
+          auto* window = varnel::VarnelEngine::GetWindow();
+          const varnel::Point size = window ? window->getState().windowSize : varnel::Point{};
           shared.cursorX = s.x;
           shared.cursorY = s.y;
-          shared.cursorInWindow =
-              s.x >= 0 && s.y >= 0 && s.x < varnel::Window::Width() && s.y < varnel::Window::Height();
+          shared.cursorInWindow = s.x >= 0 && s.y >= 0 && s.x < size.x && s.y < size.y;
+          break;
+        }
+        case ReplayStep::Kind::Resize:
+          varnel::Window::DragToSize(s.x, s.y);
           break;
         case ReplayStep::Kind::KeyDown:
           shared.keys[s.key] = 1;
@@ -133,10 +164,20 @@ class Replayer {
         case ReplayStep::Kind::Wheel:
           shared.wheel.fetch_add(s.notches);
           break;
+        case ReplayStep::Kind::ButtonDown:
+        case ReplayStep::Kind::ButtonUp:
+          shared.padButtons[s.key] = s.kind == ReplayStep::Kind::ButtonDown ? 1 : 0;
+          shared.padCount = 1;
+          break;
+        case ReplayStep::Kind::Axis:
+          shared.padAxes[s.axis] = static_cast<int16_t>(s.value);
+          shared.padCount = 1;
+          break;
         case ReplayStep::Kind::Close:
           raise(ExitEvent::CloseButton);
           break;
         case ReplayStep::Kind::Shot:
+        case ReplayStep::Kind::WindowShot:
           break;
       }
     }
@@ -146,14 +187,15 @@ class Replayer {
     const auto it = schedule_.find(update);
     if (it == schedule_.end()) return;
     for (const ReplayStep& s : it->second)
-      if (s.kind == ReplayStep::Kind::Shot) shot(update, s);
+      if (s.kind == ReplayStep::Kind::Shot || s.kind == ReplayStep::Kind::WindowShot) shot(update, s);
   }
 
   // Shots that the run never reached, said on standard error.
   void reportMissedShots() const {
     for (const auto& [frame, steps] : schedule_)
       for (const ReplayStep& s : steps)
-        if (s.kind == ReplayStep::Kind::Shot && !taken_.count({s.line, frame}))
+        if ((s.kind == ReplayStep::Kind::Shot || s.kind == ReplayStep::Kind::WindowShot) &&
+            !taken_.count({s.line, frame}))
           std::fprintf(stderr, "replay: shot \"%s\" (line %d) at frame %u was not taken (last update %u)\n",
                        s.name.c_str(), s.line, frame, lastUpdate_);
   }
@@ -164,11 +206,15 @@ class Replayer {
   }
 
   // The scene target holds the presented picture from the present until the next frame
-  // clears it, and shots are taken in between.
+  // clears it, and shots are taken in between: the game's frame, or the whole window as the
+  // presenter showed it.
   void shot(uint32_t update, const ReplayStep& s) {
     auto* graphics = varnel::VarnelEngine::GetGraphics();
     const std::string path = (outDir_ / (s.name + ".png")).string();
-    const varnel::Image picture = graphics ? graphics->readSceneTarget() : varnel::Image();
+    const bool window = s.kind == ReplayStep::Kind::WindowShot;
+    const varnel::Image picture = !graphics ? varnel::Image()
+                                  : window  ? graphics->readWindowPicture()
+                                            : graphics->readSceneTarget();
     if (picture.isEmpty() || !varnel::SavePNG(picture, varnel::String::FromUtf8(path))) {
       std::fprintf(stderr, "replay: shot \"%s\" at frame %u could not be written to %s\n", s.name.c_str(), update,
                    path.c_str());
@@ -225,6 +271,8 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
   varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", true);
 
   varnel::SetFastMode(options.fast);
+  varnel::SetPretendDisplay(options.display);
+  varnel::SetStartFullScreen(options.fullScreen);
   if (options.seed) varnel::SetRandomSeed(*options.seed);
   varnel::CMessageBox::SetHeadless(true);
 

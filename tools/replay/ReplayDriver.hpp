@@ -1,7 +1,7 @@
 // The replay driver: runs a game main function under the real engine (window, GL, the dummy
 // audio driver) with its keyboard and mouse input taken from a script, and writes pictures of
 // chosen frames. Usage: PROGRAM [--fast] [--out DIR] [--seed N] [--max-frames N]
-// [--workdir DIR] SCRIPT (see tools/replay/README.md).
+// [--workdir DIR] [--display WxH] [--fullscreen] SCRIPT (see tools/replay/README.md).
 #pragma once
 
 #include "engine/core/Application.hpp"

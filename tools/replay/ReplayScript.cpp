@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace lanternfall::replay {
 namespace {
@@ -55,20 +57,42 @@ class LineParser {
       expectArgs(1, "a key name");
       const uint8_t code = keyCode(words[1]);
       add(steps_, frame, key(name == "keydown" ? ReplayStep::Kind::KeyDown : ReplayStep::Kind::KeyUp, code));
+    } else if (name == "button") {
+      expectArgs(1, "a button name");
+      const uint8_t code = button(words[1]);
+      add(steps_, frame, key(ReplayStep::Kind::ButtonDown, code));
+      add(releases_, frame + 1, key(ReplayStep::Kind::ButtonUp, code));
+    } else if (name == "buttondown" || name == "buttonup") {
+      expectArgs(1, "a button name");
+      add(steps_, frame,
+          key(name == "buttondown" ? ReplayStep::Kind::ButtonDown : ReplayStep::Kind::ButtonUp, button(words[1])));
+    } else if (name == "axis") {
+      expectArgs(2, "an axis name and a value");
+      ReplayStep s = step(ReplayStep::Kind::Axis);
+      s.axis = AxisFromName(words[1]);
+      if (s.axis < 0) fail("unknown axis \"" + words[1] + "\"");
+      s.value = static_cast<int>(number(words[2], -32768, 32767, "the axis value"));
+      add(steps_, frame, s);
     } else if (name == "wheel") {
       expectArgs(1, "a number of notches");
       ReplayStep s = step(ReplayStep::Kind::Wheel);
       s.notches = static_cast<int>(number(words[1], -1000, 1000, "notches"));
       add(steps_, frame, s);
-    } else if (name == "shot") {
+    } else if (name == "shot" || name == "windowshot") {
       expectArgs(1, "a name");
       const std::string& shot = words[1];
       const bool plain = std::all_of(shot.begin(), shot.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '-' || c == '_' || c == '.';
       });
       if (!plain || shot.front() == '.') fail("a shot name is letters, digits, '-', '_' and '.'");
-      ReplayStep s = step(ReplayStep::Kind::Shot);
+      ReplayStep s = step(name == "shot" ? ReplayStep::Kind::Shot : ReplayStep::Kind::WindowShot);
       s.name = shot;
+      add(steps_, frame, s);
+    } else if (name == "resize") {
+      expectArgs(2, "W H");
+      ReplayStep s = step(ReplayStep::Kind::Resize);
+      s.x = static_cast<int>(number(words[1], 1, 16384, "W"));
+      s.y = static_cast<int>(number(words[2], 1, 16384, "H"));
       add(steps_, frame, s);
     } else if (name == "close") {
       expectArgs(0, "no arguments");
@@ -98,6 +122,12 @@ class LineParser {
     const uint8_t code = KeyCodeFromName(name);
     if (!code) fail("unknown key \"" + name + "\"");
     return code;
+  }
+
+  static uint8_t button(const std::string& name) {
+    const int code = ButtonFromName(name);
+    if (code < 0) fail("unknown button \"" + name + "\"");
+    return static_cast<uint8_t>(code);
   }
 
   [[noreturn]] static void fail(const std::string& text) { throw LineError{text}; }
@@ -140,11 +170,45 @@ uint8_t KeyCodeFromName(const std::string& name) {
   if (name == "SPACE") return 0x20;
   if (name == "ENTER") return 0x0D;
   if (name == "CTRL") return 0x11;
+  static const std::pair<const char*, uint8_t> kNamed[] = {
+      {"BACKSPACE", 0x08}, {"TAB", 0x09},  {"SHIFT", 0x10}, {"ALT", 0x12}, {"PAGEUP", 0x21}, {"PAGEDOWN", 0x22},
+      {"END", 0x23},       {"HOME", 0x24}, {"LEFT", 0x25},  {"UP", 0x26},  {"RIGHT", 0x27},  {"DOWN", 0x28},
+  };
+  for (const auto& [known, code] : kNamed)
+    if (name == known) return code;
   if (name.size() >= 2 && name[0] == 'F') {
     long long n = 0;
     if (parseInt(name.substr(1), n) && n >= 1 && n <= 12) return static_cast<uint8_t>(0x70 + n - 1);
   }
   return 0;
+}
+
+int ButtonFromName(const std::string& name) {
+  static const char* const kButtons[] = {"A",
+                                         "B",
+                                         "X",
+                                         "Y",
+                                         "BACK",
+                                         "GUIDE",
+                                         "START",
+                                         "LEFTSTICK",
+                                         "RIGHTSTICK",
+                                         "LEFTSHOULDER",
+                                         "RIGHTSHOULDER",
+                                         "DPAD_UP",
+                                         "DPAD_DOWN",
+                                         "DPAD_LEFT",
+                                         "DPAD_RIGHT"};
+  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+    if (name == kButtons[i]) return i;
+  return -1;
+}
+
+int AxisFromName(const std::string& name) {
+  static const char* const kAxes[] = {"LEFTX", "LEFTY", "RIGHTX", "RIGHTY", "TRIGGERLEFT", "TRIGGERRIGHT"};
+  for (int i = 0; i < static_cast<int>(std::size(kAxes)); ++i)
+    if (name == kAxes[i]) return i;
+  return -1;
 }
 
 bool ParseReplayScript(std::istream& in, ReplaySchedule& schedule, std::string& error) {

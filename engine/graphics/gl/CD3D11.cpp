@@ -1,6 +1,5 @@
 #include "engine/graphics/gl/CD3D11.hpp"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -12,7 +11,9 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/TextureManager.hpp"
+#include "engine/graphics/gl/GLPresenter.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Window.hpp"
 
 namespace varnel {
@@ -21,28 +22,26 @@ CD3D11::~CD3D11() {
   if (context_) {
     recorder_.stop(RecordingStop::Shutdown);
     releaseSceneTarget();
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    GLContext::Destroy(context_);
     context_ = nullptr;
   }
 }
 
 bool CD3D11::init() {
   auto* window = VarnelEngine::GetWindow();
-  SDL_Window* handle = window ? window->getHandle() : nullptr;
-  if (!handle) return false;
-  SDL_GLContext ctx = SDL_GL_CreateContext(handle);
-  if (!ctx) {
-    Log::Format(LogLevel::Error, "OpenGL 3.3 コンテキストの作成に失敗しました。({})", SDL_GetError());
+  if (!window) return false;
+  std::string error;
+  context_ = GLContext::Create(error);
+  if (!context_) {
+    Log::Format(LogLevel::Error, "OpenGL 3.3 コンテキストの作成に失敗しました。({})", error);
     return false;
   }
-  context_ = ctx;
   Log::Format(LogLevel::Info, "OpenGL: {} / {} / {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
-  const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-  SDL_DisplayMode mode{};
-  double hz = 60.0;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  const bool vsync = GLContext::SetSwapInterval(1);
+  const double reported = GLContext::DisplayRefreshRate();
+  const double hz = reported > 0.0 ? reported : 60.0;
   pacer_.setRefreshRate(hz);
   pacer_.setEnabled(!FastMode());
   Log::Format(LogLevel::Info, "垂直同期: {} / リフレッシュレート {} Hz", vsync ? "on" : "off", hz);
@@ -91,14 +90,10 @@ void CD3D11::releaseSceneTarget() {
 }
 
 void CD3D11::makeCurrent() {
-  auto* window = VarnelEngine::GetWindow();
-  if (window && context_) SDL_GL_MakeCurrent(window->getHandle(), static_cast<SDL_GLContext>(context_));
+  if (context_) GLContext::MakeCurrent(context_);
 }
 
-void CD3D11::releaseCurrent() {
-  auto* window = VarnelEngine::GetWindow();
-  if (window) SDL_GL_MakeCurrent(window->getHandle(), nullptr);
-}
+void CD3D11::releaseCurrent() { GLContext::MakeCurrent(nullptr); }
 
 void CD3D11::beginFrame() {
   const ColorF c(getBackground());
@@ -116,11 +111,8 @@ bool CD3D11::renderFrame() {
     renderer->setTargetSize(width_, height_);
     renderer->flush();
   }
-  // The full-screen copy to the window: both have their rows bottom first, so a plain blit.
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Scene frame -> presenter -> window.
+  GLPresenter::Present(sceneFbo_, {width_, height_}, 0, windowDrawable(), getBackground());
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return glGetError() != GL_OUT_OF_MEMORY;
 }
@@ -132,6 +124,18 @@ Image CD3D11::readSceneTarget() {
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   // GL's rows run bottom first; the engine's pictures top first.
   for (int y = 0; y < height_ / 2; ++y) std::swap_ranges(out[y], out[y] + width_, out[height_ - 1 - y]);
+  return out;
+}
+
+Point CD3D11::windowDrawable() const {
+  auto* window = VarnelEngine::GetWindow();
+  const Point drawable = window ? window->getSizes().drawableSize : Point{};
+  return drawable.x > 0 && drawable.y > 0 ? drawable : Point{width_, height_};
+}
+
+Image CD3D11::readWindowPicture() {
+  Image out = GLPresenter::PresentToImage(sceneFbo_, {width_, height_}, windowDrawable(), getBackground());
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return out;
 }
 
@@ -151,10 +155,9 @@ bool CD3D11::present() {
   if (!window || !window->getHandle()) return false;
   pacer_.setEnabled(!FastMode());
   pacer_.beforeSwap();
-  SDL_GL_SwapWindow(window->getHandle());
+  GLContext::Swap();
   // A minimised window shows nothing; do not spin through frames for it.
-  if (SDL_GetWindowFlags(window->getHandle()) & SDL_WINDOW_MINIMIZED)
-    std::this_thread::sleep_for(std::chrono::milliseconds(13));
+  if (GLContext::WindowMinimized()) std::this_thread::sleep_for(std::chrono::milliseconds(13));
   pacer_.afterSwap();
   serveScreenshotKeys();
   recorder_.capture(sceneFbo_);

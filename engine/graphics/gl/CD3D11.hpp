@@ -1,6 +1,7 @@
 // The graphics service on OpenGL 3.3 core (the name is the service's place in the engine; the
 // device behind it is GL through libepoxy). The frame is drawn into the scene target, an FBO
-// with an RGBA8 texture of the client size, and copied to the window before the swap.
+// with an RGBA8 texture of the client size, and presented into the window (scaled by a whole
+// factor and centred, GLPresenter.hpp) before the swap.
 #pragma once
 
 #include <mutex>
@@ -28,11 +29,14 @@ class CD3D11 final : public IVarnelGraphics {
   bool hasNewFrame() const override { return newFrame_; }
   Image takeCapturedFrame() override;
   Image readSceneTarget() override;
+  Image readWindowPicture() override;
 
  private:
   bool createSceneTarget(int width, int height);
   void releaseSceneTarget();
   void serveScreenshotKeys();
+  // The window's drawable in pixels (the frame's size until the window says otherwise).
+  Point windowDrawable() const;
 
   void* context_ = nullptr;
   mutable std::mutex mutex_;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Process.hpp"
 #include "engine/core/VarnelEngine.hpp"
@@ -19,6 +22,8 @@ namespace {
 // The program's icon, as the class icon is the executable's icon resource on Windows.
 constexpr uint32_t kIconResource = 100;
 constexpr char16_t kIconPath[] = u"/100";
+constexpr Point kMinimumSize{480, 384};
+constexpr int kSettleUpdates = 30;
 
 }  // namespace
 
@@ -42,8 +47,29 @@ void CWindow::refreshFrameMetrics() {
   state_.frameWidth = shared.frameLeft.load();
   state_.frameHeight = shared.frameBottom.load();
   state_.titleBarHeight = shared.frameTop.load();
-  state_.outerSize = {state_.clientSize.x + state_.frameWidth * 2,
-                      state_.clientSize.y + state_.titleBarHeight + state_.frameHeight};
+  state_.windowSize = {shared.windowW.load(), shared.windowH.load()};
+  state_.drawableSize = {shared.drawableW.load(), shared.drawableH.load()};
+  state_.outerSize = {state_.windowSize.x + state_.frameWidth * 2,
+                      state_.windowSize.y + state_.titleBarHeight + state_.frameHeight};
+}
+
+double CWindow::pixelRatio() const {
+  std::lock_guard lock(mutex_);
+  const WindowState& s = state_;
+  return s.windowSize.x > 0 && s.drawableSize.x > 0 ? double(s.drawableSize.x) / s.windowSize.x : 1.0;
+}
+
+void CWindow::setWindowPoints(Point points) {
+  {
+    std::lock_guard lock(mutex_);
+    expectedWindowSize_ = points;
+    if (PretendDisplay().x == 0) settleUpdates_ = kSettleUpdates;
+  }
+  RunOnMainThread([this, points] {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, points.x, points.y);
+    refreshFrameMetrics();
+  });
 }
 
 bool CWindow::init() {
@@ -72,6 +98,10 @@ bool CWindow::init() {
     SDL_Rect bounds{0, 0, 640, 480};
     SDL_GetDisplayBounds(0, &bounds);
     state_.screenSize = {bounds.w, bounds.h};
+    if (PretendDisplay().x > 0) state_.screenSize = PretendDisplay();
+    usableArea_ = {0, 0, state_.screenSize.x, state_.screenSize.y};
+    // Resizable: the presenter fits the frame into whatever size the player gives the window.
+    state_.windowType = WindowType::Sizeable;
     state_.position = CentredPosition(state_);
     // No desktop here reports a scale of its own; pixels are pixels.
     state_.displayScale = 1.0;
@@ -84,21 +114,29 @@ bool CWindow::init() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-  // Type 3: a title bar with the system menu and the minimise box, no sizing frame. Hidden until
-  // the first System::Update.
+  // A title bar, the system menu, the minimise and maximise boxes and a sizing frame; a drawable
+  // at the display's own pixel density. Hidden until the first System::Update.
   const WindowState initial = getState();
   window_ = SDL_CreateWindow(initial.title.toUtf8().c_str(), initial.position.x, initial.position.y,
-                             initial.clientSize.x, initial.clientSize.y, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+                             initial.clientSize.x, initial.clientSize.y,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     Log::Format(LogLevel::Error, "SDL_CreateWindow : {}", SDL_GetError());
     Log::Write(LogLevel::Error, String(u"ウィンドウの作成時にエラーが発生しました。"));
     return false;
+  }
+  // The smallest window the game's smallest layout (scale 2) fits.
+  SDL_SetWindowMinimumSize(window_, kMinimumSize.x, kMinimumSize.y);
+  {
+    std::lock_guard lock(mutex_);
+    expectedWindowSize_ = initial.clientSize;
   }
   refreshFrameMetrics();
   // Builds without the icon resource (test variants) get the desktop's default icon.
   if (FindEmbeddedResource(kIconResource)) setIcon(Image(BinaryReader(String(kIconPath))));
   queryTaskbar();
   centre();
+  if (StartsFullScreen()) setBorderlessFullScreen(true);
   return true;
 }
 
@@ -129,12 +167,21 @@ bool CWindow::update() {
     s.frameWidth = shared.frameLeft.load();
     s.titleBarHeight = shared.frameTop.load();
     s.frameHeight = shared.frameBottom.load();
-    s.outerSize = {s.clientSize.x + s.frameWidth * 2, s.clientSize.y + s.titleBarHeight + s.frameHeight};
+    const Point window{shared.windowW.load(), shared.windowH.load()};
+    const Point drawable{shared.drawableW.load(), shared.drawableH.load()};
+    if (window.x > 0 && window.y > 0) s.windowSize = window;
+    if (drawable.x > 0 && drawable.y > 0) s.drawableSize = drawable;
+    // A window size we did not ask for is the player's (a drag, the maximise box, the desktop).
+    if (settleUpdates_ > 0)
+      --settleUpdates_;
+    else if (!s.fullScreen && window.x > 0 && window != expectedWindowSize_)
+      s.userSized = true;
+    s.outerSize = {s.windowSize.x + s.frameWidth * 2, s.windowSize.y + s.titleBarHeight + s.frameHeight};
     const Point origin{shared.clientOriginX.load(), shared.clientOriginY.load()};
     s.position = {origin.x - s.frameWidth, origin.y - s.titleBarHeight};
 
     const Point cursor{shared.cursorX.load(), shared.cursorY.load()};
-    s.cursorOverClient = Rect(0, 0, s.clientSize.x, s.clientSize.y).contains(cursor);
+    s.cursorOverClient = Rect(0, 0, s.windowSize.x, s.windowSize.y).contains(cursor);
     s.cursorOverWindow = Rect(s.position.x, s.position.y, s.outerSize.x, s.outerSize.y).contains(cursor + origin);
     resized = s.resized;
     client = s.clientSize;
@@ -155,9 +202,14 @@ bool CWindow::update() {
 void CWindow::queryTaskbar() {
   RunOnMainThread([this] {
     SDL_Rect full{0, 0, 0, 0}, usable{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &full) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    if (const Point pretend = PretendDisplay(); pretend.x > 0) {
+      full = usable = {0, 0, pretend.x, pretend.y};
+    } else if (SDL_GetDisplayBounds(0, &full) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      return;
+    }
     std::lock_guard lock(mutex_);
     state_.screenSize = {full.w, full.h};
+    usableArea_ = {usable.x, usable.y, usable.w, usable.h};
     // The desktop's panels are whatever the usable area leaves out; the widest strip stands in
     // for the taskbar.
     const int leftGap = usable.x - full.x, topGap = usable.y - full.y;
@@ -285,20 +337,22 @@ void CWindow::setWindowType(int type) {
   });
 }
 
+// The client size is the game's frame. A window that follows the frame (not fullscreen, not sized
+// by the player) takes its size, in points on a high-density display; otherwise the presenter fits
+// the new frame into the window as it is.
 void CWindow::resize(Point size, bool centering) {
+  bool follow = false;
   {
     std::lock_guard lock(mutex_);
     if (size.x < 1 || size.y < 1 || size == state_.clientSize) return;
     state_.clientSize = size;
-    state_.outerSize = {size.x + state_.frameWidth * 2, size.y + state_.titleBarHeight + state_.frameHeight};
     // The render target follows at the next update, as after a resize by the user.
     state_.resized = true;
+    follow = !state_.fullScreen && !state_.userSized;
   }
-  RunOnMainThread([this, size] {
-    if (!window_) return;
-    SDL_SetWindowSize(window_, size.x, size.y);
-    refreshFrameMetrics();
-  });
+  if (!follow) return;
+  const double ratio = pixelRatio();
+  setWindowPoints({static_cast<int>(std::lround(size.x / ratio)), static_cast<int>(std::lround(size.y / ratio))});
   if (centering) centre();
 }
 
@@ -325,6 +379,149 @@ void CWindow::destroy() {
 }
 
 bool CWindow::setFullScreen(Point) { return false; }
+
+void CWindow::setBorderlessFullScreen(bool on) {
+  Point frame;
+  {
+    std::lock_guard lock(mutex_);
+    if (state_.fullScreen == on) return;
+    state_.fullScreen = on;
+    settings_.fullScreen = on;
+    frame = state_.clientSize;
+  }
+  const Point pretend = PretendDisplay();
+  if (on) {
+    RunOnMainThread([this, pretend] {
+      if (!window_) return;
+      if (pretend.x > 0) {
+        // A borderless window over the whole pretend display.
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, 0, 0);
+        SDL_SetWindowSize(window_, pretend.x, pretend.y);
+      } else if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Format(LogLevel::Fail, "SDL_SetWindowFullscreen : {}", SDL_GetError());
+      }
+      refreshFrameMetrics();
+    });
+    {
+      std::lock_guard lock(mutex_);
+      state_.position = {0, 0};
+    }
+  } else {
+    // Back to a window of the frame's size, or as large as the usable area allows.
+    const Point room = getAvailableSize();
+    Point pixels = frame;
+    const bool fits = frame.x <= room.x && frame.y <= room.y;
+    if (!fits && frame.x > 0 && frame.y > 0 && room.x > 0 && room.y > 0) {
+      const double k = std::min(double(room.x) / frame.x, double(room.y) / frame.y);
+      pixels = {std::max(1, int(frame.x * k)), std::max(1, int(frame.y * k))};
+    }
+    const double ratio = pixelRatio();
+    const Point points{static_cast<int>(std::lround(pixels.x / ratio)),
+                       static_cast<int>(std::lround(pixels.y / ratio))};
+    {
+      std::lock_guard lock(mutex_);
+      expectedWindowSize_ = points;
+      state_.userSized = !fits;
+      if (pretend.x == 0) settleUpdates_ = kSettleUpdates;
+    }
+    RunOnMainThread([this, pretend, points] {
+      if (!window_) return;
+      if (pretend.x > 0)
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+      else if (SDL_SetWindowFullscreen(window_, 0) != 0)
+        Log::Format(LogLevel::Fail, "SDL_SetWindowFullscreen : {}", SDL_GetError());
+      SDL_SetWindowSize(window_, points.x, points.y);
+      refreshFrameMetrics();
+    });
+    {
+      // Placed again below, from wherever fullscreen left it.
+      std::lock_guard lock(mutex_);
+      state_.position = {-1, -1};
+    }
+    centre();
+  }
+  Log::Format(LogLevel::Info, "Window: {}", on ? "fullscreen" : "windowed");
+  saveSettings();
+}
+
+void CWindow::resizeByUser(Point size) {
+  if (getState().fullScreen || size.x < 1 || size.y < 1) return;
+  RunOnMainThread([this, size] {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, std::max(size.x, kMinimumSize.x), std::max(size.y, kMinimumSize.y));
+    refreshFrameMetrics();
+  });
+}
+
+void CWindow::clearUserSize() {
+  Point frame;
+  {
+    std::lock_guard lock(mutex_);
+    if (!state_.userSized) return;
+    state_.userSized = false;
+    if (state_.fullScreen) return;
+    frame = state_.clientSize;
+  }
+  const double ratio = pixelRatio();
+  setWindowPoints({static_cast<int>(std::lround(frame.x / ratio)), static_cast<int>(std::lround(frame.y / ratio))});
+  centre();
+}
+
+Point CWindow::getAvailableSize() const {
+  const double ratio = pixelRatio();
+  std::lock_guard lock(mutex_);
+  const int w = usableArea_.w - state_.frameWidth * 2;
+  const int h = usableArea_.h - state_.titleBarHeight - state_.frameHeight;
+  return {static_cast<int>(std::max(0, w) * ratio), static_cast<int>(std::max(0, h) * ratio)};
+}
+
+void CWindow::useSettingsFile(const String& path) {
+  DisplaySettings loaded;
+  DisplaySettings::Load(path, loaded);
+  bool fullScreenNow = false;
+  {
+    std::lock_guard lock(mutex_);
+    settingsPath_ = path;
+    settings_ = loaded;
+    fullScreenNow = state_.fullScreen;
+    settings_.fullScreen = loaded.fullScreen || fullScreenNow;
+  }
+  Log::Format(LogLevel::Info, "Display settings: fullscreen {}, window scale {}", loaded.fullScreen ? 1 : 0,
+              loaded.windowScale);
+  if (loaded.fullScreen && !fullScreenNow) setBorderlessFullScreen(true);
+}
+
+WindowSizes CWindow::getSizes() const {
+  std::lock_guard lock(mutex_);
+  return {state_.clientSize, state_.windowSize, state_.drawableSize, state_.fullScreen, state_.userSized};
+}
+
+int CWindow::getRememberedScale() const {
+  std::lock_guard lock(mutex_);
+  return settings_.windowScale;
+}
+
+void CWindow::rememberScale(int scale) {
+  {
+    std::lock_guard lock(mutex_);
+    if (settings_.windowScale == scale || scale < DisplaySettings::kMinScale || scale > DisplaySettings::kMaxScale)
+      return;
+    settings_.windowScale = scale;
+  }
+  saveSettings();
+}
+
+void CWindow::saveSettings() {
+  String path;
+  DisplaySettings settings;
+  {
+    std::lock_guard lock(mutex_);
+    path = settingsPath_;
+    settings = settings_;
+  }
+  if (!path.isEmpty()) settings.save(path);
+}
 
 void CWindow::setFullScreenFlag(bool on) {
   std::lock_guard lock(mutex_);

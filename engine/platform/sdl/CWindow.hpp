@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "engine/platform/DisplaySettings.hpp"
 #include "engine/platform/InstanceMarker.hpp"
 #include "engine/platform/Window.hpp"
 
@@ -36,15 +37,36 @@ class CWindow final : public IVarnelWindow {
   void setFullScreenFlag(bool on) override;
   void setBaseSize(Point size) override;
   Point getBaseSize() const override;
+  void setBorderlessFullScreen(bool on) override;
+  void resizeByUser(Point size) override;
+  void clearUserSize() override;
+  Point getAvailableSize() const override;
+  void useSettingsFile(const String& path) override;
+  int getRememberedScale() const override;
+  void rememberScale(int scale) override;
+  WindowSizes getSizes() const override;
 
  private:
   void centre();
   // Main thread: the frame the desktop draws around the client area (known once mapped).
   void refreshFrameMetrics();
+  // Pixels per point of the window's drawable (above 1 on a high-density display).
+  double pixelRatio() const;
+  // Main thread: gives the window this client size in points.
+  void setWindowPoints(Point points);
+  void saveSettings();
 
   mutable std::mutex mutex_;
   WindowState state_;
   Point baseSize_{640, 480};
+  // The window size in points the window was last given by us; another size is the player's.
+  Point expectedWindowSize_{640, 480};
+  Rect usableArea_{0, 0, 640, 480};
+  // Updates to wait after a size change of ours before a different size counts as the player's:
+  // a real desktop answers fullscreen and size requests some frames later.
+  int settleUpdates_ = 0;
+  String settingsPath_;
+  DisplaySettings settings_;
   SDL_Window* window_ = nullptr;
   bool sdlVideoStarted_ = false;
   bool destroyed_ = false;

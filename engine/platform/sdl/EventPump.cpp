@@ -6,6 +6,7 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/platform/sdl/Controllers.hpp"
 
 namespace varnel {
 
@@ -264,6 +265,11 @@ void handleInputEvent(const SDL_Event& e) {
       setKey(buttonKey(e.button.button), false);
       SDL_CaptureMouse(SDL_FALSE);
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandleControllerEvent(e);
+      break;
     case SDL_MOUSEWHEEL: {
       const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
       // SDL's positive y is away from the user: toward the user counts +1.
@@ -306,10 +312,19 @@ void PublishWindowGeometry(SDL_Window* window) {
   shared.frameLeft = left;
   shared.frameTop = top;
   shared.frameBottom = bottom;
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  shared.windowW = w;
+  shared.windowH = h;
+  shared.drawableW = dw > 0 ? dw : w;
+  shared.drawableH = dh > 0 ? dh : h;
 }
 
 int PumpWindowEvents(int maxEvents) {
   SharedInput& shared = GetSharedInput();
+  // Controllers are the player's; a script plays without them.
+  static const bool controllers = !shared.injected.load() && StartControllers();
   SDL_Event e;
   int handled = 0;
   while (handled < maxEvents && SDL_PollEvent(&e)) {
@@ -343,6 +358,7 @@ int PumpWindowEvents(int maxEvents) {
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
         shared.deviceChanges.fetch_add(1);
+        if (controllers && !shared.injected.load()) HandleControllerEvent(e);
         break;
       default:
         if (!shared.injected.load()) handleInputEvent(e);

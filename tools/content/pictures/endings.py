@@ -13,6 +13,7 @@ several distances (the "move closer" frames) without enlarging pixels.
 import math
 import numpy as np
 from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut
+from .furniture import DOLL, DOLL_LEGEND
 
 FW, FH = 192, 132
 BORDER = 6
@@ -26,6 +27,20 @@ LUT_PALE = _chain_lut({
     'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'frost3', 'skin0': 'skin1', 'skin1': 'cream',
     'warm0': 'warm1', 'warm1': 'warm2', 'warm2': 'warm3', 'warm3': 'cream', 'cream': 'frost3',
 })
+
+
+def light_steps(cv, lut, amount, mask=None, steps=6):
+    """Move every pixel a whole number of steps along a palette ramp, amount rounded down:
+    no dither, so a spatially varying amount gives clean bands, like rings of light spreading
+    or dark closing in, instead of a screen-door pattern."""
+    cv.shade(lut, np.floor(np.clip(amount, 0, steps)), mask=mask, steps=steps, sharp=0)
+
+
+def stamp_template(cv, rows, x0, y0, legend):
+    for r, row in enumerate(rows):
+        for q, ch in enumerate(row):
+            if ch in legend:
+                cv.px(x0 + q, y0 + r, legend[ch])
 
 
 def bayer(h, w):
@@ -131,7 +146,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cxp = (x0 + x1) / 2 + 18
         pm = (Y > FLOOR_Y + 2) & (Y < FLOOR_Y + 2 + 26 * patch) & \
              (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
-        cv.shade(LUT_WARM, np.where(pm, min(1.6, 0.4 + 0.45 * lamp), 0), steps=2)
+        light_steps(cv, LUT_WARM, np.where(pm, round(min(1.6, 0.4 + 0.45 * lamp)), 0), steps=2)
     # door (right)
     cv.rect(128, 38, 26, FLOOR_Y - 38, 'dusk2')
     cv.rect(131, 41, 20, FLOOR_Y - 41, 'wood1')
@@ -208,8 +223,23 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
     if dark > 0:
-        cv.shade(LUT_DARK, dark, steps=4)
+        # the dark closes in from the corners toward the sleeping boy, in clean steps
+        r = np.hypot(X - 58, (Y - 74) * 1.4)
+        light_steps(cv, LUT_DARK, dark * 4.0 * (0.15 + r / 110.0), steps=4)
     return cv
+
+
+# Mr. Button at the wide shots' scale: a round ear, the other hanging, a button eye, the muzzle
+MINI_DOLL = [
+    "B.......",
+    "BBBBB...",
+    "BeBGBb..",
+    "BMnMBbd.",
+    ".bBBb.d.",
+    "BBLLBB..",
+    "BBLLBB..",
+    "bB..Bb..",
+]
 
 
 def draw_bed_front(cv, blanket_dark=0):
@@ -231,14 +261,8 @@ def draw_bed_front(cv, blanket_dark=0):
     cv.rect(39, 67, 2, 3, 'wood0')
     cv.px(44, 69, 'skin0')
     cv.px(46, 69, 'skin0')
-    # Mr. Button sitting on the pillow's far side
-    cv.rect(49, 64, 5, 5, 'wood4')
-    cv.rect(49, 60, 5, 4, 'wood4')
-    cv.px(49, 59, 'wood4')
-    cv.px(53, 61, 'wood3')
-    cv.px(54, 62, 'wood3')
-    cv.px(50, 61, 'ink')
-    cv.px(52, 61, 'frost1')
+    # Mr. Button sitting on the pillow's far side: the teddy bear, small
+    stamp_template(cv, MINI_DOLL, 49, 59, DOLL_LEGEND)
     # blanket over the curled-up body
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
@@ -253,6 +277,25 @@ def draw_bed_front(cv, blanket_dark=0):
 
 # ------------------------------------------------------------------------------------------------
 # Scene B: close to the bed (bad ending 17-25)
+SMALL_SLEEPER_LEGEND = {'o': 'ink', 'h': 'wood0', 'H': 'wood1', 's': 'skin1', 'S': 'skin0', 'e': 'wood0',
+                        'r': 'rose2', 'b': 'rose1'}
+SMALL_SLEEPER = [
+    "....oooooo......",
+    "..oohhhhhhoo....",
+    ".ohhhhHHhhhho...",
+    "ohhhhhhhHhhhho..",
+    "ohhhhhhhhhhhho..",
+    "ohhhhhhhsshhhso.",
+    "ohhhSssssssssso.",
+    "ohhSseeesseeeso.",
+    ".ohSssssssssso..",
+    ".oSsrrssssrrso..",
+    "..oSsssbbsssoo..",
+    "...oossssssoo...",
+    ".....oooooo.....",
+]
+
+
 def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_window=False,
               only_flakes=None):
     cv = Canvas(FW, FH, 'night0')
@@ -294,22 +337,13 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(10, 60, 170, 8, 'cream')
     cv.rect(14, 48, 40, 14, 'cream')
     cv.rect(14, 60, 40, 2, 'dusk4')
-    # head on the pillow, eyes closed, hair
-    cv.ellipse(36, 52, 8, 7, 'skin1')
-    cv.rect(27, 43, 17, 6, 'wood0')
-    cv.rect(27, 48, 4, 6, 'wood0')
-    cv.rect(35, 54, 3, 1, 'skin0')
-    cv.rect(40, 54, 3, 1, 'skin0')
-    cv.px(41, 57, 'red2')
-    # Mr. Button tucked beside him
-    cv.rect(56, 46, 10, 10, 'wood4')
-    cv.rect(57, 40, 8, 7, 'wood4')
-    cv.px(57, 39, 'wood4')
-    cv.px(65, 42, 'wood3')
-    cv.px(66, 43, 'wood3')
-    cv.px(59, 42, 'ink')
-    cv.px(62, 42, 'frost1')
-    cv.px(61, 50, 'warm2')
+    # the bed's side: planks and a lit top edge; the sheet's hem hanging over it
+    for x in range(30, 184, 22):
+        cv.rect(x, 70, 1, 30, 'wood1')
+    cv.rect(8, 98, 176, 2, 'wood1')
+    cv.rect(10, 66, 170, 3, 'dusk4')
+    # his head on the pillow, asleep: hair, closed eyes, cheeks, a small mouth
+    stamp_template(cv, SMALL_SLEEPER, 28, 44, SMALL_SLEEPER_LEGEND)
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
@@ -318,105 +352,202 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.line(61, 54, 88, 52, hi)
     cv.line(89, 53, 112, 56, hi)
     cv.rect(40, 68, 138, 2, lo)
+    # Mr. Button sitting up by the pillow: the same small teddy bear as on the bed in the room
+    stamp_template(cv, DOLL, 60 - 5, 60 - len(DOLL), DOLL_LEGEND)
     if lamp > 0 and patch > 0:
         pm = (Y > 72) & (Y < 72 + 24 * patch) & (np.abs(X - 120 + (Y - 72) * 0.9) < 26 * patch)
-        cv.shade(LUT_WARM, np.where(pm, 0.5 + 0.35 * lamp, 0), steps=2)
+        light_steps(cv, LUT_WARM, np.where(pm, round(0.5 + 0.35 * lamp), 0), steps=2)
     return cv
 
 
 # ------------------------------------------------------------------------------------------------
-# Scene C: Haru's face on the pillow, glowing flakes on the blanket, his hand (true 19-22)
+# Scene C: Haru's face on the pillow, glowing flakes on the blanket, his hand (true 19-22).
+# A child's face: big round forehead under a thick fringe, full cheeks, small nose and chin,
+# closed eyes drawn as lashes curving down; skin in three steps, lit from the window (right).
+def draw_sleeping_face(cv, cx, cy, r, stir=False):
+    X, Y = grid()
+    head = (((X - cx) / r) ** 2 + ((Y - cy) / (r * 0.95)) ** 2) <= 1
+    cheek = (((X - cx + r * 0.05) / (r * 0.92)) ** 2 + ((Y - cy - r * 0.22) / (r * 0.78)) ** 2) <= 1
+    face = head | cheek
+    cv.fill_mask(face, 'skin1')
+    # shading in steps, lit from the window on the right: a crescent of shadow down the far
+    # side, a deeper step at its edge and under the chin, a small light on the near cheek
+    dl = ((X - cx - r * 0.45) / (r * 1.25)) ** 2 + ((Y - cy + r * 0.15) / (r * 1.2)) ** 2
+    cv.fill_mask(face & (dl > 0.62), 'skin0')
+    cv.fill_mask(face & (dl > 0.95), 'rose2')
+    cv.fill_mask(face & (Y > cy + r * 0.86), 'skin0')
+    lit = (((X - cx - r * 0.42) / (r * 0.12)) ** 2 + ((Y - cy - r * 0.28) / (r * 0.07)) ** 2) <= 1
+    cv.fill_mask(lit & face, 'cream')
+    # the ear on the near side
+    ear = (((X - cx - r * 0.92) / (r * 0.16)) ** 2 + ((Y - cy - r * 0.05) / (r * 0.24)) ** 2) <= 1
+    cv.fill_mask(ear & ~face, 'skin1')
+    cv.fill_mask(ear & ~face & (X < cx + r * 0.98), 'skin0')
+    # hair: a thick dark cap with a ragged fringe and a lit strand or two
+    top = head & (Y < cy - r * 0.25 + 2.5 * np.sin((X - cx) * 0.9) + 0.15 * (X - cx))
+    back = head & (X < cx - r * 0.6) & (Y < cy + r * 0.35)
+    cv.fill_mask(top | back, 'wood0')
+    cv.fill_mask((top | back) & (((X - cx - r * 0.1) / (r * 0.6)) ** 2 + ((Y - cy + r * 0.75) / (r * 0.14)) ** 2 <= 1), 'wood2')
+    for k in range(-3, 4):
+        x = cx + k * r * 0.22
+        cv.line(x, cy - r * 0.55, x + r * 0.08, cy - r * 0.3, 'wood1')
+    # brows, closed eyes (lashes curving down), nose, mouth, cheeks
+    ex = (cx - r * 0.38, cx + r * 0.3)
+    ey = cy + r * 0.08
+    for i, x in enumerate(ex):
+        w = r * 0.2
+        cv.line(x - w, ey - r * 0.18, x + w, ey - r * 0.2, 'wood1')                 # brow
+        if stir:
+            cv.line(x - w, ey, x + w, ey, 'wood0')
+            cv.px(x, ey + 1, 'wood0')
+        else:
+            cv.line(x - w, ey - 0.5, x - w * 0.4, ey + 1, 'wood0')
+            cv.line(x - w * 0.4, ey + 1, x + w * 0.4, ey + 1, 'wood0')
+            cv.line(x + w * 0.4, ey + 1, x + w, ey - 0.5, 'wood0')
+        cv.px(x - w * 0.2, ey + 2, 'skin0')                                         # a lash's shadow
+        cv.fill_mask(face & ((((X - x) / (w * 0.7)) ** 2 + ((Y - ey - r * 0.32) / 1.6) ** 2) <= 1), 'rose2')  # cheek
+    nx, ny = cx - r * 0.02, cy + r * 0.35
+    cv.px(nx, ny, 'skin0')
+    cv.px(nx + 1, ny + 1, 'skin0')
+    mx, my = cx - r * 0.05, cy + r * 0.62
+    cv.line(mx - r * 0.1, my, mx + r * 0.12, my, 'rose1')
+    cv.px(mx - r * 0.12, my - 1, 'skin0')
+    cv.outline_mask(face | ear | top | back, 'wood0')
+    return face | ear | top | back
+
+
 def face_close(settled=0, fingers=False, snow=0):
     cv = Canvas(FW, FH, 'night1')
     X, Y = grid()
-    cv.rect(0, 70, FW, FH - 70, 'cream')          # pillow / sheet
-    cv.shade(LUT_DARK, 1.0, steps=1)
-    cv.rect(10, 30, 110, 60, 'cream')             # pillow
-    cv.rect(10, 86, 110, 4, 'dusk4')
-    # face, turned a little toward us, eyes closed
-    cv.ellipse(66, 58, 24, 22, 'skin1')
-    cv.fill_mask(((X - 66) / 24) ** 2 + ((Y - 58) / 22) ** 2 <= 1, 'skin1')
-    cv.fill_mask((((X - 66) / 24) ** 2 + ((Y - 58) / 22) ** 2 <= 1) & (X < 50), 'skin0')
-    cv.poly([(40, 52), (44, 36), (60, 32), (82, 34), (92, 46), (90, 52), (80, 44), (60, 42), (48, 50)], 'wood0')
-    cv.rect(56, 60, 8, 1, 'wood0')
-    cv.rect(72, 60, 8, 1, 'wood0')
-    cv.px(56, 59, 'skin0')
-    cv.px(79, 59, 'skin0')
-    cv.rect(66, 70, 4, 1, 'skin0')
-    cv.ellipse(54, 66, 3, 2, (200, 94, 86, 150))
-    cv.ellipse(82, 66, 3, 2, (200, 94, 86, 150))
-    # the blanket across the lower part, his hand lying on it
-    cv.poly([(0, 92), (40, 84), (120, 80), (192, 84), (192, 132), (0, 132)], 'frost0')
+    # the pillow: cream, a soft crease and the dent of his head, shaded at its lower edge
+    cv.rect(6, 28, 122, 64, 'cream')
+    cv.rect(6, 84, 122, 8, 'dusk4')
+    cv.line(10, 34, 40, 30, 'dusk4')
+    cv.fill_mask(((((X - 70) / 40) ** 2 + ((Y - 70) / 16) ** 2) <= 1) & (Y > 62), 'dusk4')
+    cv.outline_mask((X >= 6) & (X < 128) & (Y >= 28) & (Y < 92), 'night0')
+    draw_sleeping_face(cv, 68, 56, 23, stir=fingers)
+    # the blanket across the lower part, pulled up to his chin
+    cv.poly([(0, 92), (40, 82), (120, 78), (192, 84), (192, 132), (0, 132)], 'frost0')
+    cv.poly([(0, 92), (40, 82), (120, 78), (192, 84), (192, 88), (120, 83), (40, 87), (0, 97)], 'frost1')
     for k in range(0, 192, 12):
-        cv.line(k, 96 + (k % 24) // 6, k + 8, 94 + (k % 24) // 6, 'frost1')
-    hx, hy = 130, 98
-    cv.ellipse(hx, hy, 11, 6, 'skin1')
-    cv.ellipse(hx - 2, hy + 2, 9, 3, 'skin0')
+        cv.line(k, 98 + (k % 24) // 6, k + 8, 96 + (k % 24) // 6, 'frost1')
+    # his small hand lying on the blanket, the pyjama cuff
+    hx, hy = 136, 100
+    cuff = cv.poly([(hx - 24, hy - 6), (hx - 9, hy - 7), (hx - 8, hy + 6), (hx - 24, hy + 6)], 'frost2')
+    cv.line(hx - 24, hy - 2, hx - 9, hy - 3, 'frost1')
+    cv.line(hx - 24, hy + 2, hx - 9, hy + 1, 'frost1')
+    hand = cv.poly([(hx - 9, hy - 6), (hx + 2, hy - 7), (hx + 8, hy - 4), (hx + 8, hy + 4), (hx - 9, hy + 5)], 'skin1')
     for i in range(4):
-        fx = hx + 6 + i * 3
+        fx = hx + 7 + i * 3
         if fingers and i in (1, 2):
-            cv.rect(fx, hy - 4, 2, 4, 'skin1')
+            hand |= cv.poly([(fx, hy - 3), (fx + 2, hy - 6), (fx + 3, hy - 5), (fx + 2, hy - 1)], 'skin1')
         else:
-            cv.rect(fx, hy - 1, 2, 6, 'skin1')
-            cv.px(fx, hy + 4, 'skin0')
-    cv.rect(hx - 22, hy - 6, 14, 12, 'cream')      # sweater cuff
-    cv.rect(hx - 22, hy + 4, 14, 2, 'dusk4')
+            hand |= cv.poly([(fx, hy - 3 + i), (fx + 2, hy - 3 + i), (fx + 3, hy + 3), (fx + 1, hy + 4)], 'skin1')
+    hand |= cv.poly([(hx - 2, hy + 4), (hx + 4, hy + 4), (hx + 7, hy + 7), (hx + 4, hy + 8)], 'skin1')   # thumb
+    cv.fill_mask(hand & (Y > hy + 2), 'skin0')
+    cv.px(hx - 3, hy - 4, 'warm3')
+    cv.px(hx - 2, hy - 4, 'warm3')
+    cv.outline_mask(hand | cuff, 'rose0')
     # glowing flakes settling
     r = rng(40)
     for i in range(12 + settled * 8):
-        x, y = r.randint(4, 188), r.randint(86, 128)
-        cv.px(x, y, 'warm3' if i % 2 else 'warm2')
-    for (x, y, i) in snow_positions(4, 16, snow, 0, FW, 0, 84):
-        if not (((x - 66) / 24) ** 2 + ((y - 58) / 22) ** 2 <= 1):
+        x, y = r.randint(4, 188), r.randint(90, 128)
+        if not (hand | cuff)[y, x]:
+            cv.px(x, y, 'warm3' if i % 2 else 'warm2')
+    # flakes fall over the night beyond the pillow only
+    for (x, y, i) in snow_positions(4, 16, snow, 0, FW, 0, 80):
+        xi, yi = int(x), int(y)
+        if xi >= 130 or yi < 27:
             cv.px(x, y, 'warm2' if i % 2 else 'warm3')
     return cv
 
 
 # ------------------------------------------------------------------------------------------------
-# Scene D: the two hands (true 23, and 24-30 dissolving)
+# Scene D: the two hands (true 23, and 24-30 dissolving).  Her hand is a grown-up's, long
+# fingered; his is a child's, about six tenths of hers, closing round two of her fingers.
+def _finger(cv, x0, y0, length, width, base='skin1', shade='skin0', nail=True):
+    """A straight finger from its root at (x0, y0) (top edge) pointing left; returns its mask."""
+    x1 = x0 - length
+    m = cv.poly([(x0, y0), (x1 + width * 0.5, y0), (x1, y0 + width * 0.5), (x1 + width * 0.5, y0 + width),
+                 (x0, y0 + width)], base)
+    cv.line(x1 + width * 0.5, y0 + width - 1, x0 - 1, y0 + width - 1, shade)     # underside
+    if nail:
+        cv.rect(int(x1 + 1), int(y0 + 1), 3, max(1, int(width) - 3), 'rose2')
+    # the crease at the middle knuckle
+    k = x0 - length * 0.45
+    cv.px(k, y0 + 1, shade)
+    cv.px(k, y0 + 2, shade)
+    return m
+
+
 def hands(pale=0.0, snow=0):
     cv = Canvas(FW, FH, 'night1')
     X, Y = grid()
+    # the blanket, soft folds
     cv.rect(0, 60, FW, FH - 60, 'frost0')
     for k in range(0, FW, 12):
         cv.line(k, 70 + (k % 24) // 6, k + 8, 68 + (k % 24) // 6, 'frost1')
-    skin = np.zeros((FH, FW), bool)
-    # the mother's knitted sleeve and cuff, reaching in from the right
+    hand = np.zeros((FH, FW), bool)
+    # the mother's knitted sleeve and ribbed cuff, reaching in from the right
     cv.poly([(150, 44), (192, 38), (192, 92), (150, 88)], 'rose1')
     for yy in range(44, 92, 3):
         for xx in range(152, 192, 4):
             cv.px(xx + (yy // 3) % 2, yy, 'rose0')
     cv.poly([(144, 48), (152, 46), (152, 88), (144, 86)], 'rose2')
-    cv.line(148, 47, 148, 87, 'rose1')
-    # her hand: the back of the hand, four long fingers pointing left, the thumb below
-    skin |= cv.poly([(144, 52), (144, 82), (120, 84), (112, 80), (110, 58), (122, 54)], 'skin1')
-    for i, (yy, ln) in enumerate(((58, 30), (64, 34), (70, 32), (76, 26))):
-        skin |= cv.poly([(114, yy), (114 - ln, yy + 1), (114 - ln - 2, yy + 3), (114 - ln, yy + 5), (114, yy + 5)], 'skin1')
-        cv.line(114 - ln + 2, yy + 5, 112, yy + 5, 'skin0')
-    skin |= cv.poly([(128, 82), (112, 92), (104, 92), (106, 88), (120, 80)], 'skin1')
-    cv.line(112, 60, 112, 80, 'skin0')
-    # Haru's small hand closing round her fingers, from the left, his cream cuff
-    cv.poly([(0, 62), (40, 60), (42, 88), (0, 90)], 'cream')
-    cv.rect(36, 60, 6, 29, 'dusk4')
-    skin |= cv.poly([(42, 64), (62, 60), (74, 62), (76, 84), (58, 88), (42, 86)], 'skin1')
-    # his fingers curl over hers: short bands across the top of her fingers
+    for yy in range(48, 87, 2):
+        cv.px(146, yy, 'rose1')
+        cv.px(149, yy, 'rose1')
+    # her hand, in the shadow of the sleeve, a shade darker than his: the back of the hand,
+    # long fingers pointing left, the thumb below
+    hers = cv.poly([(145, 50), (145, 84), (130, 87), (116, 83), (112, 60), (124, 52)], 'skin0')
+    cv.fill_mask(hers & (Y > 79), 'rose1')                                  # shade under the hand
+    for i, (yy, ln) in enumerate(((55, 36), (61, 38), (67, 35), (73, 27))):
+        hers |= _finger(cv, 116, yy, ln, 6, base='skin0', shade='rose1')
+    for yy in (61, 67, 73):
+        cv.line(100, yy, 116, yy, 'rose0')                                  # between her fingers
+    hers |= cv.poly([(132, 82), (116, 92), (104, 93), (103, 90), (116, 83)], 'skin0')   # thumb
+    cv.line(104, 92, 116, 91, 'rose1')
+    for (tx, ty) in ((124, 60), (126, 66), (124, 72)):                      # knuckles in the light
+        cv.px(tx, ty, 'skin1')
+        cv.px(tx + 1, ty, 'skin1')
+    cv.line(126, 54, 140, 52, 'skin1')                                      # the lit edge of her hand
+    cv.outline_mask(hers, 'rose0')
+    # Haru's small hand from the left, his striped pyjama cuff
+    cv.poly([(0, 64), (42, 62), (44, 80), (0, 82)], 'frost2')
+    for yy in range(65, 81, 4):
+        cv.line(0, yy, 42, yy - 1, 'frost1')
+    cv.poly([(40, 61), (46, 61), (47, 81), (41, 81)], 'frost3')
+    small = cv.poly([(46, 64), (58, 59), (72, 58), (78, 62), (78, 74), (64, 80), (46, 78)], 'skin1')
+    cv.fill_mask(small & (Y > 75), 'skin0')
+    # his fingers curl over the top of two of hers: four short rounded bands
     for i in range(4):
-        fx = 72 + i * 5
-        skin |= cv.poly([(fx, 56 + i), (fx + 4, 56 + i), (fx + 4, 70 - i), (fx, 70 - i)], 'skin1')
-        cv.line(fx + 4, 57 + i, fx + 4, 69 - i, 'skin0')
-        cv.px(fx + 1, 56 + i, 'rose2')
-    skin |= cv.poly([(50, 84), (66, 84), (80, 78), (84, 82), (70, 90), (52, 90)], 'skin1')   # his thumb
-    cv.outline_mask(skin, 'skin0')
-    cv.outline_mask(skin | (cv.a[:, :, :3] == PAL['skin0']).all(axis=2), 'wood1')
-    r = rng(23)
+        fx = 76 + i * 4
+        top, bot = 52 + (1 if i in (0, 3) else 0), 67 - (i // 2)
+        small |= cv.poly([(fx, top + 1), (fx + 1, top), (fx + 3, top), (fx + 4, top + 1), (fx + 4, bot),
+                          (fx + 2, bot + 1), (fx, bot)], 'skin1')
+        cv.px(fx + 2, bot, 'rose2')                                          # a tiny nail
+    # his thumb under her fingers
+    small |= cv.poly([(60, 78), (76, 73), (88, 70), (90, 73), (78, 79), (62, 82)], 'skin1')
+    cv.line(64, 81, 78, 78, 'skin0')
+    cv.px(60, 63, 'cream')
+    cv.px(61, 63, 'cream')
+    for i in range(1, 4):
+        fx = 76 + i * 4
+        cv.line(fx, 54, fx, 66 - (i // 2), 'rose0')                        # between his fingers
+    cv.outline_mask(small, 'rose0')
+    hand = hers | small
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
-        m = cv.a[int(y), int(x), :3]
-        if not ((m == PAL['skin1']).all() or (m == PAL['skin0']).all()):
+        if not hand[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
     if pale > 0:
-        keep = (cv.a[:, :, :3] == PAL['skin1']).all(axis=2) | (cv.a[:, :, :3] == PAL['skin0']).all(axis=2) | \
-               (cv.a[:, :, :3] == PAL['warm2']).all(axis=2) | (cv.a[:, :, :3] == PAL['warm3']).all(axis=2)
-        cv.shade(LUT_PALE, pale, mask=~keep, steps=6)
+        # the dream turns to light in rings spreading out from the joined hands
+        ring = np.zeros_like(hand)
+        ring[1:, :] |= hand[:-1, :]
+        ring[:-1, :] |= hand[1:, :]
+        ring[:, 1:] |= hand[:, :-1]
+        ring[:, :-1] |= hand[:, 1:]
+        keep = hand | ring | (cv.a[:, :, :3] == PAL['warm2']).all(axis=2) | (cv.a[:, :, :3] == PAL['warm3']).all(axis=2)
+        r = np.hypot(X - 96, (Y - 72) * 1.3)
+        light_steps(cv, LUT_PALE, pale * 1.5 + 1.0 - r / 26.0, mask=~keep, steps=6)
     return cv
 
 
@@ -483,44 +614,82 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 26, 58, 5, 4, 'dusk3')
     a = k.p(35, 59)
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
-    # the hospital bed: Haru with a white bandage round his head
+    def ell(x, y, rx, ry):
+        a = k.p(x, y)
+        return ((X - a[0]) / max(0.6, rx * z)) ** 2 + ((Y - a[1]) / max(0.6, ry * z)) ** 2 <= 1
+
+    def below(y):
+        return Y >= k.p(0, y)[1]
+
+    def right_of(x):
+        return X >= k.p(x, 0)[0]
+
+    def dot(x, y, c, w=1.0, h=1.0):
+        a = k.p(x, y)
+        cv.rect(int(a[0]), int(a[1]), max(1, int(round(w * z / 2.2))), max(1, int(round(h * z / 2.2))), c)
+
+    # the hospital bed, its rail, the pillow with the dent of his head
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
     k.rect(cv, 42, 52, 4, 38, 'night4')
-    k.rect(cv, 48, 58, 20, 10, 'frost3')                  # pillow
-    k.ell(cv, 58, 59, 6, 5.5, 'skin1')                     # his face
-    k.rect(cv, 52, 53, 12, 3, 'wood0')                     # hair
-    k.rect(cv, 51.5, 55.5, 13, 2, 'cream')                 # the bandage
-    # eyes
-    if eyes == 'closed':
-        k.rect(cv, 56, 60, 2, 0.6, 'skin0')
-        k.rect(cv, 60, 60, 2, 0.6, 'skin0')
-    elif eyes == 'flutter':
-        k.rect(cv, 56, 59.6, 2, 0.9, 'wood0')
-        k.rect(cv, 60, 59.6, 2, 0.9, 'wood0')
-    elif eyes == 'half':
-        k.rect(cv, 56.2, 59.7, 1.6, 0.6, 'ink')
-        k.rect(cv, 60.2, 59.7, 1.6, 0.6, 'ink')
-        k.rect(cv, 56.2, 59.2, 1.6, 0.5, 'skin0')
-        k.rect(cv, 60.2, 59.2, 1.6, 0.5, 'skin0')
+    k.rect(cv, 42, 52, 1, 38, 'frost1')
+    k.rect(cv, 48, 57, 21, 11, 'frost3')
+    k.rect(cv, 48, 66, 21, 2, 'frost2')
+    # Haru: a child's round face, shaded in steps, lit from the window on the right; his
+    # dark hair under a white bandage wound round his head
+    face = ell(58, 60.3, 5.3, 5.6)
+    cv.fill_mask(face, 'skin1')
+    cv.fill_mask(face & ~ell(59.3, 59.6, 5.4, 5.9), 'skin0')
+    cv.fill_mask(face & below(65.2), 'skin0')
+    ear = ell(63.2, 61, 1.0, 1.5) & ~face
+    cv.fill_mask(ear, 'skin0')
+    hair = ell(58, 57.2, 6.0, 4.2) & ~below(58.2)
+    cv.fill_mask(hair | (ell(58, 58, 6.0, 4.5) & ~right_of(53.5) & ~below(61)), 'wood0')
+    band = ell(58, 58.6, 6.3, 6.3) & below(55.4) & ~below(57.8)
+    cv.fill_mask(band, 'cream')
+    cv.fill_mask(band & below(57.1), 'dusk4')
+    k.line(cv, 61, 55.6, 62.5, 57.6, 'dusk4')                      # where the bandage is wound
+    cv.fill_mask(hair & ~below(54.8) & right_of(56) & ~right_of(60), 'wood1')
+    for ex in (55.8, 60.0):
+        if eyes == 'closed':
+            k.line(cv, ex - 0.9, 60.0, ex, 60.5, 'wood0')
+            k.line(cv, ex, 60.5, ex + 0.9, 60.0, 'wood0')
+        elif eyes == 'flutter':
+            k.line(cv, ex - 0.9, 60.2, ex + 0.9, 60.2, 'wood0')
+            dot(ex - 0.2, 60.5, 'ink', 1.2, 0.6)
+        elif eyes == 'half':
+            k.line(cv, ex - 0.9, 59.7, ex + 0.9, 59.7, 'wood0')
+            dot(ex - 0.5, 60.0, 'ink', 1.6, 1.0)
+        else:
+            k.line(cv, ex - 1.0, 59.2, ex + 1.0, 59.2, 'wood0')
+            dot(ex - 0.6, 59.5, 'ink', 1.6, 1.8)
+            dot(ex - 0.3, 59.5, 'frost3', 0.8, 0.8)
+        dot(ex - 0.6, 62.0, 'rose2', 1.8, 0.9)                        # cheek
+    dot(57.8, 61.4, 'skin0', 0.8, 0.8)                                # nose
+    if eyes == 'open':
+        k.line(cv, 57.0, 63.2, 58.0, 63.6, 'rose1')
+        k.line(cv, 58.0, 63.6, 59.0, 63.2, 'rose1')
     else:
-        k.rect(cv, 56.4, 59.3, 1.2, 1.0, 'ink')
-        k.rect(cv, 60.4, 59.3, 1.2, 1.0, 'ink')
-        a = k.p(56.5, 59.3)
-        cv.px(a[0], a[1], 'frost3')
-        a = k.p(60.5, 59.3)
-        cv.px(a[0], a[1], 'frost3')
+        k.line(cv, 57.2, 63.3, 58.8, 63.3, 'rose1')
     k.poly(cv, [(60, 66), (70, 64), (112, 64), (114, 86), (60, 86)], 'frost1')    # blanket
     k.line(cv, 70, 64, 112, 64, 'frost2')
+    k.line(cv, 62, 70, 110, 68, 'frost0')
     # his hand on the blanket, held by hers
-    k.ell(cv, 74, 70, 3, 2, 'skin1')
-    # the mother on a stool, in her work coat, holding his hand
-    coat, coat_d = 'moss1', 'moss0'
+    k.ell(cv, 74, 70, 2.4, 1.7, 'skin1')
+    # the mother on a stool, in her work coat (a name badge, the collar lit by the window)
+    coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
     k.rect(cv, 84, 96, 16, 4, 'night4')                     # stool
     k.rect(cv, 86, 100, 2, 14, 'night4')
     k.rect(cv, 96, 100, 2, 14, 'night4')
     k.poly(cv, [(80, 98), (82, 74), (90, 66), (102, 66), (108, 76), (106, 98)], coat)
     k.poly(cv, [(80, 98), (82, 74), (88, 68), (88, 98)], coat_d)
+    k.line(cv, 102, 66, 108, 76, coat_l)
+    k.line(cv, 108, 76, 106, 98, coat_l)
+    k.line(cv, 90, 66, 96, 72, coat_l)                      # collar
+    k.line(cv, 96, 72, 102, 66, coat_d)
+    k.rect(cv, 98, 76, 4, 2, 'cream')                       # name badge
+    for by in (80, 86, 92):
+        dot(95.5, by, 'warm0')
     k.rect(cv, 84, 98, 22, 12, 'night1')                    # skirt/legs
     if mum_head == 'bowed':
         hx, hy = 90, 64
@@ -528,29 +697,66 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         hx, hy = 80, 60
     else:
         hx, hy = 92, 58
-    k.ell(cv, hx, hy, 6.5, 6.5, 'wood1')                    # hair
+    # her head: hair tied back, a loose strand by the cheek
+    cv.fill_mask(ell(hx + 4.5, hy + 1.5, 2.6, 2.4), 'wood1')               # the knot of hair
+    hairm = ell(hx, hy, 6.3, 6.3)
+    cv.fill_mask(hairm, 'wood1')
+    cv.fill_mask(hairm & ~ell(hx - 0.8, hy - 0.8, 6.0, 6.0), 'wood0')
+    cv.fill_mask(ell(hx + 1, hy - 4, 3.0, 1.2) & hairm, 'wood2')           # the lit crown
     if mum_head == 'bowed':
-        k.ell(cv, hx - 2, hy + 2, 4, 3.5, 'skin0')
+        cv.fill_mask(ell(hx - 2.5, hy + 2.5, 3.6, 3.2) & ~ell(hx + 0.5, hy - 0.5, 5.2, 5.2), 'skin0')
     else:
-        k.ell(cv, hx - 2, hy + 1, 4.5, 5, 'skin1')
-        k.rect(cv, hx - 5, hy - 4, 9, 3, 'wood1')
-        k.rect(cv, hx - 5, hy - 1, 1.5, 0.7, 'wood0')
-        k.rect(cv, hx - 2.5, hy - 1, 1.5, 0.7, 'wood0')
+        fm = ell(hx - 2.2, hy + 1.2, 4.3, 5.0)
+        cv.fill_mask(fm, 'skin1')
+        cv.fill_mask(fm & ~ell(hx - 3.0, hy + 1.0, 4.2, 5.0), 'skin0')      # the shadowed side
+        cv.fill_mask(fm & below(hy + 5.2), 'skin0')
+        cv.fill_mask(fm & ~below(hy - 1.6), 'wood1')                       # fringe
+        cv.fill_mask(fm & ~below(hy - 1.0) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
+        k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
+        for ex in (hx - 4.6, hx - 1.4):
+            if mum_head == 'lean':
+                # looking down at him: lids lowered, brows drawn up in the middle
+                k.line(cv, ex - 0.9, hy + 0.6, ex + 0.9, hy + 0.6, 'wood0')
+                dot(ex - 0.3, hy + 0.9, 'ink', 1.2, 0.6)
+                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood1')
+            elif hand_to_mouth:
+                # eyes wide, brows raised
+                k.line(cv, ex - 0.9, hy - 0.1, ex + 0.9, hy - 0.1, 'wood0')
+                dot(ex - 0.5, hy + 0.2, 'ink', 1.4, 1.6)
+                dot(ex - 0.3, hy + 0.2, 'frost3', 0.6, 0.6)
+                k.line(cv, ex - 0.9, hy - 2.0, ex + 0.9, hy - 2.2, 'wood1')
+            else:
+                k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
+                dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
+                k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood1')
+        dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
+        dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if mouth:
-            k.rect(cv, hx - 4, hy + 3, 2, 1, 'red0')
+            k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
+        elif mum_head == 'lean':
+            # a small tired smile
+            k.line(cv, hx - 5.0, hy + 3.7, hx - 4.0, hy + 4.1, 'rose1')
+            k.line(cv, hx - 4.0, hy + 4.1, hx - 3.0, hy + 3.6, 'rose1')
         else:
-            k.rect(cv, hx - 4.5, hy + 3, 2.5, 0.6, 'skin0')
+            k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear:
-            k.rect(cv, hx - 2.6, hy + 0.5, 0.7, 1.6, 'frost3')
-    k.rect(cv, hx + 1, hy - 2, 4, 9, 'wood1')                # hair falling back
+            k.line(cv, hx - 4.2, hy + 1.2, hx - 4.3, hy + 2.4, 'frost3')
+            dot(hx - 4.4, hy + 3.0, 'frost2', 0.8, 0.8)
     # her arm reaching to his hand
     k.poly(cv, [(84, 76), (76, 72), (74, 68), (79, 68), (88, 74)], coat)
-    k.ell(cv, 75, 69, 3, 2.2, 'skin1')
+    k.line(cv, 76, 72, 84, 76, coat_d)
+    k.ell(cv, 75, 69, 2.8, 2.0, 'skin1')
+    k.line(cv, 73, 70.5, 77, 70.5, 'skin0')
     if hand_to_mouth:
+        # her free hand pressed to her mouth
         k.poly(cv, [(100, 78), (96, 70), (hx - 2, hy + 5), (hx + 1, hy + 6), (100, 72)], coat)
-        k.ell(cv, hx - 3, hy + 3.5, 2.4, 2.2, 'skin1')
+        k.ell(cv, hx - 3.6, hy + 3.8, 2.0, 1.9, 'skin1')
+        k.line(cv, hx - 5.2, hy + 3.2, hx - 2.4, hy + 3.2, 'skin0')
+        k.line(cv, hx - 5.2, hy + 4.4, hx - 2.4, hy + 4.4, 'skin0')
     if pale > 0:
-        cv.shade(LUT_PALE, pale, steps=6)
+        # out of the white the room clears from the bed outward, in clean steps
+        r = np.hypot(X - 70, (Y - 72) * 1.3)
+        light_steps(cv, LUT_PALE, pale * (0.45 + r / 90.0) + (0.99 if pale >= 1 else 0.0), steps=6)
     return cv
 
 

@@ -218,36 +218,62 @@ def draw_table(cv, iso):
         cv.line(a[0] + 1, a[1], b[0] - 2, b[1], 'wood2' if k != 1 else 'wood4')
 
 
+# Haru's diary, hand-placed pixels lying on the table top: a blue cloth cover with a darker
+# spine (gold bands) on the left, cream page edges along the front and the right end, a red
+# strap over the cover closed by a gold clasp on the page edge, a gold star on the cover.
+DIARY_COVER, DIARY_SPINE, DIARY_EDGE = 'frost0', 'night2', 'night3'
+DIARY_LEGEND = {'o': OUT, 'B': DIARY_COVER, 'S': DIARY_SPINE, 'D': DIARY_EDGE, 'w': 'cream',
+                'W': 'dusk4', 'N': 'night3', 'R': 'red1', 'r': 'red0', 'G': 'warm2', 'Y': 'warm1',
+                'y': 'warm2'}
+DIARY_SHAPES = {
+    # closed, strap fastened
+    0: ["...ooooooooooooo",
+        "..oSBBBBBBBRBBBo",
+        ".oYBBByBBBRBBBwo",
+        "oSBBBBBBBRBBBwWo",
+        "oSDDDDDDDRDDDwwo",
+        "oYwWwWwWwGwWwDo.",
+        "oSDDDDDDDDDDDo..",
+        ".ooooooooooooo.."],
+    # strap undone, the cover lifting on the spine
+    1: ["..oo............",
+        ".oBBoooooooooo..",
+        ".oBBBwwwwwwwwwo.",
+        "oSBBBwNNNwNNwwo.",
+        "oSDBowwwwwwwwwWo",
+        "oYwoDDDDDDDDDDwo",
+        "oSDDDDDDDDDDDDor",
+        ".oooooooooooooo."],
+    # the cover upright, the first page showing
+    2: ["oo..............",
+        "oBo.............",
+        "oBBoooooooooooo.",
+        "oBBowwwwwwwwwwo.",
+        "oSBwNNNNwNNNwwo.",
+        "oSBwwwwwwwwwwWo.",
+        "oYDDDDDDDDDDDDor",
+        ".ooooooooooooo.."],
+    # open flat: two written pages, the spine in the middle, the strap lying loose
+    3: ["....ooooooooooooooo..",
+        "...owwwwwwwowwwwwwwo.",
+        "..owNNNNNwwoNNNNwwwo.",
+        ".owwwwwwwwowwwwwwwo..",
+        "owNNNNNNwoNNNNNwwWo..",
+        "oBBBBBBBBoBBBBBBBBoRG",
+        ".ooooooooooooooooo...."],
+}
+
+
 def draw_diary_on_table(cv, iso, state):
     """state 0 closed, 1 cover lifting, 2 cover upright, 3/4 open."""
-    g0, g1, y0, y1 = 4.85, 5.3, 3.65, 4.05
-    h = 9
-    if state == 0:
-        iso.box(cv, g0, g1, y0, y1, h, h + 1.5, 'red1', 'cream', 'cream', OUT)
-        a = iso.P(g0 + 0.05, y0 + 0.2, h + 1.5)
-        b = iso.P(g1 - 0.05, y0 + 0.2, h + 1.5)
-        cv.line(a[0], a[1], b[0], b[1], 'warm1')   # the ribbon
-    elif state in (1, 2):
-        iso.box(cv, g0, g1, y0, y1, h, h + 1, 'cream', 'dusk4', 'dusk4', OUT)
-        ang = 45 if state == 1 else 90
-        t = math.radians(ang)
-        # the cover hinged along the gy = y0 edge, rising toward the viewer
-        dy = (y1 - y0) * math.cos(t)
-        dh = (y1 - y0) * 10 * math.sin(t)
-        iso.quad(cv, [(g0, y0, h + 1), (g1, y0, h + 1), (g1, y0 + dy, h + 1 + dh), (g0, y0 + dy, h + 1 + dh)],
-                 'red1' if state == 1 else 'red0')
-    else:
-        # open: two pages flat, a little writing
-        iso.box(cv, g0 - 0.05, g1 + 0.35, y0, y1, h, h + 1, 'cream', 'dusk4', 'dusk4', OUT)
-        a = iso.P(g1 + 0.15, y0, h + 1)
-        b = iso.P(g1 + 0.15, y1, h + 1)
-        cv.line(a[0], a[1], b[0], b[1], 'dusk3')
-        for k in range(2):
-            for side in (0, 1):
-                gg = g0 + 0.05 + side * 0.45
-                a = iso.P(gg, y0 + 0.12 + k * 0.13, h + 1)
-                b = iso.P(gg + 0.3, y0 + 0.12 + k * 0.13, h + 1)
-                cv.line(a[0], a[1], b[0] - 1, b[1], 'night3')
+    rows = DIARY_SHAPES[min(state, 3)]
+    cx, cy = iso.P(5.08, 3.86, 9)
+    x0 = int(cx) - len(rows[0]) // 2
+    y0 = int(cy) - len(rows) + 3
+    for r, row in enumerate(rows):
+        for q, ch in enumerate(row):
+            if ch in DIARY_LEGEND:
+                cv.px(x0 + q, y0 + r, DIARY_LEGEND[ch])
 
 
 def desk_frame(diary, pos_iso=None, child_pose=None):
@@ -263,8 +289,8 @@ def desk_frame(diary, pos_iso=None, child_pose=None):
             for i in range(4):
                 cv.px(cx + 4 + i, cy - 14 - i, 'cream' if i < 3 else 'skin1')
         else:
-            # holding the diary against his chest: the red corner shows at his side
-            cv.rect(int(cx + 4), int(cy - 13), 2, 3, 'red1')
+            # holding the diary against his chest: its blue corner shows at his side
+            cv.rect(int(cx + 4), int(cy - 13), 2, 3, DIARY_COVER)
             cv.px(cx + 4, cy - 13, 'ink')
     return cv
 
@@ -471,23 +497,36 @@ BED_POS = (0.03, 1.25)
 BED = (-0.45, 0.55, 0.2, 2.45)
 
 
+# Mr. Button, the small worn teddy bear (x, y = bottom centre): round ears, the right one
+# hanging loose below its place, one stitched eye and one button eye, a light muzzle and belly.
+DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
+               'G': 'frost2', 'n': OUT, 'M': 'skin1', 'x': 'dusk4'}
+DOLL = [
+    ".ooo.........",
+    "oBLBoooo.....",
+    "oBLBBBBBo....",
+    ".oBBBBBBBo...",
+    ".oBBBBBBBbo..",
+    "oBBeBBBGBbooo",
+    "oBBBMMMBBbobo",
+    "oBBMMnMMbbobo",
+    ".obBMMMbbooBo",
+    "..obbbbbo.oo.",
+    ".oBBLLLBbo...",
+    "oBBoLLLobBo..",
+    "oBboLLLobBo..",
+    ".ooBBoBBBoo..",
+    "..oooxooo....",
+]
+
+
 def draw_doll(cv, x, y):
-    """Mr. Button, the worn cloth bear, sitting (x, y = bottom centre)."""
     x, y = int(x), int(y)
-    cv.rect(x - 2, y - 4, 5, 4, 'wood4')         # body
-    cv.rect(x - 2, y - 8, 5, 4, 'wood4')         # head
-    cv.px(x - 2, y - 9, 'wood4')                 # good ear
-    cv.px(x + 2, y - 8, 'wood3')                 # the loose ear hangs lower
-    cv.px(x + 3, y - 7, 'wood3')
-    cv.px(x - 1, y - 7, 'ink')                   # eyes: one stitched, one button
-    cv.px(x + 1, y - 7, 'frost1')
-    cv.px(x, y - 6, 'wood2')
-    cv.px(x - 3, y - 3, 'wood3')
-    cv.px(x + 3, y - 3, 'wood3')
-    cv.px(x, y - 2, 'warm2')                     # the belly button
-    m = np.zeros((cv.h, cv.w), bool)
-    m[max(0, y - 9):y, max(0, x - 3):x + 4] = cv.a[max(0, y - 9):y, max(0, x - 3):x + 4, 3] > 0
-    cv.outline_mask(m, 'ink')
+    x0, y0 = x - 5, y - len(DOLL) + 1
+    for r, row in enumerate(DOLL):
+        for q, ch in enumerate(row):
+            if ch in DOLL_LEGEND:
+                cv.px(x0 + q, y0 + r, DOLL_LEGEND[ch])
 
 
 def draw_bed_frame(cv, iso):
@@ -606,18 +645,38 @@ def row_closet(col):
     iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
     g0, g1, y0, y1, H = 4.95, 6.75, 8.05, 8.85, 35
     floor_shadow(cv, iso, g0, g1, y0, y1)
-    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood1', 'wood2', OUT)
-    # back panel boards and the side panel's frame
-    for k in range(1, 5):
-        gx = g0 + k * (g1 - g0) / 5
-        a = iso.P(gx, y1, 1)
-        b = iso.P(gx, y1, H - 1)
-        cv.line(a[0], a[1], b[0], b[1], 'wood0')
-    iso.wall_gx(cv, g1, y0 + 0.1, y1 - 0.1, 3, H - 3, 'wood3')
-    iso.wall_gx(cv, g1, y0 + 0.18, y1 - 0.18, 5, H - 5, 'wood2')
+    P = iso.P
+    # the carcass on a darker plinth; its plain back panel faces the room's front
+    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood1', 'wood2', None)
+    body |= iso.box(cv, g0 - 0.04, g1 + 0.04, y0 - 0.04, y1 + 0.04, 0, 2, None, 'wood0', 'wood1', None)
+    # the back panel's frame and the side panel, lit from the lamp on the right
+    iso.wall_gy(cv, g0 + 0.12, g1 - 0.12, y1, 4, H - 5, 'wood1')
+    iso.wall_gy(cv, g0 + 0.18, g1 - 0.18, y1, 5, H - 6, 'wood2')
+    iso.wall_gx(cv, g1, y0 + 0.14, y1 - 0.1, 4, H - 5, 'wood3')
+    iso.wall_gx(cv, g1, y0 + 0.2, y1 - 0.16, 5, H - 6, 'wood2')
+    # the doors' edge along the far side: the door's thickness, lighter, and its dark gap
+    iso.wall_gx(cv, g1, y0, y0 + 0.08, 1, H - 1, 'wood4')
+    a, b = P(g1, y0 + 0.08, 2), P(g1, y0 + 0.08, H - 2)
+    cv.line(a[0], a[1], b[0], b[1], 'wood0')
+    # the top moulding: a wider cap with a lit lip, overhanging all round
+    cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 2, H + 1, 'wood3', 'wood3', 'wood3', None)
+    a, b = P(g0 - 0.07, y1 + 0.07, H - 1), P(g1 + 0.07, y1 + 0.07, H - 1)
+    cv.line(a[0], a[1], b[0], b[1], 'wood4')
+    a, b = P(g1 + 0.07, y1 + 0.07, H - 1), P(g1 + 0.07, y0 - 0.07, H - 1)
+    cv.line(a[0], a[1], b[0], b[1], 'wood4')
+    cv.outline_mask(body | cap, OUT)
     # a box and a folded futon kept on top
     iso.box(cv, g0 + 0.15, g0 + 0.85, y0 + 0.1, y1 - 0.1, H, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
     iso.box(cv, g0 + 1.0, g1 - 0.15, y0 + 0.15, y1 - 0.15, H, H + 2, 'red2', 'red1', 'red0', OUT)
+    if col == 0:
+        # the door's handle shows past the far edge: a short brass bar
+        for hh in range(15, 20):
+            p = P(g1 - 0.06, y0 - 0.16, hh)
+            cv.px(p[0], p[1], 'warm2' if hh > 15 else 'warm0')
+        p = P(g1 - 0.06, y0 - 0.16, 19)
+        cv.px(p[0] + 1, p[1], OUT)
+        p = P(g1 - 0.06, y0 - 0.16, 15)
+        cv.px(p[0] + 1, p[1], OUT)
     # the door leaf: hinged at the right front corner (g1, y0), swinging toward -gy
     if col >= 1:
         ang = math.radians({1: 35, 2: 65, 3: 90}[col])
@@ -639,57 +698,108 @@ def row_closet(col):
 
 
 # ------------------------------------------------------------------------------------------------
-# backpack (row 8): Haru's black school satchel
+# backpack (row 8): Haru's school backpack standing on the floor, hand-placed pixels: a carry
+# handle, a rounded flap with a gold buckle, a zipped front pocket with a felt-lantern charm, a
+# shoulder strap down its right side; opened, the flap swings back over the top, the red lining
+# shows and the homework notebook comes out.
 PACK_POS = (7.6, 7.0)
+PACK_LEGEND = {'o': OUT, 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'd': 'night2',
+               'P': 'frost0', 'p': 'night4', 'c': 'warm2', 'G': 'warm2', 'S': 'dusk3', 's': 'dusk2',
+               'h': 'dusk3', 'r': 'red0', 'R': 'red1', 'w': 'cream', 'W': 'dusk4', 'k': 'warm1',
+               'K': 'red1', 'n': 'night3'}
+PACK_BODY = [
+    "oBBoooooooBoSo",
+    "oBoPPPPPPoBoSo",
+    "oBoPpPPcPoBosk",
+    "oBoPPPPPPoBoSK",
+    "oBBoooooooBoso",
+    "oBBBBBBBBBBodo",
+    ".oooooooooooo.",
+]
+PACK_TOPS = {
+    # shut: the handle, the flap down over the front, its buckle
+    0: ["....................",
+        "....................",
+        "....................",
+        "....................",
+        ".....ooo......",
+        "....ohhho.....",
+        "..ooooooooo...",
+        ".oFFFFFFFFFoo.",
+        "oFFFFFFFFFFodo",
+        "oFFFFFFFFFFoSo",
+        "ofFFFFGFFFfoSo",
+        "offFFFGFFffodo",
+        "obbbbbbbbbbodo"],
+    # the buckle undone, the flap lifting
+    1: ["....................",
+        "....................",
+        "....................",
+        "..ooooooooo...",
+        ".oFFFFFFFFFo..",
+        ".oFFFFFFFFFo..",
+        ".ofFFFGFFFfo..",
+        "..obbbbbbbo...",
+        ".orrrrrrrrroo.",
+        "oBrrrrrrrrBodo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBodo"],
+    # the flap thrown back over the top
+    2: ["..ooooooooo...",
+        ".obbbbbbbbbo..",
+        ".oFFFFGFFFFo..",
+        ".oFFFFFFFFFo..",
+        ".oFFFFFFFFFo..",
+        "..oFFFFFFFo...",
+        "..ooooooooo...",
+        ".orrrrrrrrroo.",
+        "oBRrrrrrrrRodo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBodo"],
+    # the homework notebook pulled up out of it
+    3: ["..ooooooooo...",
+        ".obbbbbbbbbo..",
+        ".oFFFFGFFFFo..",
+        ".oFFoooooFFo..",
+        ".oFowwwwwoFo..",
+        "..owwKwwwo....",
+        "..owwwwwwoooo.",
+        ".orwWWWWwrroo.",
+        "oBRwwwwwwrRodo",
+        "oBBoooooooBoSo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBoSo",
+        "oBBBBBBBBBBodo"],
+}
+PACK_TOPS[4] = PACK_TOPS[2]
+# the notebook laid open on the floor in front: empty pages
+NOTEBOOK_OPEN = [
+    "..ooooooooo.",
+    ".owwwwowwwwo",
+    "owWWwowWWwo.",
+    "oooooooooo..",
+]
+
+
+def stamp(cv, rows, x0, y0, legend):
+    for r, row in enumerate(rows):
+        for q, ch in enumerate(row):
+            if ch in legend:
+                cv.px(x0 + q, y0 + r, legend[ch])
 
 
 def row_pack(col):
     cv = frame(False)
     iso = iso_for(False, *PACK_POS)
-    g0, g1, y0, y1, H = 7.3, 7.95, 6.72, 7.22, 10
-    floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
-    iso.box(cv, g0, g1, y0, y1, 0, H, 'night2', 'night1', 'ink', OUT)
-    # stitched edges and a side hook
-    a = iso.P(g0 + 0.05, y1, H - 1)
-    b = iso.P(g1 - 0.05, y1, H - 1)
-    cv.line(a[0], a[1], b[0], b[1], 'night3')
-    p = iso.P(g1, y1 - 0.1, 4)
-    cv.px(p[0], p[1], 'warm1')
-    if col == 0:
-        # the flap over the top and the back (-gx side), clasp in front
-        iso.box(cv, g0 - 0.05, g1, y0 - 0.03, y1 + 0.03, H, H + 1, 'night3', 'night2', 'night1', OUT)
-        iso.wall_gy(cv, g0 - 0.05, g0 + 0.35, y1 + 0.03, H - 6, H, 'night2')
-        c = iso.P(g0 + 0.15, y1 + 0.03, H - 5)
-        cv.px(c[0], c[1], 'warm2')
-        # a small charm: a felt lantern
-        q = iso.P(g1, y1, 7)
-        cv.px(q[0] + 1, q[1], 'warm1')
-        cv.px(q[0] + 1, q[1] + 1, 'red1')
-    else:
-        # open: the inside (red lining), the flap thrown back over the +gx side
-        iso.floor_quad(cv, g0 + 0.05, g1 - 0.05, y0 + 0.05, y1 - 0.05, 'red0', h=H)
-        ang = {1: 60, 2: 120, 3: 170, 4: 170}[col]
-        t = math.radians(ang)
-        # flap hinged on the +gx top edge, rotating over
-        hx = g1
-        d = (g1 - g0) + 0.05
-        fx = hx - d * math.cos(t)
-        fh = H + d * 10 * math.sin(t) / 1.0 * 0.6
-        flap = iso.quad(cv, [(hx, y0 - 0.03, H), (hx, y1 + 0.03, H), (fx, y1 + 0.03, fh), (fx, y0 - 0.03, fh)],
-                        'night3' if ang < 90 else 'red1')
-        cv.outline_mask(flap, OUT)
-        if col >= 3:
-            # the homework notebook pulled up out of it
-            nb = iso.box(cv, g0 + 0.15, g0 + 0.5, y0 + 0.12, y1 - 0.12, H - 2,
-                         H + (6 if col == 3 else 2), 'cream', 'frost2', 'dusk4', OUT)
-            p = iso.P(g0 + 0.2, y1 - 0.12, H + (3 if col == 3 else 1))
-            cv.px(p[0], p[1], 'red1')
-        if col == 4:
-            # ...and laid open on the floor in front: empty pages
-            iso.box(cv, 7.05, 7.6, 7.35, 7.7, 0, 0.8, 'cream', 'dusk4', 'dusk3', OUT)
-            a = iso.P(7.32, 7.35, 0.8)
-            b = iso.P(7.32, 7.7, 0.8)
-            cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+    floor_shadow(cv, iso, 7.3, 7.95, 6.72, 7.22, 0.1)
+    rows = PACK_TOPS[col] + PACK_BODY
+    x0, y0 = 16 - 7, 38 - len(rows)
+    stamp(cv, rows, x0, y0, PACK_LEGEND)
+    if col == 4:
+        stamp(cv, NOTEBOOK_OPEN, 16 - 13, 38 - 2, PACK_LEGEND)
     return cv
 
 

@@ -9,7 +9,7 @@
   (1000 x 350), so an art pixel is about 2.8 (1.9) window pixels, close to the game's pixel size.
 - returnButton.png: scaled by 1.2 W / 720 and centred on a 0.05 W x 0.05 H
   rectangle; 10 x 8 art pixels stored 3 times enlarged (30 x 24): 36 x 29 window pixels at 720,
-  24 x 19 at 480, filling the rectangle.
+  24 x 19 at 480, filling the rectangle.  A bold left-pointing arrow: "back".
 """
 import math
 import numpy as np
@@ -116,15 +116,15 @@ def title_logo():
 
 def return_button():
     cv = Canvas(10, 8)
-    # a simple curved return arrow: filled from the template, outlined
+    # a bold arrow pointing left, "back", with a shadow underneath
     rows = [
-        "...#####..",
-        "..#.....#.",
-        ".##......#",
-        "####.....#",
-        ".##.....#.",
-        "..#.###...",
-        "..........",
+        "...#......",
+        "..##......",
+        ".########.",
+        "#########.",
+        ".########.",
+        "..##......",
+        "...#......",
         "..........",
     ]
     m = np.zeros((8, 10), bool)
