@@ -174,6 +174,13 @@ TEST(WaveDecoding, DecodesOggVorbisAndOpus) {
     auto reader = std::make_shared<BinaryReader>(String::FromUtf8(path.string()));
     ASSERT_TRUE(reader->isOpen()) << c.file;
     EXPECT_EQ(DetectAudioFormat(*reader), c.format) << c.file;
+#if !LANTERNFALL_EXTRA_CODECS
+    // A build without these decoders recognises the file, says so in the log and gives silence.
+    LogRecorder log;
+    EXPECT_EQ(DecodeWave(reader).size(), 0u) << c.file;
+    EXPECT_TRUE(log.contains("no decoder for this format in this build")) << c.file;
+    continue;
+#endif
     const Wave w = DecodeWave(reader);
     EXPECT_EQ(w.sampleRate(), c.rate) << c.file;
     EXPECT_EQ(w.size(), c.frames) << c.file;

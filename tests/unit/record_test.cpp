@@ -250,7 +250,7 @@ TEST(ScreenRecorder, AFailedWriteKeepsWhatWasWrittenAndEndsTheRecording) {
 TEST(ScreenRecorder, AFolderThatCannotBeMadeRefusesTheStart) {
   ScratchDir dir;
   LogCapture log;
-  std::FILE* blocker = std::fopen((dir / "Screenshot").c_str(), "w");  // a file where the folder goes
+  std::FILE* blocker = std::fopen((dir / "Screenshot").string().c_str(), "w");  // a file where the folder goes
   ASSERT_NE(blocker, nullptr);
   std::fclose(blocker);
   auto encoder = std::make_shared<EncoderLog>();

@@ -192,7 +192,10 @@ std::size_t DecodeCp932(void*, const uint8_t* bytes, std::size_t size, bool fina
     wchar_t units[2];
     const int n =
         ::MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(bytes + i), length, units, 2);
-    if (n == 1) {
+    // Windows maps the bytes that code page 932 leaves unassigned (80, A0, FD-FF) to control and
+    // private-use characters; they are impossible bytes here, as in every other CP932 decoder.
+    const bool unassigned = n == 1 && length == 1 && (units[0] < 0xA0 || (units[0] >= 0xE000 && units[0] < 0xF900));
+    if (n == 1 && !unassigned) {
       out.push_back(static_cast<char16_t>(units[0]));
       i += static_cast<std::size_t>(length);
     } else {
