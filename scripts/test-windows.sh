@@ -104,16 +104,19 @@ fi
 
 # ---- 2. the replay driver on both systems --------------------------------------------------------
 script=tests/windows/compare.replay
+# Both play on a pretend 900x700 display, where scale 3 is the largest that fits with or without
+# a window frame: under Wine the title bar counts (a scale-3 window with its frame is taller than
+# 600), on SDL's offscreen driver it does not, and at 800x600 the two would choose 3 and 2.
 seed_save() {
   mkdir -p "$1/Save"
   for d in 0 0 0 1 0 1 0 0 0 0; do printf "\\x0$d\\x00\\x00\\x00"; done >"$1/Save/savedata.bin"
 }
 seed_save "$work/linux-run"
 seed_save "$work/windows-run"
-SDL_VIDEODRIVER=offscreen "$build/lanternfall-replay" --fast --seed 1 --workdir "$work/linux-run" \
+SDL_VIDEODRIVER=offscreen "$build/lanternfall-replay" --fast --seed 1 --display 900x700 --workdir "$work/linux-run" \
   --out "$work/linux-shots" "$script" >"$work/linux-replay.out" 2>&1
 linux_status=$?
-(cd "$work" && "$wine" "$root/$wbuild/lanternfall-replay.exe" --fast --seed 1 --workdir windows-run \
+(cd "$work" && "$wine" "$root/$wbuild/lanternfall-replay.exe" --fast --seed 1 --display 900x700 --workdir windows-run \
   --out windows-shots "$root/$script" >"$work/windows-replay.out" 2>&1)
 windows_status=$?
 check '[ $linux_status -eq 0 ]' "the Linux replay ends with status 0 (got $linux_status)"

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Profiler.hpp"
+#include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
 
 namespace varnel {
@@ -11,18 +12,22 @@ namespace {
 
 constexpr double kMaxAge = 10.0;
 
-uint64_t steadyMicroseconds() {
+// Real time; in fast mode (automated runs, frames as fast as they can be drawn) the game's own
+// time instead, 1/60 s per frame, so that effects look as they would at that frame when played
+// and a run is the same picture for picture on every machine.
+uint64_t gameMicroseconds() {
+  if (FastMode()) return uint64_t(System::FrameCount()) * 1'000'000 / 60;
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
 
-CEffect::CEffect(EffectClock clock) : clock_(clock ? std::move(clock) : EffectClock(steadyMicroseconds)) {}
+CEffect::CEffect(EffectClock clock) : clock_(clock ? std::move(clock) : EffectClock(gameMicroseconds)) {}
 
 CEffect::~CEffect() = default;
 
-void CEffect::setClock(EffectClock clock) { clock_ = clock ? std::move(clock) : EffectClock(steadyMicroseconds); }
+void CEffect::setClock(EffectClock clock) { clock_ = clock ? std::move(clock) : EffectClock(gameMicroseconds); }
 
 bool CEffect::init() {
   records_.clear();

@@ -456,7 +456,10 @@ Image MakeShadowDisc(const std::vector<float>& profile, double innerRadius, doub
   const double half = size / 2.0, band = outerRadius - innerRadius;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const double d = std::hypot(x + 0.5 - half, y + 0.5 - half);
+      // dx and dy are halves, so dx² + dy² is exact and its square root correctly rounded on
+      // every system (std::hypot is not, in every C library: discs would differ by a level).
+      const double dx = x + 0.5 - half, dy = y + 0.5 - half;
+      const double d = std::sqrt(dx * dx + dy * dy);
       const double v = band > 0 ? 0.5 * std::clamp((outerRadius - d) / band, 0.0, 1.0) : (d < outerRadius ? 0.5 : 0.0);
       // Texel centres of the profile lie at rows 0.5, 1.5, ...
       const double at = std::clamp(v * 256.0 - 0.5, 0.0, 128.0);
