@@ -324,7 +324,8 @@ for dll in $($host-objdump -p "$staging/lanternfall.exe" | sed -n 's/^[[:space:]
   done
 done
 echo "build-windows: the zip's DLLs: $(cd "$staging" && ls ./*.dll | tr '\n' ' ')"
-cp packaging/windows/README-Windows.txt "$staging/README.txt"
+# Windows line ends, for the oldest Notepad too.
+sed 's/$/\r/' packaging/windows/README-Windows.txt >"$staging/README.txt"
 [ -f LICENSE ] && cp LICENSE "$staging/LICENSE.txt"
 for f in assets/EngAssets/Font/*; do
   case $f in *.txt | *OFL* | *LICENSE* | *License*) cp "$f" "$staging/licenses/" ;; esac

@@ -6,7 +6,8 @@
 #      0, and its log has the head, the start-up lines and the tail;
 #   2. the Windows replay driver plays tests/windows/compare.replay and its pictures are compared
 #      with the Linux replay driver's pictures of the same script;
-#   3. the unit tests that need no display pass as a Windows program.
+#   3. in a folder it may not write to, the game plays on and writes nothing;
+#   4. the unit tests that need no display pass as a Windows program.
 # Prints its wall time and "N passed, N failed".
 set -u
 cd "$(dirname "$0")/.."
@@ -50,9 +51,11 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 zip=$(ls -t dist/Lanternfall-*-windows-x64.zip 2>/dev/null | head -1)
 check '[ -n "$zip" ]' "the zip exists in dist/"
 if [ -n "$zip" ]; then
-  mkdir -p "$work/unpacked"
-  unzip -q "$zip" -d "$work/unpacked"
-  game=$(dirname "$(find "$work/unpacked" -name lanternfall.exe | head -1)")
+  # A folder name outside ASCII: the paths go through the wide Windows calls.
+  unpacked="$work/ランタン フォール"
+  mkdir -p "$unpacked"
+  unzip -q "$zip" -d "$unpacked"
+  game=$(dirname "$(find "$unpacked" -name lanternfall.exe | head -1)")
   check '[ -f "$game/lanternfall.exe" ] && [ -f "$game/README.txt" ] && ls "$game"/licenses/* >/dev/null' \
     "the zip holds lanternfall.exe, README.txt and the licences"
   (cd "$game" && exec "$wine" ./lanternfall.exe >"$work/game.out" 2>&1) &
@@ -137,7 +140,30 @@ check 'grep -q "このビルドでは画面の録画を利用できません" "$
   "the log says that recording is not available in this build"
 check '[ -f "$work/record-shots/after-ctrl-printscreen.png" ]' "the game went on after Ctrl+PrintScreen"
 
-# ---- 3. the unit tests ------------------------------------------------------------------------------
+# ---- 3. a read-only folder -----------------------------------------------------------------------
+# A working folder the player may not write to (as root everything is writable, so as nobody, with
+# a Wine prefix of nobody's own): no log, no save file, no crash, and the game plays on.
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if [ "$(id -u)" -eq 0 ]; then
+  ro=$work/readonly
+  mkdir -p "$ro/bin" "$ro/run" "$ro/shots" "$ro/prefix" "$ro/home"
+  cp "$wbuild/lanternfall-replay.exe" "$wbuild"/*.dll "$ro/bin/"
+  printf '%s\n' '100 shot title' '250 click 360 390' '500 shot room' '520 key X' '600 close' >"$ro/script.txt"
+  chown -R 65534:65534 "$ro/shots" "$ro/prefix" "$ro/home"
+  chmod 755 "$work" "$ro"
+  chmod 555 "$ro/run"
+  (cd "$ro" && "${as_nobody[@]}" env HOME="$ro/home" WINEPREFIX="$ro/prefix" "$wine" bin/lanternfall-replay.exe \
+    --fast --seed 3 --display 900x700 --workdir run --out shots script.txt >"$work/readonly.out" 2>&1)
+  readonly_status=$?
+  check '[ $readonly_status -eq 0 ]' "in a read-only folder the game ends normally (status $readonly_status)"
+  check '[ -z "$(ls -A "$ro/run")" ]' "nothing is written into the read-only folder"
+  check '[ -f "$ro/shots/room.png" ]' "the game plays on in a read-only folder"
+  WINEPREFIX=$ro/prefix "${as_nobody[@]}" /usr/lib/wine/wineserver -k 2>/dev/null || true
+else
+  echo "test-windows: not root, the read-only folder is not tried (it needs another user)"
+fi
+
+# ---- 4. the unit tests ------------------------------------------------------------------------------
 (cd "$wbuild" && ctest -L windows --output-on-failure --timeout 900 >"$work/ctest.out" 2>&1)
 ctest_status=$?
 grep -E "tests passed|tests failed|Failed|\*\*\*" "$work/ctest.out" | tail -15

@@ -4,6 +4,7 @@
 #include "engine/audio/CXAudio28.hpp"
 #include "engine/audio/codec/Codecs.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
 
 namespace varnel {
@@ -102,8 +103,11 @@ CXAudio28::~CXAudio28() {
   }
 }
 
+// Fades run on real time; in fast mode (automated runs, frames as fast as they can be drawn) on
+// the game's own time, 1/60 s per frame, as they would be heard when played.
 double CXAudio28::nowMs() const {
   if (options_.clockMs) return options_.clockMs();
+  if (FastMode()) return System::FrameCount() * 1000.0 / 60.0;
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
@@ -356,7 +360,10 @@ void CXAudio28::stopCompletely(Record& r) {
 
 bool CXAudio28::isPlaying(uint32_t id) {
   std::lock_guard lock(mutex_);
-  const Record* r = find(id);
+  Record* r = find(id);
+  // Brought up to date first: a fade-out whose time is up has stopped, whether or not the sound
+  // thread has stepped since.
+  if (r) step(*r);
   return r && r->stream.started.load() && !r->paused;
 }
 

@@ -69,7 +69,7 @@ class CSystem final : public IVarnelSystem {
 
   uint32_t exitMask_ = ExitEvent::CloseButton | ExitEvent::EscapeKey;
   uint32_t previousEvents_ = 0;
-  uint32_t frameCount_ = 0;
+  std::atomic<uint32_t> frameCount_ = 0;  // read by the sound thread in fast mode
   uint32_t updates_ = 0;
   int state_ = 0;
 };

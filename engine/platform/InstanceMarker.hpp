@@ -7,8 +7,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varnel {
+
+// The marker's name carries a 64-bit FNV-1a hash of the key: system object names are short and
+// may not hold every character a path does.
+inline uint64_t InstanceKeyHash(std::string_view key) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
 
 class InstanceMarker {
  public:

@@ -13,12 +13,8 @@ namespace varnel {
 
 bool InstanceMarker::claim(const std::string& key) {
   release();
-  // Paths can be longer than a socket name may be: the name carries a 64-bit FNV-1a hash.
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : key) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
+  // Paths can be longer than a socket name may be.
+  const uint64_t hash = InstanceKeyHash(key);
   char name[40];
   const int length = std::snprintf(name, sizeof name, "varnel-instance-%016llx", static_cast<unsigned long long>(hash));
 

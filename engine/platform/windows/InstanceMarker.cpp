@@ -9,13 +9,9 @@ namespace varnel {
 
 bool InstanceMarker::claim(const std::string& key) {
   release();
-  // Object names cannot hold backslashes and paths can be long: the name carries a 64-bit FNV-1a
-  // hash of the key. "Local\" keeps it to the user's session, like the window class it stands for.
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : key) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
+  // Object names cannot hold backslashes and paths can be long. "Local\" keeps the name to the
+  // user's session, like the window class it stands for.
+  const uint64_t hash = InstanceKeyHash(key);
   wchar_t name[64];
   std::swprintf(name, 64, L"Local\\varnel-instance-%016llx", static_cast<unsigned long long>(hash));
 
