@@ -69,12 +69,14 @@ FileArchive Mount(const Bytes& bytes) {
   return a;
 }
 
+#ifdef LANTERNFALL_VRAPACK  // the packer and Python run as programs of the build's own system
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 int RunQuiet(const std::string& command) {
   const int status = std::system((command + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 // Every regular file under root by its name as the packer stores it.
 std::map<String, Bytes> FilesUnder(const std::filesystem::path& root, const std::string& prefix = "") {
@@ -364,7 +366,6 @@ TEST(Vrapack, NamesThatCannotBeStoredStopIt) {
   EXPECT_EQ(RunQuiet(pack + Quote(dir / "missing") + " " + Quote(dir / "m.vra")), 1);
   EXPECT_EQ(RunQuiet(pack + Quote(dir / "long")), 2);  // usage
 }
-#endif
 
 TEST(FileArchive, AnIndependentWriterMountsToo) {
   // Not the packer: unsorted directory, a gap, data in reverse order, a duplicate name.
@@ -399,6 +400,7 @@ open(sys.argv[1], "wb").write(out)
   TextReader text(a.load(u"M/日本.txt"));
   EXPECT_EQ(text.readAll(), String(u"日本\n"));
 }
+#endif
 
 TEST(FileArchive, TheGameArchiveHoldsAssetsByteForByte) {
   const std::filesystem::path assets = std::filesystem::path(LANTERNFALL_SOURCE_DIR) / "assets";
