@@ -148,7 +148,8 @@ if [ "$(id -u)" -eq 0 ]; then
   ro=$work/readonly
   mkdir -p "$ro/bin" "$ro/run" "$ro/shots" "$ro/prefix" "$ro/home"
   cp "$wbuild/lanternfall-replay.exe" "$wbuild"/*.dll "$ro/bin/"
-  printf '%s\n' '100 shot title' '250 click 360 390' '500 shot room' '520 key X' '600 close' >"$ro/script.txt"
+  # Start (after the title's fade-in), the first day's date card.
+  printf '%s\n' '100 shot title' '400 click 360 397' '620 shot day0-date' '700 close' >"$ro/script.txt"
   chown -R 65534:65534 "$ro/shots" "$ro/prefix" "$ro/home"
   chmod 755 "$work" "$ro"
   chmod 555 "$ro/run"
@@ -157,7 +158,8 @@ if [ "$(id -u)" -eq 0 ]; then
   readonly_status=$?
   check '[ $readonly_status -eq 0 ]' "in a read-only folder the game ends normally (status $readonly_status)"
   check '[ -z "$(ls -A "$ro/run")" ]' "nothing is written into the read-only folder"
-  check '[ -f "$ro/shots/room.png" ]' "the game plays on in a read-only folder"
+  check '/usr/bin/python3 tests/windows/compare_shots.py --shows-card "$ro/shots/day0-date.png"' \
+    "in a read-only folder the game plays on to the first day's date card"
   WINEPREFIX=$ro/prefix "${as_nobody[@]}" /usr/lib/wine/wineserver -k 2>/dev/null || true
 else
   echo "test-windows: not root, the read-only folder is not tried (it needs another user)"

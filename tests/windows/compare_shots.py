@@ -7,6 +7,8 @@ compare_shots.py SCRIPT LINUX_DIR WINDOWS_DIR
 compare_shots.py --shows-title SCREEN.png
     A screenshot of the whole (otherwise black) X screen shows the game's window drawing the
     title: the game's background colour over a large area and many other colours on it.
+compare_shots.py --shows-card FRAME.png
+    A frame of the game shows a card: a line of text on the plain background (a date card).
 
 Tolerance. Both builds draw with the same game code, the same FreeType version and the same Mesa
 software rasteriser (llvmpipe), through EGL on Linux and through Wine's WGL on Windows, so the
@@ -15,6 +17,8 @@ channel: the two builds are made by different compilers (GCC for Linux, MinGW-w6
 Windows) whose floating-point code for colours and vertex positions may round differently. So a
 channel may differ by at most 2 of 255, in at most 0.5% of the pixels; anything more (a
 misplaced sprite, a missing glyph, a wrong colour) fails.
+On the machines this was written on every shot is identical; automated runs are repeatable
+because effects and sound fades follow the game's frames in fast mode.
 """
 import sys
 
@@ -68,9 +72,19 @@ def shows_title(path):
     return background >= 720 * 576 // 3 and len(colours) >= 16
 
 
+def shows_card(path):
+    frame = Image.open(path).convert("RGB")
+    other = sum(n for n, c in frame.getcolors(maxcolors=1 << 20) or [] if c != BACKGROUND)
+    print(f"compare_shots: {other} pixels are not the background")
+    # A line of text on the plain background: under 1% of the frame (the title has about 10%).
+    return 0 < other < frame.width * frame.height // 100
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--shows-title":
         return 0 if shows_title(sys.argv[2]) else 1
+    if len(sys.argv) == 3 and sys.argv[1] == "--shows-card":
+        return 0 if shows_card(sys.argv[2]) else 1
     if len(sys.argv) == 4:
         return 0 if compare(*sys.argv[1:]) else 1
     print(__doc__)
