@@ -29,6 +29,37 @@ LUT_PALE = _chain_lut({
 })
 
 
+# One step lighter, each colour staying in its own family: the rim of light round a reveal.
+LUT_LIFT = _chain_lut({
+    'ink': 'night1', 'night0': 'night1', 'night1': 'night2', 'night2': 'night3', 'night3': 'night4',
+    'night4': 'frost1', 'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'frost3', 'dusk0': 'dusk1',
+    'dusk1': 'dusk2', 'dusk2': 'dusk3', 'dusk3': 'dusk4', 'dusk4': 'frost3', 'wood0': 'wood1',
+    'wood1': 'wood2', 'wood2': 'wood3', 'wood3': 'wood4', 'wood4': 'warm0', 'warm0': 'warm1',
+    'warm1': 'warm2', 'warm2': 'warm3', 'warm3': 'cream', 'cream': 'frost3', 'skin0': 'skin1',
+    'skin1': 'cream', 'red0': 'red1', 'red1': 'red2', 'red2': 'rose2', 'rose0': 'rose1',
+    'rose1': 'rose2', 'rose2': 'skin1', 'moss0': 'moss1', 'moss1': 'moss2', 'moss2': 'frost2',
+})
+
+
+def white_reveal(cv, cx, cy, radius, keep=None, band=3.0, specks=0, seed=0):
+    """The picture inside an ellipse round (cx, cy), white light outside it, and between them a
+    rim of two clean bands: the picture one step lighter, then a flat pale blue.  Every pixel
+    is either the picture, one lighter step of it, or one of two flat colours, so nothing is
+    left floating half-dissolved.  keep: pixels never covered (the held hands)."""
+    X, Y = grid()
+    r = np.hypot(X - cx, (Y - cy) * 1.3)
+    free = np.ones((cv.h, cv.w), bool) if keep is None else ~keep
+    cv.shade(LUT_LIFT, 1.0, mask=free & (r >= radius) & (r < radius + band), steps=1, sharp=0)
+    cv.fill_mask(free & (r >= radius + band) & (r < radius + 2 * band), 'frost2')
+    white = free & (r >= radius + 2 * band)
+    cv.fill_mask(white, 'frost3')
+    if specks:
+        # the last glowing flakes drifting in the light
+        for (x, y, i) in snow_positions(seed, specks, seed, 0, FW, 0, FH, speed=1.5):
+            if white[int(y), int(x)]:
+                cv.px(x, y, 'warm2' if i % 2 else 'warm1')
+
+
 def light_steps(cv, lut, amount, mask=None, steps=6):
     """Move every pixel a whole number of steps along a palette ramp, amount rounded down:
     no dither, so a spatially varying amount gives clean bands, like rings of light spreading
@@ -125,7 +156,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
         d = np.sqrt((X - lx + 3) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        cv.shade(LUT_WARM, np.clip(1 - d / (6 + 3 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        light_steps(cv, LUT_LIFT, np.clip(1 - d / (6 + 3 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -200,7 +231,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         bx, by = 158, 100
         if radio_glow > 0:
             d = np.sqrt((X - bx - 7) ** 2 + ((Y - by - 3) * 1.3) ** 2)
-            cv.shade(LUT_WARM, np.clip(1 - d / (8 + 22 * radio_glow), 0, 1) * (1 + 2.2 * radio_glow), steps=3)
+            light_steps(cv, LUT_WARM, np.clip(1 - d / (8 + 22 * radio_glow), 0, 1) * (1 + 2.2 * radio_glow), steps=3)
         cv.rect(bx, by, 15, 7, 'red1' if radio_glow < 0.5 else 'red2')
         cv.rect(bx, by, 15, 1, 'red2' if radio_glow < 0.5 else 'warm1')
         cv.line(bx + 3, by + 1, bx + 7, by + 6, 'ink')
@@ -300,7 +331,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
               only_flakes=None):
     cv = Canvas(FW, FH, 'night0')
     X, Y = grid()
-    x0, y0, x1, y1 = 112, 10, 176, 62
+    x0, y0, x1, y1 = 112, 8, 176, 50
     glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     if only_flakes is not None:
         for i, (fx, fy) in enumerate(only_flakes):
@@ -313,50 +344,62 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
         cv.rect(x1 + 2, y0 - 3, 1, y1 - y0 + 6, 'night2')
         draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1))
         return cv
-    cv.rect(0, 0, FW, 96, 'dusk0')
-    cv.rect(0, 0, FW, 26, 'night1')
+    cv.rect(0, 0, FW, 70, 'dusk0')
+    cv.rect(0, 0, FW, 6, 'night1')
     for x in range(5, FW, 9):
-        cv.rect(x, 28, 1, 64, 'night1')
-    cv.rect(0, 96, FW, FH - 96, 'wood1')
+        cv.rect(x, 8, 1, 62, 'night1')
+    cv.rect(0, 70, FW, FH - 70, 'wood0')
     cv.rect(x0 - 4, y0 - 4, x1 - x0 + 8, y1 - y0 + 8, 'dusk2')
     cv.fill_mask(glass, 'night1')
     lx, ly = x1 - 16, y0 + 12
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
         d = np.sqrt((X - lx + 4) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        cv.shade(LUT_WARM, np.clip(1 - d / (7 + 4 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        light_steps(cv, LUT_LIFT, np.clip(1 - d / (7 + 4 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
         cv.rect(lx - 8, ly - 1, 8, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 9, ly - 2, 10, 1, 'ink')
     glow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 4, (y - ly) * 1.2) / (9 + 4 * lamp))) if lamp > 0 else None
     draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1), glow)
     cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk2')
     cv.rect(x0, y1 - 2, x1 - x0, 2, 'frost2')
-    # the bed, big: pillow left, Haru curled small, Mr. Button beside him
-    cv.rect(8, 66, 176, 34, 'wood2')
-    cv.rect(8, 66, 176, 2, 'wood3')
-    cv.rect(10, 60, 170, 8, 'cream')
-    cv.rect(14, 48, 40, 14, 'cream')
-    cv.rect(14, 60, 40, 2, 'dusk4')
-    # the bed's side: planks and a lit top edge; the sheet's hem hanging over it
-    for x in range(30, 184, 22):
-        cv.rect(x, 70, 1, 30, 'wood1')
-    cv.rect(8, 98, 176, 2, 'wood1')
-    cv.rect(10, 66, 170, 3, 'dusk4')
-    # his head on the pillow, asleep: hair, closed eyes, cheeks, a small mouth
-    stamp_template(cv, SMALL_SLEEPER, 28, 44, SMALL_SLEEPER_LEGEND)
+    # the bed seen from a little above: the headboard on the left, the mattress top running
+    # back to the wall, the pillow, Haru curled under the blanket, Mr. Button by the pillow
+    cv.rect(8, 40, 8, 74, 'wood2')                                          # headboard
+    cv.rect(8, 40, 8, 2, 'wood3')
+    cv.rect(9, 42, 1, 72, 'wood3')
+    top = cv.poly([(16, 62), (188, 62), (192, 104), (16, 104)], 'cream')     # the sheet
+    cv.rect(16, 104, 176, 10, 'wood2')                                      # the bed's side rail
+    cv.rect(16, 104, 176, 1, 'wood3')
+    cv.rect(16, 113, 176, 1, 'wood1')
+    cv.rect(20, 114, 4, 10, 'wood1')
+    # the pillow, soft at its edges
+    pil = cv.ellipse(40, 76, 22, 11, 'frost3')
+    cv.fill_mask(pil & (Y > 82), 'dusk4')
+    cv.outline_mask(pil, 'dusk3')
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    cv.poly([(40, 66), (44, 58), (60, 54), (88, 52), (112, 56), (140, 58), (176, 60), (178, 70), (40, 70)], base)
-    cv.line(45, 58, 60, 54, hi)
-    cv.line(61, 54, 88, 52, hi)
-    cv.line(89, 53, 112, 56, hi)
-    cv.rect(40, 68, 138, 2, lo)
-    # Mr. Button sitting up by the pillow: the same small teddy bear as on the bed in the room
-    stamp_template(cv, DOLL, 60 - 5, 60 - len(DOLL), DOLL_LEGEND)
+    # the blanket over the small curled body: a rounded hump for the back and knees
+    bl = cv.poly([(50, 72), (62, 64), (86, 62), (188, 63), (191, 104), (48, 104)], base)
+    for (hx_, hy_, rx_, ry_) in ((84, 74, 24, 11), (122, 84, 18, 9)):
+        # each hump: a lit rim along its top, a soft shadow in the fold in front of it
+        rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
+        cv.fill_mask(rim & (Y < hy_ - ry_ * 0.2), hi)
+        low = cv.ellipse_mask(hx_, hy_ + 1, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
+        cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
+    cv.line(60, 66, 84, 63, hi)
+    for (fx, fy) in ((140, 72), (152, 90), (104, 96), (170, 80)):
+        cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
+    cv.rect(48, 102, 143, 3, lo)                                            # the hem over the side
+    cv.outline_mask(bl, lo)
+    # his head on the pillow, asleep, turned toward the room
+    draw_sleeping_face(cv, 40, 71, 10.5)
+    # Mr. Button sitting up on the far side of the pillow
+    stamp_template(cv, DOLL, 56, 73 - len(DOLL), DOLL_LEGEND)
     if lamp > 0 and patch > 0:
-        pm = (Y > 72) & (Y < 72 + 24 * patch) & (np.abs(X - 120 + (Y - 72) * 0.9) < 26 * patch)
-        light_steps(cv, LUT_WARM, np.where(pm, round(0.5 + 0.35 * lamp), 0), steps=2)
+        # the lamplight from the window lies across the blanket in one clean step
+        pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 150 + (Y - 64) * 0.7) < 18 * patch) & bl
+        light_steps(cv, LUT_LIFT, np.where(pm, 1.0, 0.0), steps=1)
     return cv
 
 
@@ -366,53 +409,55 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
 # closed eyes drawn as lashes curving down; skin in three steps, lit from the window (right).
 def draw_sleeping_face(cv, cx, cy, r, stir=False):
     X, Y = grid()
-    head = (((X - cx) / r) ** 2 + ((Y - cy) / (r * 0.95)) ** 2) <= 1
-    cheek = (((X - cx + r * 0.05) / (r * 0.92)) ** 2 + ((Y - cy - r * 0.22) / (r * 0.78)) ** 2) <= 1
-    face = head | cheek
+    # the head: a child's face, round cheeks and a small chin, tilted a little on the pillow
+    head = (((X - cx) / r) ** 2 + ((Y - cy) / (r * 1.0)) ** 2) <= 1
+    jaw = (((X - cx + r * 0.04) / (r * 0.86)) ** 2 + ((Y - cy - r * 0.2) / (r * 0.86)) ** 2) <= 1
+    face = head | jaw
     cv.fill_mask(face, 'skin1')
-    # shading in steps, lit from the window on the right: a crescent of shadow down the far
-    # side, a deeper step at its edge and under the chin, a small light on the near cheek
-    dl = ((X - cx - r * 0.45) / (r * 1.25)) ** 2 + ((Y - cy + r * 0.15) / (r * 1.2)) ** 2
-    cv.fill_mask(face & (dl > 0.62), 'skin0')
-    cv.fill_mask(face & (dl > 0.95), 'rose2')
-    cv.fill_mask(face & (Y > cy + r * 0.86), 'skin0')
-    lit = (((X - cx - r * 0.42) / (r * 0.12)) ** 2 + ((Y - cy - r * 0.28) / (r * 0.07)) ** 2) <= 1
-    cv.fill_mask(lit & face, 'cream')
+    # one soft step of shade: along the far (left) edge and under the chin
+    shade = face & ~((((X - cx - r * 0.1) / (r * 0.98)) ** 2 + ((Y - cy + r * 0.04) / (r * 1.0)) ** 2) <= 1)
+    cv.fill_mask(shade, 'skin0')
     # the ear on the near side
-    ear = (((X - cx - r * 0.92) / (r * 0.16)) ** 2 + ((Y - cy - r * 0.05) / (r * 0.24)) ** 2) <= 1
+    ear = (((X - cx - r * 0.95) / (r * 0.16)) ** 2 + ((Y - cy - r * 0.12) / (r * 0.24)) ** 2) <= 1
     cv.fill_mask(ear & ~face, 'skin1')
-    cv.fill_mask(ear & ~face & (X < cx + r * 0.98), 'skin0')
-    # hair: a thick dark cap with a ragged fringe and a lit strand or two
-    top = head & (Y < cy - r * 0.25 + 2.5 * np.sin((X - cx) * 0.9) + 0.15 * (X - cx))
-    back = head & (X < cx - r * 0.6) & (Y < cy + r * 0.35)
-    cv.fill_mask(top | back, 'wood0')
-    cv.fill_mask((top | back) & (((X - cx - r * 0.1) / (r * 0.6)) ** 2 + ((Y - cy + r * 0.75) / (r * 0.14)) ** 2 <= 1), 'wood2')
-    for k in range(-3, 4):
-        x = cx + k * r * 0.22
-        cv.line(x, cy - r * 0.55, x + r * 0.08, cy - r * 0.3, 'wood1')
-    # brows, closed eyes (lashes curving down), nose, mouth, cheeks
-    ex = (cx - r * 0.38, cx + r * 0.3)
-    ey = cy + r * 0.08
-    for i, x in enumerate(ex):
+    cv.px(cx + r * 0.98, cy + r * 0.1, 'skin0')
+    # hair: a thick dark cap with a soft, uneven fringe over the forehead, longer at the sides
+    fringe = cy - r * 0.28 + 2.2 * np.abs(np.sin((X - cx) * 0.45)) + 0.6 * np.abs(X - cx) / r * r * 0.25
+    top = head & (Y < fringe)
+    sides = head & (np.abs(X - cx) > r * 0.8) & (Y < cy + r * 0.1)
+    hair = (top | sides) & ~ear
+    cv.fill_mask(hair, 'wood1')
+    cv.fill_mask(hair & (X < cx - r * 0.5), 'wood0')
+    # a lit sheen on the crown, and a few strands
+    cv.fill_mask(hair & ((((X - cx - r * 0.2) / (r * 0.45)) ** 2 + ((Y - cy + r * 0.72) / (r * 0.1)) ** 2) <= 1), 'wood2')
+    for q in range(-3, 4):
+        x = cx + q * r * 0.2
+        cv.line(x, cy - r * 0.62, x - r * 0.06, cy - r * 0.36, 'wood0')
+    # closed eyes: two curves bowing down, with lashes; round cheeks; a tiny nose and mouth
+    ey = cy + r * 0.1
+    for x in (cx - r * 0.38, cx + r * 0.34):
         w = r * 0.2
-        cv.line(x - w, ey - r * 0.18, x + w, ey - r * 0.2, 'wood1')                 # brow
-        if stir:
+        cv.fill_mask(face & ((((X - x) / (w * 0.8)) ** 2 + ((Y - ey - r * 0.32) / (r * 0.1)) ** 2) <= 1), 'rose2')
+        if r < 14:
+            # small: a plain, peaceful line for each closed eye
+            cv.line(x - 1, ey + 1, x + 1, ey + 1, 'wood0')
+        elif stir:
             cv.line(x - w, ey, x + w, ey, 'wood0')
-            cv.px(x, ey + 1, 'wood0')
+            cv.line(x - w * 0.3, ey - 1, x + w * 0.3, ey - 1, 'wood0')
         else:
-            cv.line(x - w, ey - 0.5, x - w * 0.4, ey + 1, 'wood0')
-            cv.line(x - w * 0.4, ey + 1, x + w * 0.4, ey + 1, 'wood0')
-            cv.line(x + w * 0.4, ey + 1, x + w, ey - 0.5, 'wood0')
-        cv.px(x - w * 0.2, ey + 2, 'skin0')                                         # a lash's shadow
-        cv.fill_mask(face & ((((X - x) / (w * 0.7)) ** 2 + ((Y - ey - r * 0.32) / 1.6) ** 2) <= 1), 'rose2')  # cheek
-    nx, ny = cx - r * 0.02, cy + r * 0.35
-    cv.px(nx, ny, 'skin0')
-    cv.px(nx + 1, ny + 1, 'skin0')
-    mx, my = cx - r * 0.05, cy + r * 0.62
-    cv.line(mx - r * 0.1, my, mx + r * 0.12, my, 'rose1')
-    cv.px(mx - r * 0.12, my - 1, 'skin0')
-    cv.outline_mask(face | ear | top | back, 'wood0')
-    return face | ear | top | back
+            cv.line(x - w, ey - 1, x - w * 0.5, ey + 1, 'wood0')
+            cv.line(x - w * 0.5, ey + 1, x + w * 0.5, ey + 1, 'wood0')
+            cv.line(x + w * 0.5, ey + 1, x + w, ey - 1, 'wood0')
+            cv.px(x - w * 0.3, ey + 2, 'wood1')                              # lashes
+            cv.px(x + w * 0.3, ey + 2, 'wood1')
+    cv.px(cx + r * 0.0, cy + r * 0.36, 'skin0')
+    cv.px(cx + r * 0.05, cy + r * 0.36, 'skin0')
+    mx, my = cx - r * 0.02, cy + r * 0.62
+    cv.line(mx - r * 0.08, my, mx + r * 0.08, my, 'rose1')
+    if r >= 14:
+        cv.px(mx, my + 1, 'rose1')
+    cv.outline_mask(face | ear | hair, 'wood0')
+    return face | ear | hair
 
 
 def face_close(settled=0, fingers=False, snow=0):
@@ -479,75 +524,83 @@ def _finger(cv, x0, y0, length, width, base='skin1', shade='skin0', nail=True):
     return m
 
 
+def _limb_poly(x0, y0, x1, y1, w0, w1):
+    nx, ny = -(y1 - y0), x1 - x0
+    n = math.hypot(nx, ny) or 1.0
+    nx, ny = nx / n, ny / n
+    return [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
+            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)]
+
+
 def hands(pale=0.0, snow=0):
     cv = Canvas(FW, FH, 'night1')
     X, Y = grid()
     # the blanket, soft folds
-    cv.rect(0, 60, FW, FH - 60, 'frost0')
+    cv.rect(0, 56, FW, FH - 56, 'frost0')
     for k in range(0, FW, 12):
-        cv.line(k, 70 + (k % 24) // 6, k + 8, 68 + (k % 24) // 6, 'frost1')
-    hand = np.zeros((FH, FW), bool)
-    # the mother's knitted sleeve and ribbed cuff, reaching in from the right
-    cv.poly([(150, 44), (192, 38), (192, 92), (150, 88)], 'rose1')
-    for yy in range(44, 92, 3):
-        for xx in range(152, 192, 4):
-            cv.px(xx + (yy // 3) % 2, yy, 'rose0')
-    cv.poly([(144, 48), (152, 46), (152, 88), (144, 86)], 'rose2')
-    for yy in range(48, 87, 2):
-        cv.px(146, yy, 'rose1')
-        cv.px(149, yy, 'rose1')
-    # her hand, in the shadow of the sleeve, a shade darker than his: the back of the hand,
-    # long fingers pointing left, the thumb below
-    hers = cv.poly([(145, 50), (145, 84), (130, 87), (116, 83), (112, 60), (124, 52)], 'skin0')
-    cv.fill_mask(hers & (Y > 79), 'rose1')                                  # shade under the hand
-    for i, (yy, ln) in enumerate(((55, 36), (61, 38), (67, 35), (73, 27))):
-        hers |= _finger(cv, 116, yy, ln, 6, base='skin0', shade='rose1')
-    for yy in (61, 67, 73):
-        cv.line(100, yy, 116, yy, 'rose0')                                  # between her fingers
-    hers |= cv.poly([(132, 82), (116, 92), (104, 93), (103, 90), (116, 83)], 'skin0')   # thumb
-    cv.line(104, 92, 116, 91, 'rose1')
-    for (tx, ty) in ((124, 60), (126, 66), (124, 72)):                      # knuckles in the light
-        cv.px(tx, ty, 'skin1')
-        cv.px(tx + 1, ty, 'skin1')
-    cv.line(126, 54, 140, 52, 'skin1')                                      # the lit edge of her hand
-    cv.outline_mask(hers, 'rose0')
-    # Haru's small hand from the left, his striped pyjama cuff
-    cv.poly([(0, 64), (42, 62), (44, 80), (0, 82)], 'frost2')
-    for yy in range(65, 81, 4):
-        cv.line(0, yy, 42, yy - 1, 'frost1')
-    cv.poly([(40, 61), (46, 61), (47, 81), (41, 81)], 'frost3')
-    small = cv.poly([(46, 64), (58, 59), (72, 58), (78, 62), (78, 74), (64, 80), (46, 78)], 'skin1')
-    cv.fill_mask(small & (Y > 75), 'skin0')
-    # his fingers curl over the top of two of hers: four short rounded bands
+        cv.line(k, 66 + (k % 24) // 6, k + 8, 64 + (k % 24) // 6, 'frost1')
+    cv.line(0, 56, FW, 56, 'frost1')
+    # the mother's arm from the right: the sleeve of her green work coat, as in the hospital,
+    # its cuff with a button; the coat's lit upper edge
+    sleeve = cv.poly([(192, 20), (192, 84), (160, 90), (150, 58)], 'moss1')
+    cv.fill_mask(sleeve & (Y > 78 - (X - 150) * 0.1), 'moss0')
+    cv.line(151, 57, 192, 19, 'moss2')
+    cuff = cv.poly([(150, 58), (160, 90), (152, 92), (142, 62)], 'moss1')
+    cv.line(150, 58, 160, 90, 'moss0')
+    cv.line(143, 62, 152, 91, 'moss2')
+    cv.rect(153, 80, 2, 2, 'warm0')
+    cv.outline_mask(sleeve | cuff, 'ink')
+    # her hand, palm down, reaching left: the back of the hand, the last two fingers folded
+    # under, the first two held out and gripped in his fist
+    hers = cv.poly([(144, 62), (151, 88), (132, 92), (118, 86), (112, 74), (116, 66), (130, 60)], 'skin1')
+    cv.fill_mask(hers & (Y > 85), 'skin0')
+    for (kx, ky) in ((118, 68), (116, 75)):                                  # folded fingers' knuckles
+        cv.ellipse(kx, ky, 4.2, 3.4, 'skin1')
+        cv.line(kx - 3, ky + 3, kx + 2, ky + 3, 'skin0')
+    hers |= cv.ellipse_mask(118, 68, 4.2, 3.4) | cv.ellipse_mask(116, 75, 4.2, 3.4)
+    for (tx, ty) in ((126, 66), (128, 72)):                                  # tendons in the light
+        cv.line(tx, ty, tx + 12, ty - 2, 'cream')
+    fingers = np.zeros((FH, FW), bool)
+    for (y0, y1, w) in ((78, 77, 7.0), (86, 87, 7.0)):
+        fingers |= cv.poly(_limb_poly(116, y0, 70, y1, w, w - 1), 'skin1')
+    cv.fill_mask(fingers & ~hers, 'skin1')
+    cv.line(71, 82, 112, 82, 'rose1')                                        # between her two fingers
+    thumb = cv.poly(_limb_poly(127, 91, 110, 99, 7.0, 5.5), 'skin1')
+    cv.line(111, 101, 125, 95, 'skin0')
+    cv.outline_mask(hers | fingers | thumb, 'rose0')
+    cv.rect(71, 76, 3, 3, 'rose2')                                           # her nails
+    cv.rect(71, 84, 3, 3, 'rose2')
+    # Haru's small hand from the lower left, his striped pyjama cuff, his fist closed round
+    # her two fingers: four short fingers curling over them, the thumb wrapped underneath
+    arm = cv.poly(_limb_poly(24, 132, 70, 100, 14, 11), 'frost2')
+    for t in range(3):
+        x0 = 28 + t * 12
+        cv.line(x0, 130 - t * 8, x0 + 7, 117 - t * 8, 'frost1')
+    pj = cv.poly(_limb_poly(60, 108, 68, 102, 13, 12), 'frost3')
+    small = cv.poly([(68, 100), (74, 92), (84, 88), (88, 76), (102, 76), (102, 96), (94, 101), (80, 104), (70, 105)],
+                    'skin1')
+    cv.fill_mask(small & (Y > 99), 'skin0')
     for i in range(4):
-        fx = 76 + i * 4
-        top, bot = 52 + (1 if i in (0, 3) else 0), 67 - (i // 2)
-        small |= cv.poly([(fx, top + 1), (fx + 1, top), (fx + 3, top), (fx + 4, top + 1), (fx + 4, bot),
-                          (fx + 2, bot + 1), (fx, bot)], 'skin1')
-        cv.px(fx + 2, bot, 'rose2')                                          # a tiny nail
-    # his thumb under her fingers
-    small |= cv.poly([(60, 78), (76, 73), (88, 70), (90, 73), (78, 79), (62, 82)], 'skin1')
-    cv.line(64, 81, 78, 78, 'skin0')
-    cv.px(60, 63, 'cream')
-    cv.px(61, 63, 'cream')
-    for i in range(1, 4):
-        fx = 76 + i * 4
-        cv.line(fx, 54, fx, 66 - (i // 2), 'rose0')                        # between his fingers
-    cv.outline_mask(small, 'rose0')
-    hand = hers | small
+        fx = 86 + i * 4
+        t = 74 - (1 if i in (1, 2) else 0)
+        m = cv.poly([(fx, t + 2), (fx + 1, t), (fx + 3, t), (fx + 4, t + 2), (fx + 4, 93), (fx, 93)], 'skin1')
+        small |= m
+        cv.line(fx + 1, t + 1, fx + 3, t + 1, 'cream')                       # the lit curl of each finger
+        if i:
+            cv.line(fx, t + 2, fx, 92, 'rose1')                              # between his fingers
+    cv.line(86, 94, 102, 94, 'skin0')                                        # the fold of the fist
+    thumb2 = cv.poly(_limb_poly(74, 99, 90, 95, 5, 4), 'skin1')
+    cv.line(76, 101, 90, 97, 'skin0')
+    small |= thumb2
+    cv.outline_mask(small | arm | pj, 'rose0')
+    everything = hers | fingers | thumb | small | sleeve | cuff | arm | pj
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
-        if not hand[int(y), int(x)]:
+        if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
     if pale > 0:
-        # the dream turns to light in rings spreading out from the joined hands
-        ring = np.zeros_like(hand)
-        ring[1:, :] |= hand[:-1, :]
-        ring[:-1, :] |= hand[1:, :]
-        ring[:, 1:] |= hand[:, :-1]
-        ring[:, :-1] |= hand[:, 1:]
-        keep = hand | ring | (cv.a[:, :, :3] == PAL['warm2']).all(axis=2) | (cv.a[:, :, :3] == PAL['warm3']).all(axis=2)
-        r = np.hypot(X - 96, (Y - 72) * 1.3)
-        light_steps(cv, LUT_PALE, pale * 1.5 + 1.0 - r / 26.0, mask=~keep, steps=6)
+        # the dream turns to light from the joined hands outward; the two arms and hands stay
+        keep = cv.outline_mask(everything, 'rose0') | everything
+        white_reveal(cv, 100, 86, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
     return cv
 
 
@@ -594,26 +647,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     lx, ly = k.p(wx1 - 14, wy0 + 12)
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
     d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly) * 1.2) ** 2)
-    cv.shade(LUT_WARM, np.clip(1 - d / (14 * z), 0, 1) * 3.0, mask=g, steps=3)
+    light_steps(cv, LUT_LIFT, np.clip(1 - d / (14 * z), 0, 1) * 3.0, mask=g, steps=3)
     cv.rect(int(lx - 6 * z), int(ly - 1), int(6 * z), max(2, int(2 * z)), 'warm3')
     glow = lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3 * z, (y - ly) * 1.2) / (16 * z))
     draw_snow(cv, g, snow_positions(6, int(30 * z), snow, 0, FW, 0, FH, speed=2.0), glow)
     k.rect(cv, (wx0 + wx1) / 2, wy0, 1, wy1 - wy0, 'frost1')
     k.rect(cv, wx0 - 4, wy1 + 3, wx1 - wx0 + 8, 2, 'frost2')
-    # clock: ten to midnight
-    cxk, cyk = k.p(88, 22)
-    cv.ellipse(cxk, cyk, 5 * z, 5 * z, 'frost2')
-    cv.ellipse(cxk, cyk, 4 * z, 4 * z, 'frost3')
-    k.line(cv, 88, 22, 88, 18.5, 'ink')
-    k.line(cv, 88, 22, 85.5, 20.5, 'ink')
-    # bedside table with the little radio (red power light)
-    k.rect(cv, 20, 64, 22, 26, 'frost1')
-    k.rect(cv, 20, 64, 22, 2, 'frost2')
-    k.rect(cv, 24, 56, 14, 8, 'red1')
-    k.rect(cv, 24, 56, 14, 1, 'red2')
-    k.rect(cv, 26, 58, 5, 4, 'dusk3')
-    a = k.p(35, 59)
-    cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
     def ell(x, y, rx, ry):
         a = k.p(x, y)
         return ((X - a[0]) / max(0.6, rx * z)) ** 2 + ((Y - a[1]) / max(0.6, ry * z)) ** 2 <= 1
@@ -628,6 +667,23 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         a = k.p(x, y)
         cv.rect(int(a[0]), int(a[1]), max(1, int(round(w * z / 2.2))), max(1, int(round(h * z / 2.2))), c)
 
+    # clock: ten to midnight; the four quarter marks make the hands easy to read
+    cxk, cyk = k.p(88, 20)
+    cv.ellipse(cxk, cyk, 6 * z, 6 * z, 'frost2')
+    cv.ellipse(cxk, cyk, 5 * z, 5 * z, 'frost3')
+    for (tx, ty) in ((0, -4.3), (4.3, 0), (0, 4.3), (-4.3, 0)):
+        dot(88 + tx - 0.4, 20 + ty - 0.4, 'dusk3', 1.0, 1.0)
+    k.line(cv, 88, 20, 88 - 0.3, 17.2, 'ink')                   # the hour hand, almost at twelve
+    k.line(cv, 88, 20, 88 - 3.6, 20 - 2.1, 'ink')               # the minute hand at ten to
+    dot(87.7, 19.7, 'ink', 1.0, 1.0)
+    # bedside table with the little radio (red power light)
+    k.rect(cv, 20, 64, 22, 26, 'frost1')
+    k.rect(cv, 20, 64, 22, 2, 'frost2')
+    k.rect(cv, 24, 56, 14, 8, 'red1')
+    k.rect(cv, 24, 56, 14, 1, 'red2')
+    k.rect(cv, 26, 58, 5, 4, 'dusk3')
+    a = k.p(35, 59)
+    cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
     # the hospital bed, its rail, the pillow with the dent of his head
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
@@ -661,40 +717,65 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, ex - 0.9, 59.7, ex + 0.9, 59.7, 'wood0')
             dot(ex - 0.5, 60.0, 'ink', 1.6, 1.0)
         else:
-            k.line(cv, ex - 1.0, 59.2, ex + 1.0, 59.2, 'wood0')
-            dot(ex - 0.6, 59.5, 'ink', 1.6, 1.8)
-            dot(ex - 0.3, 59.5, 'frost3', 0.8, 0.8)
+            # open, round and wet, looking up at her; soft lids, nothing sly
+            dot(ex - 0.7, 59.3, 'ink', 1.6, 2.0)
+            dot(ex - 0.3, 59.4, 'frost3', 0.7, 0.7)
+            k.line(cv, ex - 1.0, 59.0, ex + 0.8, 59.0, 'wood0')
         dot(ex - 0.6, 62.0, 'rose2', 1.8, 0.9)                        # cheek
     dot(57.8, 61.4, 'skin0', 0.8, 0.8)                                # nose
     if eyes == 'open':
-        k.line(cv, 57.0, 63.2, 58.0, 63.6, 'rose1')
-        k.line(cv, 58.0, 63.6, 59.0, 63.2, 'rose1')
+        # a weak, relieved smile: the corners only just lifted
+        k.line(cv, 57.0, 63.3, 59.0, 63.3, 'rose1')
+        dot(56.6, 63.0, 'rose1', 0.8, 0.8)
+        dot(59.2, 63.0, 'rose1', 0.8, 0.8)
     else:
         k.line(cv, 57.2, 63.3, 58.8, 63.3, 'rose1')
-    k.poly(cv, [(60, 66), (70, 64), (112, 64), (114, 86), (60, 86)], 'frost1')    # blanket
-    k.line(cv, 70, 64, 112, 64, 'frost2')
-    k.line(cv, 62, 70, 110, 68, 'frost0')
-    # his hand on the blanket, held by hers
-    k.ell(cv, 74, 70, 2.4, 1.7, 'skin1')
-    # the mother on a stool, in her work coat (a name badge, the collar lit by the window)
+    # the blanket over him, its sheet turned down at his chest; his arm lies on top of it
+    k.poly(cv, [(60, 66), (66, 63.5), (112, 64), (114, 86), (60, 86)], 'frost1')
+    k.line(cv, 66, 64, 112, 64, 'frost2')
+    k.line(cv, 70, 73, 110, 71, 'frost0')
+    k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
+    k.poly(cv, [(63, 66.2), (72, 67.6), (72, 70.2), (63, 69.2)], 'frost3')               # pyjama sleeve
+    k.line(cv, 63, 69.2, 72, 70.2, 'frost2')
+    k.ell(cv, 73.6, 69.0, 1.8, 1.3, 'skin1')                                              # his hand
+    # the mother on a stool, in her work coat (a name badge, the collar lit by the window),
+    # sitting turned toward him, leaning a little forward
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
-    k.rect(cv, 84, 96, 16, 4, 'night4')                     # stool
-    k.rect(cv, 86, 100, 2, 14, 'night4')
-    k.rect(cv, 96, 100, 2, 14, 'night4')
-    k.poly(cv, [(80, 98), (82, 74), (90, 66), (102, 66), (108, 76), (106, 98)], coat)
-    k.poly(cv, [(80, 98), (82, 74), (88, 68), (88, 98)], coat_d)
-    k.line(cv, 102, 66, 108, 76, coat_l)
-    k.line(cv, 108, 76, 106, 98, coat_l)
-    k.line(cv, 90, 66, 96, 72, coat_l)                      # collar
-    k.line(cv, 96, 72, 102, 66, coat_d)
-    k.rect(cv, 98, 76, 4, 2, 'cream')                       # name badge
-    for by in (80, 86, 92):
-        dot(95.5, by, 'warm0')
-    k.rect(cv, 84, 98, 22, 12, 'night1')                    # skirt/legs
+    k.rect(cv, 88, 97, 18, 3, 'night4')                     # stool
+    k.rect(cv, 90, 100, 2, 16, 'night4')
+    k.rect(cv, 102, 100, 2, 16, 'night4')
+    k.poly(cv, [(82, 99), (82, 103), (85, 103), (85, 116), (89, 116), (89, 100)], 'night1')   # her legs
+    k.rect(cv, 81, 115, 9, 2, 'ink')                                                         # shoes
+    k.poly(cv, [(79, 92), (104, 92), (106, 99), (79, 100)], coat_d)                          # the lap
+    # leaning toward him: the upper body tilts from the hips
+    lean = {'lean': -8.0, 'bowed': -2.0}.get(mum_head, 0.0)
+
+    def tilt(x, y):
+        return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
+
+    torso = k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (96, 65.5), (102, 66.5), (107, 76),
+                                           (106, 96))], coat)
+    k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (90, 95))], coat_d)
+    k.line(cv, *tilt(102, 66.5), *tilt(107, 76), coat_l)
+    k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
+    k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
+    k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
+    bx_, by_ = tilt(98, 77)
+    k.rect(cv, bx_, by_, 4, 2, 'cream')                     # name badge
+    for by in (81, 87, 93):
+        dot(tilt(95.5, by)[0], by, 'warm0')
+
+    def limb(x0, y0, x1, y1, w0, w1, c):
+        nx, ny = -(y1 - y0), x1 - x0
+        n = math.hypot(nx, ny) or 1.0
+        nx, ny = nx / n, ny / n
+        return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
+                           (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
+
     if mum_head == 'bowed':
         hx, hy = 90, 64
     elif mum_head == 'lean':
-        hx, hy = 80, 60
+        hx, hy = 84, 60
     else:
         hx, hy = 92, 58
     # her head: hair tied back, a loose strand by the cheek
@@ -742,21 +823,38 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if tear:
             k.line(cv, hx - 4.2, hy + 1.2, hx - 4.3, hy + 2.4, 'frost3')
             dot(hx - 4.4, hy + 3.0, 'frost2', 0.8, 0.8)
-    # her arm reaching to his hand
-    k.poly(cv, [(84, 76), (76, 72), (74, 68), (79, 68), (88, 74)], coat)
-    k.line(cv, 76, 72, 84, 76, coat_d)
-    k.ell(cv, 75, 69, 2.8, 2.0, 'skin1')
-    k.line(cv, 73, 70.5, 77, 70.5, 'skin0')
+    # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
+    # and her hand laid over his small hand, his fingers showing under hers
+    sh = tilt(86.5, 71.5)
+    el = (81.5, 80.5)
+    up = limb(sh[0], sh[1], el[0], el[1], 5.0, 4.4, coat)
+    fore = limb(el[0], el[1], 77.0, 70.8, 4.4, 3.6, coat)
+    cv.outline_mask(up | fore, coat_d)
+    k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
+    limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
+    # her hand laid over his: the back of the hand, fingers curving down round his small hand
+    hm = k.poly(cv, [(76.4, 68.4), (76.4, 71.6), (73.0, 72.4), (70.2, 71.8), (69.6, 70.2), (71.0, 68.6),
+                     (73.6, 68.0)], 'skin1')
+    for fx in (71.2, 72.6):
+        k.line(cv, fx, 70.4, fx + 0.6, 72.0, 'skin0')                       # between her fingers
+    k.line(cv, 73.0, 72.2, 76.0, 71.6, 'skin0')
+    cv.outline_mask(hm, 'rose1')
+    k.line(cv, 69.2, 71.8, 70.2, 72.8, 'skin0')                            # his fingertips under hers
     if hand_to_mouth:
-        # her free hand pressed to her mouth
-        k.poly(cv, [(100, 78), (96, 70), (hx - 2, hy + 5), (hx + 1, hy + 6), (100, 72)], coat)
-        k.ell(cv, hx - 3.6, hy + 3.8, 2.0, 1.9, 'skin1')
-        k.line(cv, hx - 5.2, hy + 3.2, hx - 2.4, hy + 3.2, 'skin0')
-        k.line(cv, hx - 5.2, hy + 4.4, hx - 2.4, hy + 4.4, 'skin0')
+        # her other hand pressed to her mouth: the far arm bent up across her coat
+        sh2, el2 = (101.5, 70.0), (101.0, 82.0)
+        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
+        a2 = limb(el2[0], el2[1], hx - 2.2, hy + 5.8, 4.2, 3.4, coat)
+        cv.outline_mask(a1 | a2, coat_d)
+        k.line(cv, el2[0] - 1.8, el2[1] - 1.2, hx - 3.0, hy + 6.6, coat_l)
+        hm2 = k.poly(cv, [(hx - 6.2, hy + 3.0), (hx - 2.6, hy + 2.6), (hx - 1.2, hy + 4.4), (hx - 2.0, hy + 6.6),
+                          (hx - 5.6, hy + 6.4)], 'skin1')
+        for fy in (hy + 3.8, hy + 5.0):
+            k.line(cv, hx - 5.8, fy, hx - 3.4, fy, 'skin0')                 # between the fingers
+        cv.outline_mask(hm2, 'rose1')
     if pale > 0:
-        # out of the white the room clears from the bed outward, in clean steps
-        r = np.hypot(X - 70, (Y - 72) * 1.3)
-        light_steps(cv, LUT_PALE, pale * (0.45 + r / 90.0) + (0.99 if pale >= 1 else 0.0), steps=6)
+        # out of the white the room clears from their joined hands outward
+        white_reveal(cv, *k.p(74, 70), pale, band=4.0, specks=26, seed=snow)
     return cv
 
 
@@ -802,7 +900,7 @@ def outside(lit=1, snow=0, close=False):
     cv.rect(lxp, top, 2, 108 - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
-    cv.shade(LUT_WARM, np.clip(1 - d / 24.0, 0, 1) * 2.4, steps=3)
+    light_steps(cv, LUT_LIFT, np.clip(1 - d / 24.0, 0, 1) * 2.4, steps=3)
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
     # the pool of light on the snow
     pm = (np.abs((X - lxp + 4) / 26.0) ** 2 + ((Y - 112) / 6.0) ** 2) < 1
@@ -898,9 +996,9 @@ def true_frames():
         frames[i] = face_close(settled=k, fingers=(i == 22), snow=i)
     frames[23] = hands(snow=23)
     for k, i in enumerate(range(24, 31)):
-        frames[i] = hands(pale=(k + 1) * 0.85, snow=i)
+        frames[i] = hands(pale=k + 1, snow=i)
     for k, i in enumerate(range(31, 39)):
-        frames[i] = hospital(snow=i, pale=(5.0, 4.0, 3.0, 2.2, 1.5, 0.9, 0.4, 0.0)[k])
+        frames[i] = hospital(snow=i, pale=(4, 12, 24, 38, 54, 72, 96, 0)[k])
     for k, i in enumerate(range(39, 47)):
         frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
     for k, i in enumerate(range(47, 52)):

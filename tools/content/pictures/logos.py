@@ -26,7 +26,7 @@ def circle_logo():
     cv.fill_mask((d >= 33.5) & (d < 34.5), 'dusk2')
     # the warm light (a lamp in the well of the tide) with a soft glow
     glow = np.clip(1 - np.sqrt((X + 0.5 - 40) ** 2 + ((Y + 0.5 - 27) * 1.2) ** 2) / 16.0, 0, 1)
-    cv.shade(LUT_WARM, glow * 3.0, mask=d < 33.5, steps=3)
+    cv.shade(LUT_WARM, np.floor(glow * 3.0 + 0.5), mask=d < 33.5, steps=3, sharp=0)
     cv.ellipse(40, 27, 3.2, 3.2, 'warm2')
     cv.ellipse(40, 27, 1.8, 1.8, 'warm3')
     # the tide: three waves curling round the light
@@ -89,11 +89,14 @@ def title_art():
     for i in range(7):
         cv.px(lx - 1 - i, 11 - (1 if i < 3 else 0) + (1 if i > 5 else 0), 'night4')
     hx, hy = lx - 8, 12
-    glow = np.clip(1 - np.sqrt((X + 0.5 - hx) ** 2 + ((Y + 0.5 - hy - 1) * 1.3) ** 2) / 12.0, 0, 1)
-    halo = (glow > 0) & ~m & (cv.a[:, :, 3] == 0)
-    th = np.tile(np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0, (18, 51))[:HH, :WW]
-    cv.fill_mask(halo & (glow * 1.2 > th + 0.25), (226, 154, 82, 90))
-    cv.rect(hx - 2, hy - 1, 5, 2, 'night3')
+    # the lamp's glow: clean rings of night-blue light, each a whole palette step brighter
+    # toward the lamp, opaque so that the title's smooth scaling keeps them clean; behind the
+    # letters and the post
+    dist = np.sqrt((X + 0.5 - hx) ** 2 + ((Y + 0.5 - hy - 1) * 1.15) ** 2)
+    free = cv.a[:, :, 3] == 0
+    for radius, col in ((14, 'night1'), (10.5, 'night2'), (7.5, 'night3'), (4.8, 'night4'), (2.8, 'warm1')):
+        cv.fill_mask(free & (dist < radius), col)
+    cv.rect(hx - 2, hy - 1, 5, 2, 'ink')
     cv.rect(hx - 1, hy + 1, 3, 2, 'warm3')
     cv.px(hx, hy + 3, 'warm2')
     # falling pieces of light under the lamp, and cold snow elsewhere
