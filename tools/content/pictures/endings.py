@@ -718,16 +718,17 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             dot(ex - 0.5, 60.0, 'ink', 1.6, 1.0)
         else:
             # open, round and wet, looking up at her; soft lids, nothing sly
-            dot(ex - 0.7, 59.3, 'ink', 1.6, 2.0)
-            dot(ex - 0.3, 59.4, 'frost3', 0.7, 0.7)
-            k.line(cv, ex - 1.0, 59.0, ex + 0.8, 59.0, 'wood0')
+            dot(ex - 0.5, 59.2, 'ink', 1.8, 2.2)
+            dot(ex - 0.2, 59.2, 'frost3', 0.7, 0.7)
+            k.line(cv, ex - 1.2, 58.6, ex - 0.6, 58.4, 'wood0')
+            k.line(cv, ex + 0.3, 58.4, ex + 0.9, 58.6, 'wood0')
         dot(ex - 0.6, 62.0, 'rose2', 1.8, 0.9)                        # cheek
     dot(57.8, 61.4, 'skin0', 0.8, 0.8)                                # nose
     if eyes == 'open':
         # a weak, relieved smile: the corners only just lifted
-        k.line(cv, 57.0, 63.3, 59.0, 63.3, 'rose1')
+        k.line(cv, 57.2, 63.6, 58.8, 63.6, 'rose1')
         dot(56.6, 63.0, 'rose1', 0.8, 0.8)
-        dot(59.2, 63.0, 'rose1', 0.8, 0.8)
+        dot(59.0, 63.0, 'rose1', 0.8, 0.8)
     else:
         k.line(cv, 57.2, 63.3, 58.8, 63.3, 'rose1')
     # the blanket over him, its sheet turned down at his chest; his arm lies on top of it
@@ -832,14 +833,16 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.outline_mask(up | fore, coat_d)
     k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
     limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
-    # her hand laid over his: the back of the hand, fingers curving down round his small hand
-    hm = k.poly(cv, [(76.4, 68.4), (76.4, 71.6), (73.0, 72.4), (70.2, 71.8), (69.6, 70.2), (71.0, 68.6),
-                     (73.6, 68.0)], 'skin1')
-    for fx in (71.2, 72.6):
-        k.line(cv, fx, 70.4, fx + 0.6, 72.0, 'skin0')                       # between her fingers
-    k.line(cv, 73.0, 72.2, 76.0, 71.6, 'skin0')
+    # her hand laid over his: the back of the hand, long fingers reaching over his small hand
+    # and curling down round it; his fingers show under hers
+    k.poly(cv, [(72.0, 69.6), (74.0, 69.2), (74.6, 72.6), (72.4, 73.4), (71.0, 72.6)], 'skin0')   # his hand
+    hm = k.poly(cv, [(76.6, 68.4), (76.6, 71.8), (74.0, 72.2), (70.8, 72.6), (69.4, 72.0), (69.2, 70.6),
+                     (70.4, 69.2), (73.4, 68.4)], 'skin1')
+    for fy in (70.2, 71.3):
+        k.line(cv, 69.8, fy, 73.6, fy - 0.2, 'skin0')                       # between her fingers
+    k.line(cv, 73.8, 69.0, 73.8, 71.8, 'skin0')                            # her knuckles
     cv.outline_mask(hm, 'rose1')
-    k.line(cv, 69.2, 71.8, 70.2, 72.8, 'skin0')                            # his fingertips under hers
+    k.line(cv, 72.0, 73.2, 74.2, 73.2, 'skin1')                            # his fingertips under hers
     if hand_to_mouth:
         # her other hand pressed to her mouth: the far arm bent up across her coat
         sh2, el2 = (101.5, 70.0), (101.0, 82.0)
