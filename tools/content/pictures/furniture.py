@@ -13,10 +13,10 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 a faint boy with a bandage
+ 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
- 6 closet (66): 0 shut, 1-3 its door swinging open
+ 6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
  9 bed with Haru (66): 0-1 asleep (breathing), 2 stirring, 3 sitting up, 4 getting in
@@ -422,9 +422,12 @@ def row_mirror(col):
         cv.px(x0, y0 - 8, 'wood0')
         cv.px(x0 + 2, y0 - 8, 'skin0')
         cv.px(x0 + 4, y0 - 8, 'skin0')
-        cv.fill_mask(~glass & (X >= x0) & (X <= xr) & (Y >= y0 - 13) & (Y <= y0 + 2) & (cv.a[:, :, 3] > 0)
-                     & (np.all(cv.a[:, :, :3] == PAL['cream'], axis=2) | np.all(cv.a[:, :, :3] == PAL['wood0'], axis=2)
-                        | np.all(cv.a[:, :, :3] == PAL['skin1'], axis=2) | np.all(cv.a[:, :, :3] == PAL['skin0'], axis=2)), 'wood3')
+        # what spilled past the glass's left edge is the frame again
+        spilled = np.zeros_like(glass)
+        for c in ('cream', 'wood0', 'skin1', 'skin0'):
+            spilled |= np.all(cv.a[:, :, :3] == PAL[c], axis=2)
+        near = (X >= x0) & (X <= xr) & (Y >= y0 - 13) & (Y <= y0 + 2)
+        cv.fill_mask(spilled & near & ~glass & (cv.a[:, :, 3] > 0), 'wood3')
     return cv
 
 
@@ -488,7 +491,8 @@ def draw_bin_fallen(cv, iso, spill):
     body |= cv.ellipse(a[0], a[1] - r, 1.6, r, BIN_DARK)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     cv.fill_mask(body & (Y + 0.5 > (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), BIN_DARK)
-    cv.fill_mask(body & (np.round(X + 0.5 - a[0]) % 2 == 0) & (Y + 0.5 < (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), BIN_DARK)
+    upper = Y + 0.5 < (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1
+    cv.fill_mask(body & (np.round(X + 0.5 - a[0]) % 2 == 0) & upper, BIN_DARK)
     cv.fill_mask(body & (np.abs(Y + 0.5 - ((a[1] - 2 * r + 1.5) + (X + 0.5 - a[0]) / 3)) < 0.5), BIN_LIGHT)
     mouth = cv.ellipse(b[0], b[1] - r, 1.8, r, BIN_LIGHT)
     cv.outline_mask(body | mouth, 'ink')
@@ -692,7 +696,8 @@ def row_closet(col):
     # the carcass on a low plinth, a moulded cap
     body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood3', None)
     body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood1', None)
-    cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1, 'wood3', 'wood2', 'wood3', None)
+    cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1,
+                  'wood3', 'wood2', 'wood3', None)
     a, b = P(g0 - 0.07, y1 + 0.07, H), P(g1 + 0.07, y1 + 0.07, H)
     cv.line(a[0], a[1], b[0], b[1], 'wood4')
     a, b = P(g1 + 0.07, y1 + 0.07, H), P(g1 + 0.07, y0 - 0.07, H)
