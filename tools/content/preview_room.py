@@ -128,11 +128,19 @@ def scenes(s):
     out['diary'] = compose(s, items(f, s, diary_col=5) + [Sprite(c, 1, 7, 2, 6, 33, z=1.0)])
     out['bin'] = compose(s, items(f, s, bin_state=3, bed=(9, 3), mirror_col=4) + [Sprite(c, 0, 6, 1, 0, 33, z=1.0)])
     out['closet'] = compose(s, items(f, s, closet_col=3, pack_col=4, bed=(9, 0)) + [Sprite(c, 7, 8, 2, 0, 33, z=1.0)])
+    # the last day: Haru listening at the door in the left wall
+    out['lastday'] = compose(s, items(f, s, diary_row=0, diary_col=6, mirror_col=4, bin_state=3)
+                             + [Sprite(c, 1, 7, 3, 5, 33, z=1.0)])
+    # a later day after the bin: the mirror shows the bed, Haru up and about
+    out['mirror'] = compose(s, items(f, s, mirror_col=4, bin_state=3) + [Sprite(c, 2, 2, 0, 0, 33, z=1.0)])
+    out['mirrornight'] = compose(s, items(f, s, mirror_col=4, bin_state=3, bed=(9, 0)))
     # the neighbour's night
     ne = [Sprite(n, 3.0, 1.0, 4, 4, 48, 32, z=-0.4 * 32 * s),
           Sprite(n, 2.0, 2.0, 2, 1, 48, 32, z=-0.4 * 32 * s),
           Sprite(n, 0.53, 2.0, 0, 4, 48, 32, z=-0.55 * 32 * s)]
     out['neighbour'] = compose(s, items(f, s, bed=(9, 0)) + ne)
+    out['neighbourbed'] = compose(s, items(f, s, bed=(9, 0)) + [Sprite(n, 0.53, 2.0, 0, 4, 48, 32, z=-0.55 * 32 * s)])
+    out['neighbourwalk'] = compose(s, items(f, s, bed=(9, 0)) + [Sprite(n, 2.0, 1.5, 2, 1, 48, 32, z=-0.4 * 32 * s)])
     return out
 
 

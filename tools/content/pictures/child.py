@@ -5,6 +5,11 @@ centred on the floor point, so the floor point is the top-left corner of frame p
 the feet stand on row 35.  Rows 0-3 face up-right, down-right, down-left, up-left (the walking
 directions 0-3); columns 0 standing, 1-2 the two walking steps, 3-6 sitting down with the diary
 (crouching, sitting, opening it, writing).  Rows 4-8 and columns 7-8 stay empty.
+
+Row 3 (his back turned, facing up-left) columns 3-6 are the last day's other scene: from cell
+(1, 7) he goes down on his knees at the door in the left wall, a hand flat on it and his ear
+pressed to it, listening for Mum.  Those frames draw him up to 5 pixels nearer the door (up-left of
+his cell), so his knees rest on the floor a little above row 35.
 """
 import numpy as np
 from .common import Canvas, C
@@ -251,12 +256,60 @@ def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None):
 POSES = ['stand', 'stepA', 'stepB', 'crouch', 'sit', 'open', 'write']
 
 
+# Kneeling, seen from behind: the shirt, then the folded legs with the soles toward the viewer.
+KNEEL_BACK = BODY_BACK['stand'][:6] + SIT_BACK['crouch'][5:]
+# column: (pixels toward the door along the floor, pose, ear pressed to the door)
+LISTEN = {3: (3, 'crouch', False), 4: (5, 'kneel', False), 5: (5, 'kneel', True), 6: (5, 'kneel', True)}
+
+
+def draw_listening(cv, col):
+    """Haru at the door in the left wall (facing up-left, his back to the viewer)."""
+    step, pose, ear = LISTEN[col]
+    ax, ay = 16.0 - step, 36.0 - step / 3.0
+    body = SIT_BACK['crouch'] if pose == 'crouch' else KNEEL_BACK
+    x0 = int(np.floor(ax)) - 7
+    feet = int(np.floor(ay)) - 1
+    body_top = feet - len(body) + 1
+    head_top = body_top - len(HEAD_BACK) + 2
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    hx = x0 - (1 if ear else 0)
+    hy = head_top + (1 if ear else 0)
+    _stamp(cv, HEAD_BACK, hx, hy, True)
+    _stamp(cv, body, x0, body_top, True)
+    if pose == 'kneel':
+        # the near arm raised from the shoulder, the hand flat on the door beside his head
+        for (x, y, c) in ((x0 + 1, body_top + 1, 'cream'), (x0, body_top, 'cream'),
+                          (x0 - 1, body_top - 1, 'cream'), (x0 - 1, body_top - 2, 'dusk4'),
+                          (x0 - 2, body_top - 3, 'skin1'), (x0 - 1, body_top - 3, 'skin1'),
+                          (x0 - 2, body_top - 4, 'skin1'), (x0 - 1, body_top - 4, 'skin0')):
+            cv.px(x, y, c)
+        for (x, y) in ((x0 - 3, body_top - 3), (x0 - 3, body_top - 4), (x0 - 2, body_top - 5),
+                       (x0 - 1, body_top - 5), (x0 - 2, body_top - 2), (x0 - 2, body_top - 1),
+                       (x0 - 1, body_top)):
+            if cv.a[y, x, 3] == 0:
+                cv.px(x, y, 'ink')
+    if ear:
+        # his ear against the door: the side of his face shows pale at the edge of his hair
+        cv.px(hx + 1, hy + 7, 'skin1')
+        cv.px(hx + 1, hy + 8, 'skin0')
+    if col == 6:
+        # a few notes come through the door: he hears her singing
+        note = ["..##", "..#.", "..#.", "###.", "##.."]
+        for r, row in enumerate(note):
+            for q, ch in enumerate(row):
+                if ch == '#':
+                    cv.px(x0 - 1 + q, hy - 8 + r, 'warm3')
+
+
 def generate():
     sheet = Canvas(297, 657)
     for row in range(4):
         for col, pose in enumerate(POSES):
             f = Canvas(33, 73)
             bob = 1 if pose in ('stepA', 'stepB') else 0
-            draw_child(f, 16.0, 36.0, row, pose, bob=bob)
+            if row == 3 and col in LISTEN:
+                draw_listening(f, col)
+            else:
+                draw_child(f, 16.0, 36.0, row, pose, bob=bob)
             sheet.blit(f, 33 * col, 73 * row)
     return sheet

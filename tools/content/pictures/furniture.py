@@ -13,10 +13,10 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 a faint boy with a bandage
+ 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
- 6 closet (66): 0 shut, 1-3 its door swinging open
+ 6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
  9 bed with Haru (66): 0-1 asleep (breathing), 2 stirring, 3 sitting up, 4 getting in
@@ -366,7 +366,7 @@ MIRROR_POS = (1.48, 0.285)
 def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
-    g0, g1, gy, H = 0.95, 1.95, -0.3, 27
+    g0, g1, gy, H = 0.85, 2.05, -0.3, 27
     floor_shadow(cv, iso, g0, g1, gy - 0.1, gy + 0.35, 0.05)
     # feet and frame
     for g in (g0 + 0.1, g1 - 0.1):
@@ -393,20 +393,41 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
     else:
-        # a faint boy with a white bandage round his head
-        cv.fill_mask(glass, 'dusk2')
-        cv.fill_mask(glass & (((X * 3 + Y * 5) % 7) == 0), 'dusk3')
-        hx, hy = 22, 16
-        cv.ellipse(hx + 0.5, hy + 0.5, 3.2, 3.4, 'skin0')
-        cv.rect(hx - 3, hy - 3, 7, 2, 'dusk1')           # hair
-        cv.rect(hx - 3, hy - 1, 7, 1, 'cream')           # the bandage
-        cv.px(hx - 1, hy + 1, 'dusk1')
-        cv.px(hx + 2, hy + 1, 'dusk1')
-        cv.rect(hx - 3, hy + 4, 7, 5, 'dusk4')           # shoulders of a hospital gown
-        cv.fill_mask(~glass & (cv.opaque_mask()) & (Y > 0) & (Y < 0), 'ink')
-        # keep it inside the glass
-        outside = ~glass & (X >= 17) & (X <= 27) & (Y >= 10) & (Y <= 26)
-        cv.shade(LUT_DARK, 0, mask=outside)
+        # The glass shows what stands in front of it: the bed beside it, low in the glass, rising
+        # to the right as a reflection of it does.  In the mirror's bed the boy always lies
+        # asleep with a white bandage round his head, whether or not Haru is in the real one.
+        cv.fill_mask(glass, 'night2')
+        cv.fill_mask(glass & (Y > 20), 'night1')
+        cv.fill_mask(glint & (Y < 24), 'frost1')
+        rows = np.nonzero(glass.any(axis=1))[0]
+        cols_ = np.nonzero(glass.any(axis=0))[0]
+        xl, xr = cols_.min(), cols_.max()
+        bot = {x: np.nonzero(glass[:, x])[0].max() for x in range(xl, xr + 1)}
+        for x in range(xl, xr + 1):
+            k = x - xl
+            base = bot[x] - (k * 2) // 3          # the bed's line rises to the right
+            # the blanket (blue, patterned), the sheet's edge, then the frame's dark underside
+            for yy in range(base - 4, base + 1):
+                if glass[yy, x]:
+                    cv.px(x, yy, 'frost0' if (x + yy) % 4 else 'frost1')
+            if glass[base - 5, x]:
+                cv.px(x, base - 5, 'cream' if k >= 5 else 'night1')
+        # the pillow at the left end and the head on it: dark hair, a pale face, the bandage
+        x0 = xl
+        y0 = bot[xl]
+        cv.rect(x0, y0 - 6, 6, 3, 'cream')
+        cv.rect(x0, y0 - 11, 5, 2, 'wood0')           # hair
+        cv.rect(x0, y0 - 9, 5, 1, 'cream')            # the bandage round his head
+        cv.rect(x0, y0 - 8, 5, 2, 'skin1')            # his face, eyes shut
+        cv.px(x0, y0 - 8, 'wood0')
+        cv.px(x0 + 2, y0 - 8, 'skin0')
+        cv.px(x0 + 4, y0 - 8, 'skin0')
+        # what spilled past the glass's left edge is the frame again
+        spilled = np.zeros_like(glass)
+        for c in ('cream', 'wood0', 'skin1', 'skin0'):
+            spilled |= np.all(cv.a[:, :, :3] == PAL[c], axis=2)
+        near = (X >= x0) & (X <= xr) & (Y >= y0 - 13) & (Y <= y0 + 2)
+        cv.fill_mask(spilled & near & ~glass & (cv.a[:, :, 3] > 0), 'wood3')
     return cv
 
 
@@ -415,26 +436,47 @@ def row_mirror(col):
 BIN_POS = (0.2, 5.0)
 
 
+BIN_BODY, BIN_DARK, BIN_LIGHT, BIN_RIM = 'dusk3', 'dusk2', 'dusk4', 'cream'
+
+
+def _paper_ball(cv, x, y, big=False):
+    """A crumpled ball of paper: cream with grey creases, outlined."""
+    m = cv.ellipse(x, y, 1.9 if big else 1.5, 1.6 if big else 1.3, 'cream')
+    cv.outline_mask(m, OUT)
+    cv.px(x, y, 'dusk4')
+    cv.px(x - 1, y - 1, 'cream')
+
+
 def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
+    """A metal wastepaper bin, ribbed, a little wider at the mouth, full to overflowing: crumpled
+    paper balls, a noodle cup and the corner of a box stick up over its rim."""
     x, y = iso.P(gx, gy)
-    rx, ry, H = 4.5, 1.6, 10
-    cv.ellipse(x, y, rx + 1, ry + 0.6, SHADOW)
+    rb, rt, ry, H = 3.6, 4.6, 1.6, 11
+    cv.ellipse(x, y, rb + 1.5, ry + 0.6, SHADOW)
     top = (x + lean * 3, y - H)
-    pts = [(x - rx, y), (x + rx, y), (top[0] + rx, top[1]), (top[0] - rx, top[1])]
-    body = cv.poly(pts, 'night4')
-    body |= cv.ellipse(x, y, rx, ry, 'night4')
+    pts = [(x - rb, y), (x + rb, y), (top[0] + rt, top[1]), (top[0] - rt, top[1])]
+    body = cv.poly(pts, BIN_BODY)
+    body |= cv.ellipse(x, y, rb, ry, BIN_BODY)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(body & (X + 0.5 > x + 1.5 + lean * (y - Y) / H * 3), 'night3')
-    cv.fill_mask(body & (np.abs(X + 0.5 - (x - 2 + lean * (y - Y) / H * 3)) < 0.6), 'frost0')
-    for hb in (3, 7):
-        cv.fill_mask(body & (np.abs((y - Y - 0.5) - hb) < 0.5), 'night2')
-    rim = cv.ellipse(top[0], top[1], rx, ry, 'night2')
-    cv.outline_mask(body | rim, 'ink')
-    cv.ellipse(top[0], top[1] + 0.3, rx - 1, ry - 0.5, 'ink')
-    # rubbish peeking out
-    cv.px(top[0] - 1, top[1] - 1, 'cream')
-    cv.px(top[0], top[1] - 1, 'dusk4')
-    cv.px(top[0] + 1, top[1], 'cream')
+    rel = lambda: (X + 0.5 - x - lean * (y - Y) / H * 3)
+    # vertical ribs, the right side in shadow, a lit stripe on the left
+    cv.fill_mask(body & (np.round(rel()) % 2 == 0) & (Y < y - 1), BIN_DARK)
+    cv.fill_mask(body & (rel() > 1.5), BIN_DARK)
+    cv.fill_mask(body & (np.abs(rel() + 2) < 0.6), BIN_LIGHT)
+    # rolled rim
+    rim = cv.ellipse(top[0], top[1], rt, ry, BIN_LIGHT)
+    cv.outline_mask(body | rim, OUT)
+    cv.ellipse(top[0], top[1] + 0.3, rt - 1, ry - 0.5, 'ink')
+    # the rubbish heaped over the rim
+    tx, ty = top
+    cv.rect(int(tx) + 1, int(ty) - 4, 3, 4, 'cream')        # a noodle cup
+    cv.rect(int(tx) + 1, int(ty) - 3, 3, 1, 'red1')
+    cv.px(tx + 1, ty - 5, 'dusk4')
+    cv.px(tx + 3, ty - 5, 'dusk4')
+    _paper_ball(cv, tx - 2, ty - 1.5, big=True)
+    _paper_ball(cv, tx + 0.5, ty - 0.5)
+    cv.px(tx - 3, ty - 4, 'red2')                           # a scrap of the cake box
+    cv.px(tx - 2, ty - 4, 'cream')
 
 
 def draw_bin_fallen(cv, iso, spill):
@@ -445,12 +487,14 @@ def draw_bin_fallen(cv, iso, spill):
     cv.ellipse((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 0.5, 7.5, 2.2, SHADOW)
     r = 4.0
     pts = [(a[0], a[1] - 2 * r), (b[0], b[1] - 2 * r), (b[0], b[1]), (a[0], a[1])]
-    body = cv.poly(pts, 'night4')
-    body |= cv.ellipse(a[0], a[1] - r, 1.6, r, 'night3')
+    body = cv.poly(pts, BIN_BODY)
+    body |= cv.ellipse(a[0], a[1] - r, 1.6, r, BIN_DARK)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(body & (Y + 0.5 > (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), 'night3')
-    cv.fill_mask(body & (np.abs(Y + 0.5 - ((a[1] - 2 * r + 1.5) + (X + 0.5 - a[0]) / 3)) < 0.5), 'frost0')
-    mouth = cv.ellipse(b[0], b[1] - r, 1.8, r, 'night2')
+    cv.fill_mask(body & (Y + 0.5 > (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), BIN_DARK)
+    upper = Y + 0.5 < (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1
+    cv.fill_mask(body & (np.round(X + 0.5 - a[0]) % 2 == 0) & upper, BIN_DARK)
+    cv.fill_mask(body & (np.abs(Y + 0.5 - ((a[1] - 2 * r + 1.5) + (X + 0.5 - a[0]) / 3)) < 0.5), BIN_LIGHT)
+    mouth = cv.ellipse(b[0], b[1] - r, 1.8, r, BIN_LIGHT)
     cv.outline_mask(body | mouth, 'ink')
     cv.ellipse(b[0] + 0.3, b[1] - r, 1.0, r - 1, 'ink')
     # what fell out: noodle cups, the cake box, the crumpled school letter
@@ -472,9 +516,7 @@ def draw_bin_fallen(cv, iso, spill):
             cv.px(x - 1, y - 4, 'red2')
             cv.px(x + 1, y - 4, 'red2')
         else:
-            cv.rect(x - 1, y - 2, 3, 2, 'cream')
-            cv.px(x, y - 2, 'dusk4')
-            cv.px(x + 1, y - 1, 'dusk3')
+            _paper_ball(cv, x + 0.5, y - 1.2)
 
 
 def row_bin(col):
@@ -634,66 +676,92 @@ def row_bed_child(col):
 
 
 # ------------------------------------------------------------------------------------------------
-# closet (row 6): a tall wardrobe against the front-left side, seen from behind; its door
-# faces into the room and swings out past its right side when Haru opens it.
+# closet (row 6): a tall wardrobe in the front-left part of the room.  Haru opens it from cell
+# (7, 8), right of it, and stays in view: the wardrobe keeps clear of that cell on the screen
+# (its right edge stays left of him) and its door is on the face turned toward him and the viewer,
+# hinged at its front edge: it swings out toward the viewer and round against the side panel,
+# and shows Mum's coats inside.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
+CLOSET_BOX = (4.55, 5.9, 7.6, 8.45, 30)     # gx from, gx to, gy from, gy to, height
 
 
 def row_closet(col):
     cv = frame(True)
     iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
-    g0, g1, y0, y1, H = 4.95, 6.75, 8.05, 8.85, 35
+    g0, g1, y0, y1, H = CLOSET_BOX
     floor_shadow(cv, iso, g0, g1, y0, y1)
     P = iso.P
-    # the carcass on a darker plinth; its plain back panel faces the room's front
-    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood1', 'wood2', None)
-    body |= iso.box(cv, g0 - 0.04, g1 + 0.04, y0 - 0.04, y1 + 0.04, 0, 2, None, 'wood0', 'wood1', None)
-    # the back panel's frame and the side panel, lit from the lamp on the right
-    iso.wall_gy(cv, g0 + 0.12, g1 - 0.12, y1, 4, H - 5, 'wood1')
-    iso.wall_gy(cv, g0 + 0.18, g1 - 0.18, y1, 5, H - 6, 'wood2')
-    iso.wall_gx(cv, g1, y0 + 0.14, y1 - 0.1, 4, H - 5, 'wood3')
-    iso.wall_gx(cv, g1, y0 + 0.2, y1 - 0.16, 5, H - 6, 'wood2')
-    # the doors' edge along the far side: the door's thickness, lighter, and its dark gap
-    iso.wall_gx(cv, g1, y0, y0 + 0.08, 1, H - 1, 'wood4')
-    a, b = P(g1, y0 + 0.08, 2), P(g1, y0 + 0.08, H - 2)
-    cv.line(a[0], a[1], b[0], b[1], 'wood0')
-    # the top moulding: a wider cap with a lit lip, overhanging all round
-    cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 2, H + 1, 'wood3', 'wood3', 'wood3', None)
-    a, b = P(g0 - 0.07, y1 + 0.07, H - 1), P(g1 + 0.07, y1 + 0.07, H - 1)
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    # the carcass on a low plinth, a moulded cap
+    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood3', None)
+    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood1', None)
+    cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1,
+                  'wood3', 'wood2', 'wood3', None)
+    a, b = P(g0 - 0.07, y1 + 0.07, H), P(g1 + 0.07, y1 + 0.07, H)
     cv.line(a[0], a[1], b[0], b[1], 'wood4')
-    a, b = P(g1 + 0.07, y1 + 0.07, H - 1), P(g1 + 0.07, y0 - 0.07, H - 1)
+    a, b = P(g1 + 0.07, y1 + 0.07, H), P(g1 + 0.07, y0 - 0.07, H)
     cv.line(a[0], a[1], b[0], b[1], 'wood4')
+    # the side panel (toward the viewer's left): two sunk panels
+    for (h0, h1) in ((4, 13), (15, H - 3)):
+        iso.wall_gy(cv, g0 + 0.15, g1 - 0.15, y1, h0, h1, 'wood1')
+        iso.wall_gy(cv, g0 + 0.2, g1 - 0.15, y1, h0, h1 - 1, 'wood2')
+    # the drawer under the door on the door's face
+    dr = iso.wall_gx(cv, g1, y0 + 0.06, y1 - 0.06, 2.5, 7, 'wood3')
+    a, b = P(g1, y0 + 0.06, 7), P(g1, y1 - 0.06, 7)
+    cv.line(a[0], a[1], b[0], b[1], 'wood1')
+    k = P(g1, (y0 + y1) / 2, 5)
+    cv.px(k[0], k[1], 'warm2')
+    cv.px(k[0] + 1, k[1], 'warm0')
     cv.outline_mask(body | cap, OUT)
-    # a box and a folded futon kept on top
-    iso.box(cv, g0 + 0.15, g0 + 0.85, y0 + 0.1, y1 - 0.1, H, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
-    iso.box(cv, g0 + 1.0, g1 - 0.15, y0 + 0.15, y1 - 0.15, H, H + 2, 'red2', 'red1', 'red0', OUT)
+    # a hat box kept on top
+    iso.box(cv, g0 + 0.2, g0 + 0.85, y0 + 0.15, y1 - 0.2, H + 1, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
+    # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
+    d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
     if col == 0:
-        # the door's handle shows past the far edge: a short brass bar
-        for hh in range(15, 20):
-            p = P(g1 - 0.06, y0 - 0.16, hh)
-            cv.px(p[0], p[1], 'warm2' if hh > 15 else 'warm0')
-        p = P(g1 - 0.06, y0 - 0.16, 19)
-        cv.px(p[0] + 1, p[1], OUT)
-        p = P(g1 - 0.06, y0 - 0.16, 15)
-        cv.px(p[0] + 1, p[1], OUT)
-    # the door leaf: hinged at the right front corner (g1, y0), swinging toward -gy
-    if col >= 1:
-        ang = math.radians({1: 35, 2: 65, 3: 90}[col])
-        L = 0.85
-        ex, ey = g1 - L * math.cos(ang), y0 - L * math.sin(ang)
-        leaf = iso.quad(cv, [(g1, y0, 1), (ex, ey, 1), (ex, ey, H - 1), (g1, y0, H - 1)], 'wood3')
-        cv.outline_mask(leaf, OUT)
-        # the inside of the door is lit by the lamp; a coat sleeve peeks out of the gap
-        a = iso.P(g1 - 0.05, y0 - 0.02, H - 4)
-        b = iso.P(g1 - 0.05, y0 - 0.02, 6)
-        cv.line(a[0] + 1, a[1], b[0] + 1, b[1], 'warm0')
-        if col >= 2:
-            p = iso.P(g1 - 0.02, y0 - 0.05, 20)
-            cv.rect(int(p[0]) - 1, int(p[1]), 2, 8, 'moss1')
-            cv.rect(int(p[0]) - 1, int(p[1]) + 8, 2, 1, 'skin0')
-        knob = iso.P((g1 + ex) / 2 + (ex - g1) * 0.35, (y0 + ey) / 2 + (ey - y0) * 0.35, 18)
-        cv.px(knob[0], knob[1], 'warm2')
+        door = iso.wall_gx(cv, g1, d0, d1, dh0, dh1, 'wood3')
+        iso.wall_gx(cv, g1, d0 + 0.12, d1 - 0.12, dh0 + 2, dh1 - 2, 'wood2')
+        iso.wall_gx(cv, g1, d0 + 0.16, d1 - 0.12, dh0 + 2, dh1 - 3, 'wood3')
+        a, b = P(g1, d0, dh0), P(g1, d0, dh1)
+        cv.line(a[0], a[1], b[0], b[1], 'wood1')
+        a, b = P(g1, d0, dh1), P(g1, d1, dh1)
+        cv.line(a[0], a[1], b[0], b[1], 'wood1')
+        # the door handle: a brass bar at the back edge (the side it opens on)
+        for hh in (17, 18, 19, 20):
+            p = P(g1, d0 + 0.12, hh)
+            cv.px(p[0], p[1], 'warm2' if hh < 20 else 'warm1')
+        # hinges at the front edge
+        for hh in (dh0 + 3, dh1 - 3):
+            p = P(g1, d1 - 0.03, hh)
+            cv.px(p[0], p[1], 'dusk3')
+        return cv
+    # open: the dark inside with Mum's coats on their hangers
+    inside = iso.wall_gx(cv, g1, d0, d1, dh0, dh1, 'ink')
+    rail = P(g1, d0, dh1 - 2)
+    rail2 = P(g1, d1, dh1 - 2)
+    cv.line(rail[0], rail[1], rail2[0], rail2[1], 'dusk2')
+    coats = [(d0 + 0.1, d0 + 0.34, 'moss1', 'moss0'), (d0 + 0.34, d0 + 0.56, 'red1', 'red0'),
+             (d0 + 0.56, d1 - 0.05, 'dusk3', 'dusk2')]
+    for (a0, a1, c, cd) in coats:
+        m = iso.wall_gx(cv, g1, a0, a1, dh0 + 3 + (2 if c == 'dusk3' else 0), dh1 - 3, c)
+        m &= inside
+        cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
+        p = P(g1, (a0 + a1) / 2, dh1 - 2)
+        cv.px(p[0], p[1] - 1, 'dusk4')
+    # the door leaf turned out toward the viewer about its front edge
+    ang = math.radians({1: 20, 2: 105, 3: 165}[col])
+    L = d1 - d0
+    ex, ey = g1 + L * math.sin(ang), d1 - L * math.cos(ang)
+    leaf = iso.quad(cv, [(g1, d1, dh0), (ex, ey, dh0), (ex, ey, dh1), (g1, d1, dh1)], 'wood3')
+    inner = iso.quad(Canvas(cv.w, cv.h), [(g1 + (ex - g1) * 0.15, d1 + (ey - d1) * 0.15, dh0 + 2),
+                                         (g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, dh0 + 2),
+                                         (g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, dh1 - 2),
+                                         (g1 + (ex - g1) * 0.15, d1 + (ey - d1) * 0.15, dh1 - 2)], 'wood2')
+    cv.fill_mask(inner & leaf, 'wood4' if col == 3 else 'wood2')
+    cv.outline_mask(leaf, OUT)
+    k = P(g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, 18)
+    cv.px(k[0], k[1], 'warm2')
+    cv.px(k[0], k[1] + 1, 'warm1')
     return cv
 
 

@@ -3,143 +3,162 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story: a dark, shaggy, long-legged shape with hunched shoulders, the head
-carried low, pointed ears and a long snout; only two pale pin-point eyes, a pale fang and a
-cold rim of light on its fur show it.  Frightening by suggestion: nothing is shown of what it
-does.
+of Mum's bedtime story, bigger than Haru: a long, lean body in smoky blue-grey fur, a smooth back,
+a deep chest with a shaggy ruff, a long snout, two tall pointed ears and a heavy brush of a tail
+hanging low.  A dark outline keeps its shape against the wooden floor, the cold light of the window
+catches the fur along its back, and its eyes are two pale, glowing points.  Frightening by
+suggestion: nothing is shown of what it does.
 
- rows 0-3, columns 0-2: crawling up-right, down-right, down-left, up-left (stand, step, step)
+ rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step)
  row 0, columns 3-5: its night's work, hunched over the bed (drawn with zOffset -0.55 * 32 * s,
-   so it sits on the bed's blanket): the back heaves, the head dips
- row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising hump,
-   thin fingers, a bowed head, the eyes opening, crouched to set off down-left
+   so it stands on the bed's blanket), forepaws on the pillow end: the head dips and rises
+ row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
+   the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
 import numpy as np
 from .common import Canvas
 
 FW, FH = 48, 32
-FEET = 28.5
+FEET = 28
+
+OUT = 'ink'
+FUR = 'night2'       # the body
+FUR_D = 'night1'     # the far side, the underside
+FUR_L = 'night3'     # the fur catching the window's light
+RIM = 'night4'       # the brightest hairs along the back
+EYE = 'frost3'
+EYE_GLOW = 'frost1'
 
 
-def _limb(cv, pts, c='ink', width=1):
+def _leg(cv, top, knee, foot, c, width=2):
+    """A leg as a thick polyline (width pixels to the right of its line) with a paw."""
+    pts = [top, knee, foot]
+    m = np.zeros((cv.h, cv.w), bool)
     for a, b in zip(pts, pts[1:]):
-        for w in range(width):
-            cv.line(a[0] + w, a[1], b[0] + w, b[1], c)
+        n = int(max(abs(b[0] - a[0]), abs(b[1] - a[1]))) + 1
+        for i in range(n + 1):
+            t = i / n
+            x = int(np.floor(a[0] + (b[0] - a[0]) * t + 0.5))
+            y = int(np.floor(a[1] + (b[1] - a[1]) * t + 0.5))
+            for w in range(width):
+                if 0 <= x + w < cv.w and 0 <= y < cv.h:
+                    m[y, x + w] = True
+    fx, fy = int(foot[0]), int(foot[1])
+    if 0 <= fy < cv.h:
+        m[fy, max(0, fx - 1):min(cv.w, fx + width + 1)] = True
+    cv.fill_mask(m, c)
+    return m
 
 
-def _shag(cv, mask, x_from, x_to, rim=True, seed=0):
-    """Shaggy fur along the top edge of a filled mask: tufts that lie back toward the tail,
-    one or two pixels high, and the cold light from the window catching a few of them."""
-    top = {}
-    for x in range(max(0, int(x_from)), min(cv.w, int(x_to) + 1)):
+def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=False,
+         legs=True, tail=True):
+    """The wolf in profile facing right with its feet on row FEET + y0.  phase 0 stands, 1 and
+    2 are the two steps; head_dip lowers the head (pixels); crouch lowers the body; eyes: 0
+    shut, 1 half open, 2 open."""
+    F = FEET + y0
+    X = lambda v: x0 + v
+    c = crouch
+    sw = [0, 2, -2][phase % 3]
+    bob = 0 if phase % 3 == 0 else 1
+    body_top = F - 18 + c + bob      # the line of the back
+    belly = F - 8 + c * 0.6 + bob
+    mask = np.zeros((cv.h, cv.w), bool)
+    far = np.zeros((cv.h, cv.w), bool)
+    if legs:
+        # far legs, a shade darker: a thick thigh, a hock bent back, a thin shank
+        far |= _leg(cv, (X(31), belly - 3), (X(32 - sw), F - 5), (X(32 - sw), F), FUR_D, 3)
+        far |= cv.poly([(X(8), body_top + 3), (X(14), body_top + 3), (X(13), F - 6), (X(9 + sw), F - 6)], FUR_D)
+        far |= _leg(cv, (X(10 + sw), F - 7), (X(10 + sw), F - 4), (X(11 + sw), F), FUR_D, 2)
+    if tail:
+        # a heavy brush of a tail hanging low behind the haunches
+        tm = cv.poly([(X(10), body_top + 2), (X(6), body_top + 4), (X(3), body_top + 8),
+                      (X(2), body_top + 12), (X(4), body_top + 13), (X(6), body_top + 10),
+                      (X(9), body_top + 7), (X(11), body_top + 5)], FUR)
+        mask |= tm
+    # body: rump, a smooth back rising a little to the shoulders, a deep chest
+    bm = cv.poly([(X(8), body_top + 3), (X(11), body_top), (X(20), body_top + 0.5),
+                  (X(28), body_top - 1), (X(33), body_top - 1.5), (X(37), body_top + 1),
+                  (X(37), belly - 1), (X(33), belly + 1), (X(27), belly), (X(18), belly - 0.5),
+                  (X(12), belly + 0.5), (X(9), belly - 2)], FUR)
+    mask |= bm
+    # head: skull, long snout, pointed ears; held level with the back or lower
+    hx, hy = X(38), body_top - 1 + head_dip
+    hm = cv.ellipse(hx, hy + 1, 4.2, 3.6, FUR)
+    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.2), (hx + 8.5, hy + 1.6), (hx + 8.5, hy + 3.4),
+                   (hx + 6, hy + 4.6), (hx + 1, hy + 5)], FUR)
+    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.6, hy - 8), (hx + 0.8, hy - 1.5)], FUR)
+    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.2, hy - 7.6), (hx + 3.4, hy + 0.2)], FUR)
+    # neck and ruff joining head and shoulders
+    hm |= cv.poly([(X(30), body_top - 1.5), (hx - 3, hy - 2), (hx + 3, hy + 4), (hx + 1, hy + 7),
+                   (X(38), belly), (X(35), belly + 2), (X(33), belly + 1)], FUR)
+    mask |= hm
+    if legs:
+        # near legs
+        mask |= _leg(cv, (X(33), belly - 3), (X(35 + sw), F - 5), (X(35 + sw), F), FUR, 3)
+        mask |= cv.poly([(X(11), body_top + 4), (X(18), body_top + 4), (X(16), F - 6), (X(12 - sw), F - 6)], FUR)
+        mask |= _leg(cv, (X(12 - sw), F - 7), (X(12 - sw), F - 4), (X(13 - sw), F), FUR, 2)
+    allm = mask | far
+    # shading: the underside and the far side darker, the back lit from the window
+    Y, Xg = np.mgrid[0:cv.h, 0:cv.w]
+    cv.fill_mask(mask & (Y >= belly - 2) & (Xg < X(36)), FUR_D)
+    top_rows = {}
+    for x in range(cv.w):
         ys = np.nonzero(mask[:, x])[0]
         if len(ys):
-            top[x] = int(ys[0])
-    for x, y in top.items():
-        k = (x * 3 + seed) % 4
-        if k == 0:
-            cv.px(x, y - 1, 'ink')
-            cv.px(x - 1, y - 2, 'ink')
-            if rim:
-                cv.px(x - 1, y - 2, 'night3' if (x + seed) % 3 == 0 else 'night2')
-        elif rim and k == 1 and (x + seed) % 2 == 0:
-            cv.px(x, y, 'night2')
-
-
-def draw_head(cv, hx, hy, eyes=2, snarl=True):
-    """A wolf's head in profile facing right, its skull at (hx, hy): two tall pointed ears, a
-    long snout angled down, a pale fang, pale eyes."""
-    cv.ellipse(hx, hy, 3.2, 2.7, 'ink')
-    cv.poly([(hx, hy - 2.0), (hx + 4, hy - 1.0), (hx + 8.6, hy + 1.6), (hx + 8.6, hy + 3.0),
-             (hx + 5, hy + 3.2), (hx + 1, hy + 2.6)], 'ink')
-    # ears: tall, pointed, pricked forward, clear of the shoulders
-    cv.poly([(hx - 2.8, hy - 1.0), (hx - 1.6, hy - 7.5), (hx + 0.6, hy - 1.6)], 'ink')
-    cv.poly([(hx - 0.4, hy - 1.8), (hx + 1.6, hy - 7.0), (hx + 2.8, hy - 1.2)], 'ink')
-    cv.px(hx - 1.6, hy - 6.5, 'night3')
-    cv.px(hx + 1.6, hy - 6.0, 'night2')
-    # the brow and the bridge of the snout catch the light
-    cv.px(hx + 4.5, hy - 0.6, 'night2')
-    cv.px(hx + 6.5, hy + 0.4, 'night2')
-    cv.px(hx + 8.2, hy + 1.4, 'night3')
-    if snarl:
-        # the lip drawn back, a fang showing
-        cv.px(hx + 4.5, hy + 2.2, 'night1')
-        cv.px(hx + 5.5, hy + 2.3, 'night1')
-        cv.px(hx + 6.5, hy + 3.0, 'frost2')
-    # ruff under the jaw
-    cv.poly([(hx - 3.5, hy), (hx + 1, hy + 2), (hx - 0.5, hy + 5.5), (hx - 3.5, hy + 4.5)], 'ink')
-    if eyes >= 1:
-        cv.px(hx + 2.2, hy - 0.6, 'frost3')
-    if eyes >= 2:
-        cv.px(hx + 3.8, hy - 0.4, 'frost2')
-
-
-def draw_beast(cv, facing_front, phase=0, head_dip=0, hunch=0, eyes=True, x0=0.0, y0=0.0):
-    """The wolf of the bedtime story, stalking, facing right: head low, shaggy back, long
-    legs, a heavy tail.  facing_front: its eyes show (toward the viewer) or not (away)."""
-    F = FEET + y0
-    sw = [0, 2, -2][phase % 3]
-    bob = 1 if phase % 3 else 0
-    # far legs (behind the body), a shade lighter than the dark so they read apart
-    _limb(cv, [(x0 + 29, F - 9), (x0 + 29 - sw, F - 4), (x0 + 29 - sw, F)], 'night1', 2)
-    _limb(cv, [(x0 + 13, F - 10), (x0 + 11 + sw, F - 4), (x0 + 12 + sw, F)], 'night1', 2)
-    # the heavy tail, hanging low
-    cv.poly([(x0 + 11, F - 15 - hunch), (x0 + 6, F - 13), (x0 + 3, F - 8), (x0 + 4, F - 6),
-             (x0 + 6, F - 8), (x0 + 11, F - 11)], 'ink')
-    # body: haunches, a long back rising to high hunched shoulders, deep chest
-    top = F + bob - 2
-    body = [(x0 + 10, top - 9), (x0 + 11, top - 13 - hunch), (x0 + 16, top - 14 - hunch),
-            (x0 + 22, top - 14 - hunch), (x0 + 27, top - 17 - hunch), (x0 + 30, top - 16 - hunch),
-            (x0 + 33, top - 12 + head_dip), (x0 + 34, top - 7), (x0 + 30, top - 5),
-            (x0 + 24, top - 7), (x0 + 16, top - 7), (x0 + 12, top - 6)]
-    m = cv.poly(body, 'ink')
-    _shag(cv, m, x0 + 10, x0 + 30, seed=phase)
-    # a rim of cold light along the underside of the chest
-    cv.px(x0 + 31, top - 6, 'night2')
-    # near legs
-    _limb(cv, [(x0 + 31, F - 9), (x0 + 31 + sw, F - 4), (x0 + 31 + sw, F)], 'ink', 2)
-    _limb(cv, [(x0 + 15, F - 10), (x0 + 13 - sw, F - 4), (x0 + 14 - sw, F)], 'ink', 2)
-    for fx in (x0 + 31 + sw, x0 + 14 - sw):
-        cv.px(fx + 2, F, 'ink')
-    # the head, hanging low in front of the shoulders
-    draw_head(cv, x0 + 36, top - 12 + head_dip, eyes=(2 if facing_front else 0) if eyes else 0)
-    return m
+            top_rows[x] = ys[0]
+    for x, y in top_rows.items():
+        cv.px(x, y, FUR_L)
+        if (x % 3) != 1:
+            cv.px(x, y + 1, FUR_L)
+        if x % 4 == 0 and X(10) < x < X(34):
+            cv.px(x, y, RIM)
+    # a few strands of shag along the flank and the ruff
+    for (a, b) in ((X(16), belly - 3), (X(21), belly - 2), (X(26), belly - 3), (X(34), belly - 4),
+                   (X(35), belly - 6)):
+        cv.px(a, b, FUR_D)
+        cv.px(a + 1, b - 1, FUR_D)
+    # inner ear, nose, mouth line
+    cv.px(hx - 1, hy - 4, FUR_D)
+    cv.px(hx + 1.5, hy - 4, FUR_D)
+    cv.px(hx + 8, hy + 2, OUT)
+    cv.px(hx + 8, hy + 3, OUT)
+    cv.line(hx + 3, hy + 3.5, hx + 7, hy + 3.5, FUR_D)
+    if mouth:
+        cv.px(hx + 6, hy + 4, 'cream')
+        cv.px(hx + 4, hy + 4, 'cream')
+    cv.outline_mask(allm, OUT)
+    # the eye: pale, glowing, a little slanted
+    ex, ey = hx + 2, hy
+    if eyes == 2:
+        cv.px(ex, ey, EYE)
+        cv.px(ex + 1, ey, EYE)
+        cv.px(ex + 1, ey + 1, EYE_GLOW)
+        cv.px(ex - 1, ey, EYE_GLOW)
+        cv.px(ex - 1, ey - 1, OUT)
+        cv.px(ex, ey - 1, OUT)
+    elif eyes == 1:
+        cv.px(ex, ey + 1, EYE_GLOW)
+        cv.px(ex + 1, ey + 1, EYE)
+    else:
+        cv.line(ex - 1, ey + 1, ex + 2, ey + 1, OUT)
+    return allm
 
 
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
-    front = direction in (1, 2)
-    draw_beast(cv, front, phase=col, eyes=True)
+    wolf(cv, x0=0, phase=col, head_dip=2 if direction in (1, 2) else 1, mouth=direction in (1, 2))
     if direction in (2, 3):
         cv = cv.flip_h()
     return cv
 
 
 def night_frame(col):
-    """Crouched on the bed over the pillow, seen from behind (facing up-right): the back
-    heaves, the head dips out of sight, the ears stay up."""
+    """Standing over the bed, facing its pillow end (up-right), forepaws on the pillow, the
+    head lowered to it: the back heaves, the head dips and rises.  Nothing more is shown."""
     cv = Canvas(FW, FH)
-    dip = {3: 0, 4: 2, 5: 1}[col]
-    hunch = {3: 1, 4: 0, 5: 3}[col]
-    F = 30.5
-    # forelegs reaching over the blanket toward the pillow (upper right)
-    _limb(cv, [(26, F - 8), (33, F - 13 + dip), (39, F - 13 + dip)], 'ink', 2)
-    _limb(cv, [(22, F - 9), (28, F - 15 + dip), (34, F - 17 + dip)], 'night1', 2)
-    # the tail down over the edge of the bed
-    cv.poly([(10, F - 9), (6, F - 6), (5, F - 1), (7, F - 1), (10, F - 5)], 'ink')
-    back = [(8, F - 2), (11, F - 10 - hunch), (18, F - 15 - hunch), (26, F - 16 - hunch),
-            (32, F - 11 + dip), (30, F - 4), (12, F - 1)]
-    m = cv.poly(back, 'ink')
-    _shag(cv, m, 10, 31, seed=col)
-    # the head bowed low beyond the shoulders: only the pointed ears show above them
-    cv.ellipse(33, F - 10 + dip, 3.4, 2.8, 'ink')
-    cv.poly([(30.5, F - 11 + dip), (31.5, F - 17 + dip), (33.5, F - 11 + dip)], 'ink')
-    cv.poly([(33, F - 11 + dip), (35.5, F - 16 + dip), (36, F - 10 + dip)], 'ink')
-    cv.px(31.5, F - 16 + dip, 'night3')
-    cv.px(35.3, F - 15 + dip, 'night2')
-    # hind legs folded under it
-    _limb(cv, [(10, F - 3), (6, F - 7), (5, F)], 'ink', 2)
-    _limb(cv, [(14, F - 3), (10, F - 6), (10, F)], 'night1', 2)
+    dip = {3: 2, 4: 4, 5: 3}[col]
+    crouch = {3: 1, 4: 2, 5: 0}[col]
+    wolf(cv, x0=0, y0=1, phase=0, head_dip=dip, crouch=crouch, eyes=2)
     return cv
 
 
@@ -147,26 +166,30 @@ def appear_frame(col):
     cv = Canvas(FW, FH)
     F = FEET
     if col <= 2:
-        rx = {0: 6, 1: 10, 2: 13}[col]
-        cv.ellipse(24, F, rx, 2.2 + col * 0.3, 'ink')
-        cv.ellipse(24, F - 0.5, rx - 1.5, 1.5, 'night0')
+        rx = {0: 7, 1: 11, 2: 14}[col]
+        cv.ellipse(24, F, rx, 2.4 + col * 0.3, OUT)
+        cv.ellipse(24, F - 0.5, rx - 2, 1.4, 'night0')
         if col >= 1:
-            hump = {1: 3, 2: 7}[col]
-            m = cv.poly([(24 - rx * 0.6, F), (22, F - hump), (27, F - hump - 1), (24 + rx * 0.6, F)], 'ink')
-            _shag(cv, m, 24 - rx * 0.6, 24 + rx * 0.6, seed=col)
+            hump = {1: 4, 2: 8}[col]
+            m = cv.poly([(24 - rx * 0.7, F), (22, F - hump), (28, F - hump - 1), (24 + rx * 0.7, F)], 'night2')
+            for x in range(int(24 - rx * 0.7), int(24 + rx * 0.7) + 1):
+                ys = np.nonzero(m[:, x])[0]
+                if len(ys):
+                    cv.px(x, ys[0], 'night3')
+            cv.outline_mask(m, OUT)
         if col == 2:
             # the tips of two pointed ears rise out of the dark
-            cv.poly([(15, F - 1), (16, F - 6), (18, F - 1)], 'ink')
-            cv.poly([(18, F - 1), (20, F - 5), (21, F - 1)], 'ink')
-            cv.px(16, F - 5, 'night3')
+            e = cv.poly([(14, F - 1), (15.5, F - 7), (18, F - 1)], 'night2')
+            e |= cv.poly([(17, F - 1), (19.5, F - 6), (21, F - 1)], 'night2')
+            cv.outline_mask(e, OUT)
+            cv.px(15, F - 5, 'night4')
         return cv
     if col == 3:
-        draw_beast(cv, True, phase=0, head_dip=3, hunch=-2, eyes=False)
-        return cv.flip_h()
-    if col == 4:
-        draw_beast(cv, True, phase=0, head_dip=1, hunch=0, eyes=True)
-        return cv.flip_h()
-    draw_beast(cv, True, phase=0, head_dip=0, hunch=1, eyes=True)
+        wolf(cv, phase=0, head_dip=5, crouch=4, eyes=0)
+    elif col == 4:
+        wolf(cv, phase=0, head_dip=3, crouch=3, eyes=2)
+    else:
+        wolf(cv, phase=0, head_dip=2, crouch=1, eyes=2, mouth=True)
     return cv.flip_h()
 
 

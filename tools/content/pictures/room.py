@@ -14,7 +14,8 @@ wall in the plane gx = -0.5, the right wall in the plane gy = -0.5.
 
 Things fixed by the scenes and placed here: the window above the bed (left wall), the door on
 the right wall where the pushed shelf ends (x 5.9 -> 3.41) and where the neighbour appears
-(cell (3, 1)), the December calendar on the right wall inside the calendar hit area above the
+(cell (3, 1)), the hall door in the left wall in front of cell (1, 7) where Haru kneels to listen
+on the last day, the December calendar on the right wall inside the calendar hit area above the
 radio (picture x 196-210, y 85-99), the warm pool of the desk lamp around the diary's desk.
 """
 import numpy as np
@@ -23,13 +24,14 @@ from .common import (Canvas, Iso, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, KX, KY, 
 
 W, H = 240, 152
 ISO = Iso(120.0, 86.0)
-WALL_H = 52.0
+WALL_H = 64.0      # as high as the text box above the room allows
 T = 0.42            # wall thickness in cells
 SLAB = KY           # floor slab thickness in pixels
 
 LAMP = (5.45, 3.4, 19.0)   # the desk lamp's bulb (grid x, y, height)
-WINDOW = (1.05, 3.55, 19.0, 43.0)   # left wall: gy from, gy to, h from, h to
+WINDOW = (1.05, 3.55, 19.0, 47.0)   # left wall: gy from, gy to, h from, h to
 DOOR = (2.3, 3.9, 0.0, 37.0)      # right wall: gx from, gx to, h from, h to
+HALL_DOOR = (6.35, 7.7, 0.0, 36.0)  # left wall: gy from, gy to, h from, h to
 
 
 def floor_coords():
@@ -143,20 +145,20 @@ def draw_walls(cv):
     # wallpaper: thin vertical stripes with small dots between
     stripe_l = lw & ((X % 11) == 4) & (lh > 5)
     cv.fill_mask(stripe_l, 'dusk1')
-    dots_l = lw & ((X % 11) == 9) & (((Y + (X // 11)) % 6) == 0) & (lh > 6) & (lh < 39)
+    dots_l = lw & ((X % 11) == 9) & (((Y + (X // 11)) % 6) == 0) & (lh > 6) & (lh < 50)
     cv.fill_mask(dots_l, 'dusk1')
     stripe_r = rw & ((X % 11) == 6) & (rh > 5)
     cv.fill_mask(stripe_r, 'dusk0')
-    dots_r = rw & ((X % 11) == 1) & (((Y + (X // 11)) % 6) == 3) & (rh > 6) & (rh < 39)
+    dots_r = rw & ((X % 11) == 1) & (((Y + (X // 11)) % 6) == 3) & (rh > 6) & (rh < 50)
     cv.fill_mask(dots_r, 'dusk0')
-    # picture rail at h 44
-    cv.fill_mask(lw & (np.abs(lh - 40.5) < 0.5), 'dusk3')
-    cv.fill_mask(lw & (np.abs(lh - 39.5) < 0.5), 'dusk1')
-    cv.fill_mask(rw & (np.abs(rh - 40.5) < 0.5), 'dusk2')
-    cv.fill_mask(rw & (np.abs(rh - 39.5) < 0.5), 'dusk0')
+    # picture rail at h 51
+    cv.fill_mask(lw & (np.abs(lh - 51.5) < 0.5), 'dusk3')
+    cv.fill_mask(lw & (np.abs(lh - 50.5) < 0.5), 'dusk1')
+    cv.fill_mask(rw & (np.abs(rh - 51.5) < 0.5), 'dusk2')
+    cv.fill_mask(rw & (np.abs(rh - 50.5) < 0.5), 'dusk0')
     # above the rail: plain, darker
-    cv.fill_mask(lw & (lh > 41), 'dusk1')
-    cv.fill_mask(rw & (rh > 41), 'dusk0')
+    cv.fill_mask(lw & (lh > 52), 'dusk1')
+    cv.fill_mask(rw & (rh > 52), 'dusk0')
     # skirting boards
     cv.fill_mask(lw & (lh < 3.2), 'wood2')
     cv.fill_mask(lw & (lh >= 3.2) & (lh < 4.2), 'wood3')
@@ -273,6 +275,29 @@ def draw_door(cv):
     return door
 
 
+def draw_hall_door(cv):
+    """The door to the hall and the flat's front door, in the left wall near the front: where Haru
+    listens for Mum on the last day."""
+    gy0, gy1, h0, h1 = HALL_DOOR
+    w = ISO
+    lgy, lh = left_wall_coords()
+    w.wall_gx(cv, -0.5, gy0 - 0.25, gy1 + 0.25, 0, h1 + 2, 'dusk4')
+    door = w.wall_gx(cv, -0.5, gy0, gy1, h0, h1, 'wood3')
+    for (a, b) in ((h0 + 4, h0 + 15), (h0 + 19, h1 - 4)):
+        pm = door & (lgy > gy0 + 0.22) & (lgy < gy1 - 0.22) & (lh > a) & (lh < b)
+        cv.fill_mask(pm, 'wood2')
+        cv.fill_mask(pm & (lh > b - 1), 'wood1')
+        cv.fill_mask(pm & (lgy < gy0 + 0.3), 'wood4')
+    cv.fill_mask(door & (lgy > gy1 - 0.1), 'wood2')
+    # the thin line of light from the hall under the door
+    cv.fill_mask(door & (lh < 1.0), 'warm0')
+    x, y = w.P(-0.5, gy0 + 0.28, 17)
+    cv.px(x, y, 'warm2')
+    cv.px(x + 1, y, 'warm0')
+    cv.px(x, y + 1, 'wood0')
+    return door
+
+
 def draw_calendar(cv):
     """The small December calendar hung low on the right wall, above the radio."""
     w = ISO
@@ -310,15 +335,15 @@ def draw_wall_details(cv):
     lgy, lh = left_wall_coords()
     rgx, rh = right_wall_coords()
     # a child's crayon drawing pinned on the left wall (two figures and a sun)
-    d = w.wall_gx(cv, -0.5, 5.3, 6.4, 19, 30, 'cream')
-    cv.fill_mask(d & (lgy > 6.28), 'dusk4')
-    for (gy, hh, c) in ((5.55, 23, 'red1'), (5.55, 24, 'red1'), (5.55, 25, 'skin1'),
-                        (5.8, 22, 'frost0'), (5.8, 23, 'frost0'), (5.8, 24, 'skin1'),
-                        (6.1, 28, 'warm1'), (5.4, 21, 'moss1'), (5.7, 21, 'moss1'),
-                        (5.95, 21, 'moss1'), (6.15, 21, 'moss1')):
+    d = w.wall_gx(cv, -0.5, 4.55, 5.65, 21, 32, 'cream')
+    cv.fill_mask(d & (lgy > 5.53), 'dusk4')
+    for (gy, hh, c) in ((4.8, 25, 'red1'), (4.8, 26, 'red1'), (4.8, 27, 'skin1'),
+                        (5.05, 24, 'frost0'), (5.05, 25, 'frost0'), (5.05, 26, 'skin1'),
+                        (5.35, 30, 'warm1'), (4.65, 23, 'moss1'), (4.95, 23, 'moss1'),
+                        (5.2, 23, 'moss1'), (5.4, 23, 'moss1')):
         x, y = w.P(-0.5, gy, hh)
         cv.px(x, y, c)
-    x, y = w.P(-0.5, 5.85, 30.5)
+    x, y = w.P(-0.5, 5.1, 32.5)
     cv.px(x, y, 'red2')
     # light switch by the door
     x, y = w.P(4.3, -0.5, 21)
@@ -327,18 +352,30 @@ def draw_wall_details(cv):
     # socket low on the left wall
     x, y = w.P(-0.5, 4.5, 5)
     cv.rect(int(x), int(y), 2, 2, 'dusk4')
-    # wall clock above the radio corner, stopped (no hands moving)
-    cxk, cyk = w.P(5.5, -0.5, 45)
-    cv.ellipse(cxk, cyk, 3.6, 3.6, 'dusk3')
-    cv.ellipse(cxk, cyk, 2.7, 2.7, 'cream')
-    # stopped at twenty to eight: both hands point down-left
-    cv.px(cxk, cyk, 'ink')
-    cv.px(cxk - 1, cyk + 1, 'ink')
-    cv.px(cxk - 2, cyk + 1, 'ink')
+    # the wall clock above the shelf, stopped at twenty to eight: a round face with hour marks and
+    # two dark hands on a small wooden case whose pendulum hangs still
+    cxk, cyk = w.P(5.75, -0.5, 46)
+    case = w.wall_gy(cv, 5.45, 6.05, -0.5, 30, 43, 'wood2')
+    win = w.wall_gy(cv, 5.57, 5.93, -0.5, 32, 40, 'night1')
+    cv.outline_mask(case, 'ink')
+    px_, py_ = w.P(5.75, -0.5, 39)
+    cv.line(px_, py_, px_, py_ + 4, 'warm0')
+    cv.ellipse(px_ + 0.5, py_ + 5.5, 1.3, 1.3, 'warm1')
+    cv.px(px_, py_ + 5, 'warm3')
+    rim = cv.ellipse(cxk, cyk, 5.6, 5.6, 'wood1')
+    cv.outline_mask(rim, 'ink')
+    face = cv.ellipse(cxk, cyk, 4.4, 4.4, 'cream')
+    for (dx, dy) in ((0, -3), (3, 0), (0, 3), (-3, 0)):
+        cv.px(cxk + dx, cyk + dy, 'dusk2')
+    cx0, cy0 = int(np.floor(cxk)), int(np.floor(cyk))
+    # minute hand on the eight, hour hand just past the seven
+    cv.line(cx0, cy0, cx0 - 3, cy0 + 2, 'ink')
+    cv.line(cx0, cy0, cx0 - 1, cy0 + 2, 'ink')
+    cv.px(cx0, cy0, 'red1')
     # a small framed photo on the left wall, high, turned toward the room
-    pf = w.wall_gx(cv, -0.5, 7.0, 7.7, 30, 37, 'wood3')
-    pi = w.wall_gx(cv, -0.5, 7.12, 7.58, 31, 36, 'night3')
-    x, y = w.P(-0.5, 7.35, 34)
+    pf = w.wall_gx(cv, -0.5, 5.3, 6.0, 38, 45, 'wood3')
+    pi = w.wall_gx(cv, -0.5, 5.42, 5.88, 39, 44, 'night3')
+    x, y = w.P(-0.5, 5.65, 42)
     cv.px(x, y, 'skin1')
     cv.px(x, y + 1, 'dusk3')
 
@@ -350,7 +387,7 @@ def light_and_shade(cv, floor, lw, rw):
     Y, X = np.mgrid[0:H, 0:W]
     # darkness gathers high on the walls and in the far corners
     dark = np.zeros((H, W))
-    band = lambda h: np.clip((h - 32) / 5.0, 0, 1) + np.clip((h - 44) / 5.0, 0, 1)
+    band = lambda h: np.clip((h - 44) / 6.0, 0, 1) + np.clip((h - 56) / 6.0, 0, 1)
     dark = np.where(lw, band(lh), dark)
     dark = np.where(rw, band(rh) + 0.35, dark)
     corner = np.clip(1 - np.sqrt((gx + 0.5) ** 2 + (gy + 0.5) ** 2) / 3.0, 0, 1)
@@ -381,6 +418,7 @@ def generate():
     light_and_shade(cv, floor, lw, rw)
     draw_window(cv)
     draw_door(cv)
+    draw_hall_door(cv)
     draw_calendar(cv)
     draw_wall_details(cv)
     draw_wall_tops(cv)
