@@ -3,6 +3,7 @@
 // the closing fade and the diary log.
 #include "game/scenes/Room.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/asset/SoundAsset.hpp"
@@ -33,6 +34,42 @@ constexpr int kRoundTheRoom[] = {Item::GarbageBin, Item::Doll,  Item::Mirror,   
                                  Item::Radio,      Item::Diary, Item::Backpack, Item::Closet, Item::CDCase};
 constexpr std::size_t kRoundCount = std::size(kRoundTheRoom);
 
+// The selection marker, in art pixels: a small arrow pointing down, light with a dark edge so
+// that it reads on the pale wall and on the dark floor alike.
+constexpr const char* kMarkerRows[] = {
+    "+++++++++", "+#######+", " +#####+ ", "  +###+  ", "   +#+   ", "    +    ",
+};
+constexpr int kMarkerWidth = 9;
+constexpr int kMarkerHeight = static_cast<int>(std::size(kMarkerRows));
+// Art pixels between the arrow's point and the top of the picture it points at.
+constexpr int kMarkerGap = 2;
+
+// The body of a sheet frame's picture, relative to the frame's corner: the opaque pixels of the
+// rows that hold at least three, so that a thin aerial or stem does not count; the whole frame
+// when there are none or the sheet is missing.
+Rect bodyBounds(const Image& sheet, const Rect& frame) {
+  int left = frame.w, top = frame.h, right = -1, bottom = -1;
+  for (int y = 0; y < frame.h; ++y) {
+    const int sy = frame.y + y;
+    if (sy < 0 || sy >= sheet.height()) continue;
+    int first = -1, last = -1, count = 0;
+    for (int x = 0; x < frame.w; ++x) {
+      const int sx = frame.x + x;
+      if (sx < 0 || sx >= sheet.width() || sheet.at(sx, sy).a == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+      ++count;
+    }
+    if (count < 3) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  if (right < 0) return Rect(0, 0, frame.w, frame.h);
+  return Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
 struct ItemPlacement {
   double x, y;
   int row;
@@ -55,6 +92,7 @@ Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layou
   childSheet_ = Texture(*archive.load(u"EngAssets/character1.png"));
   neighbourSheet_ = Texture(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
   roomPicture_ = Texture(*archive.load(u"EngAssets/room.png"));
+  itemPixels_ = Image(*archive.load(u"EngAssets/furniture a1.png"));
 
   // The calendar: a dimmed window with the calendar picture in its middle.
   Image overlay(l_.W, l_.H, withAlpha(BackgroundColor, 180));
@@ -178,6 +216,10 @@ Room::DayStart Room::startDay(int d) {
 }
 
 void Room::drawTextBox() {
+  // An open overlay (the calendar, the diary log) stands for itself: the prompt under it waits.
+  // Both open only while the player chooses.
+  const bool choosing = phase_ == 1 && dayChoices_[d_] == 0;
+  if (choosing && (logRequest_ || calendar_.drawAlpha() >= 0)) return;
   TypewriterText& box = textBox();
   box.drawText(game_.bodyFont, l_.cx, A1_.y + l_.H / 80, TextColor, true);
   if (!box.text.isEmpty() && t_ == 0 && (phase_ == 0 || dayChoices_[d_] != 0))
@@ -542,12 +584,43 @@ void Room::choiceStep() {
     }
   }
 
+  if (shown >= 0 && !logRequest_) drawSelectionMarker(kRoundTheRoom[shown]);
+
   const Point logCentre = logButton_.center();
   game_.labelFont(u"LOG").drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
   if (!logRequest_ && (logButton_.leftClicked() || Actions::Log())) logRequest_ = true;
 
   if (keys ? selectedItem == 0 && shown >= 0 : overCalendar) calendar_.fadeIn();
   calendar_.drawOverlay(Vec2(l_.cx, l_.cy));
+}
+
+void Room::drawSelectionMarker(int selected) const {
+  // Where the arrow points: the middle of the top of the item's picture as drawn now, or of the
+  // calendar's place on the wall. Both in art pixels on the window's pixel grid.
+  int tipX = 0, tipY = 0;
+  if (selected == kCalendar) {
+    const Rect hit = calendarArea_.hitRect(grid_);
+    tipX = hit.x + hit.w / 2;
+    tipY = hit.y;
+  } else {
+    const GridSprite& it = items_[selected];
+    const SpriteFrame frame = it.frameOnScreen(grid_);
+    const Rect inside = bodyBounds(itemPixels_, frame.source);
+    const int left = frame.centre.x - frame.source.w / 2 * frame.scale;
+    const int top = frame.centre.y - frame.source.h / 2 * frame.scale;
+    tipX = left + (inside.x + inside.w / 2) * frame.scale + frame.scale / 2;
+    tipY = top + inside.y * frame.scale;
+  }
+  // It bobs by one art pixel, in step with the text box's page marker.
+  const int bob = (frameCounter_ / 30) % 2;
+  const int x0 = tipX - kMarkerWidth / 2 * s_ - s_ / 2;
+  const int y0 = tipY - (kMarkerGap + kMarkerHeight + bob) * s_;
+  for (int row = 0; row < kMarkerHeight; ++row)
+    for (int col = 0; col < kMarkerWidth; ++col) {
+      const char c = kMarkerRows[row][col];
+      if (c == ' ') continue;
+      Rect(x0 + col * s_, y0 + row * s_, s_, s_).draw(c == '#' ? TipTitleColor : BackgroundColor);
+    }
 }
 
 void Room::interactionStep() {

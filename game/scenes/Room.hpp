@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/effect/EffectService.hpp"
+#include "engine/graphics/Image.hpp"
 #include "engine/graphics/Texture.hpp"
 #include "game/scenes/Game.hpp"
 #include "game/support/Actions.hpp"
@@ -52,6 +53,9 @@ class Room {
   void drawDateLabel() const;
   void runDiaryLog();
   void drawTextBox();
+  // The arrow over the thing the pointer, the keys or a controller select: an item or the
+  // calendar (0).
+  void drawSelectionMarker(int selected) const;
 
   // Helpers shared by the interactions.
   GridSprite& item(int id) { return items_[id]; }
@@ -68,6 +72,8 @@ class Room {
   int s_ = Game().windowScale;
 
   varnel::Texture itemSheet_, childSheet_, neighbourSheet_, roomPicture_;
+  // The item sheet's pixels, to find where a frame's picture begins.
+  varnel::Image itemPixels_;
   FadeOverlay calendar_;
   GridSprite calendarArea_;
   varnel::Rect A0_, A1_, logButton_;

@@ -39,10 +39,10 @@ inline constexpr const char16_t* kItemDescriptions[kItemCount] = {
     // 3 shelf
     u"",
     // 4 garbage bin
-    u"Empty noodle cups. The little box from the Christmas cake.\nA crumpled letter from school: \"Holiday meals for "
-    u"children.\"",
+    u"Empty noodle cups, cracker wrappers, the ribbon off the cake box.\nA crumpled letter from school: \"Holiday "
+    u"meals for children.\"",
     // 5 doll
-    u"Mr. Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd "
+    u"Mr Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd "
     u"sew it back on.\nI told him he's in charge of the bed while I'm up.",
     // 6 backpack
     u"My school bag. The winter homework is still in it.\n\"My plans for the new year.\" Mum said we'd go and see the "
@@ -77,17 +77,16 @@ inline constexpr const char16_t* kMonologue[13] = {
     // group 1
     u"Haru? ...Haru! You squeezed my hand!",
     // group 2
-    u"It's Mum. I'm here. I've been here all week.",
-    u"You fell from the balcony on Christmas Eve.\nYou've been asleep ever since.",
-    u"I'm so sorry. I should never have left you alone that night.",
-    u"The doctors said you might hear voices, so I kept talking to you.",
-    u"I brought your radio, and held it by your pillow every evening.",
-    u"Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
-    u"Kei came on the first train. He's asleep on the bench outside.",
-    u"It's New Year's Eve. The snow is falling past the streetlamp.",
-    u"Remember our story? It's really Mum this time, not the wolf. Listen.",
-    u"\u266A Lanternfall, lanternfall, light the way I go...\nIf I'm late, then keep the door for the voice you know. "
-    u"\u266A",
+    u"It's Mum, sweetheart. I'm right here.",
+    u"I'm sorry I was late. I'm so sorry.",
+    u"Kei's here too. He's asleep outside, in his coat.",
+    u"It's snowing outside, past the streetlamp. The way you like it.",
+    u"Shall I sing? Like I do at the door, so you know it's me.",
+    u"\u266A Third floor, there's a window I know,\nthere's a small one sleeping there. \u266A",
+    u"\u266A The key is cold and the night is long,\nbut I'd run up every stair. \u266A",
+    u"\u266A Lanternfall, lanternfall,\nlight the way I go. \u266A",
+    u"\u266A If I'm late, then keep the door\nfor the voice you know. \u266A",
+    u"\u266A Look outside at the lamp and the snow:\nI am walking home through it all. \u266A",
     // group 3
     u"...There you are. I said I'd sing until you woke up.",
     u"It's almost the new year. Let's go home together, when you're ready.",

@@ -57,11 +57,11 @@ set_tests_properties(e2e.all_tips PROPERTIES TIMEOUT 2400 LABELS e2e
 lanternfall_e2e(diary_log diary_log.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:620:440 near=hover-shelf:520:400 near=hover-closet:286:468 apart=hover-radio,hover-shelf plain=calendar:60:70:660:98")
 lanternfall_e2e(diary_log_small diary_log_small.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:413:293 near=hover-shelf:347:267 apart=hover-radio,hover-shelf plain=calendar:40:47:440:65")
 
 # Every tip read at both window sizes, from its start and dragged to its end: the long ones move,
 # the short ones (1, 3, 6) have no scroll bar and stay as they are.
@@ -103,7 +103,8 @@ lanternfall_e2e(true_ending_keys true_keys.replay 1100000000
 lanternfall_e2e(bad_ending_pad bad_pad.replay 0110000000
   "Day 0: the garbage bin was chosen" "Day 1: the doll was chosen" "Day 2: the backpack was chosen"
   "Day 3: the closet was chosen" "Day 4: the shelf was chosen" "Day 5: the mirror was chosen"
-  "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
+  "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked"
+  ENV "E2E_PICTURES=${E2E_DIR}/selection_marker.py one=day0-choice one=day5-choice apart=day0-choice,day1-choice apart=day4-choice,day5-choice none=day0-garbage-bin-1")
 lanternfall_e2e(keys_selection keys_selection.replay 0001010000
   "Day 0: the choice opens" "The diary log shows page 2 of 2" "Day 0: the closet was chosen"
-  ENV "E2E_INITIAL_SAVE=0001010000;E2E_SAME_TEXT=hover-radio,keys-radio keys-backpack,keys-backpack-rest;E2E_DIFFERENT=hover-radio,keys-backpack hover-bin,keys-doll keys-radio,keys-calendar tips-row-3,tips-row-5 tip-5,tip-5-scrolled tip-5-scrolled,tip-5-page keys-log,after-log;E2E_SAME=tip-5,tip-5-top")
+  ENV "E2E_INITIAL_SAVE=0001010000;E2E_SAME_TEXT=hover-radio,keys-radio keys-backpack,keys-backpack-rest;E2E_DIFFERENT=hover-radio,keys-backpack hover-bin,keys-doll keys-radio,keys-calendar tips-row-3,tips-row-5 tip-5,tip-5-scrolled tip-5-scrolled,tip-5-page keys-log,after-log;E2E_SAME=tip-5,tip-5-top;E2E_PICTURES=${E2E_DIR}/selection_marker.py same=hover-radio,keys-radio near=hover-radio:620:440 plain=keys-calendar:60:70:660:98 near=hover-bin:200:393 apart=keys-radio,keys-backpack one=keys-doll one=keys-closet none=question")

@@ -69,7 +69,7 @@ DIARY = {
          "Nobody walked across the courtyard. Not even the cats."],
         ["The streetlamp stays on in the daytime now.",
          "I think it's keeping watch, like a big brother."],
-        ["Nobody has lived next door since Mr. Sato moved away.",
+        ["Nobody has lived next door since Mr Sato moved away.",
          "But tonight something scraped along our wall,",
          "slowly, like someone dragging a heavy bag."],
         ["I put my head under the blanket and counted to a hundred.",
@@ -108,8 +108,8 @@ DIARY = {
          "\"Haru, sweetheart, it's Mum. Let me in.\"",
          "The voice was soft this time. But it didn't sing."],
         ["It scratched at the door for a long, long time.",
-         "Then it went away. The streetlamp stayed on all night."],
-        ["Today is Saturday. Tonight is Hanabira Rin's Anything Hour.",
+         "Then it went away. The streetlamp is still on, keeping watch."],
+        ["Tomorrow is Saturday. Hanabira Rin's Anything Hour is on at night.",
          "Mum and I always listen to it together, with the lights off."],
         ["I want to hear a voice so much. Any voice."],
     ],
@@ -120,12 +120,12 @@ DIARY = {
          "It fell off and broke. Crash."],
         ["Then a voice came out of the broken radio.",
          "Hanabira Rin! She said, \"Here's a letter from a mum.\""],
-        ["\"To my Haru. You've been asleep for such a long time.",
-         "Remember our story? This is really Mum. The door is open now.",
-         "I'm right here, and outside it's lanternfall. Come home.\""],
+        ["\"Haru, it's Mum. Remember our story? This is really me.",
+         "The door is open now. I'm right here, and the snow is falling",
+         "past the streetlamp. Lanternfall. Come home.\""],
         ["It was Rin's voice, but they were Mum's words.",
          "I know, because she wrote \"lanternfall\".",
-         "Nobody else says that."],
+         "That's what Mum calls the snow under our streetlamp."],
         ["I'm writing it all down so I don't forget.",
          "Tomorrow is the last day of the year."],
     ],
@@ -140,7 +140,7 @@ BROKEN_RADIO = [
 ]
 MOVED_SHELF = [
     "I pushed the big shelf in front of the door, like the littlest goat.",
-    "It took ages. This morning I pushed it back again,",
+    "It took ages. In the morning I pushed it back again,",
     "because Mum says a door must never be blocked, in case of fire.",
     "",
     "But one of its legs cracked on the way back.",
@@ -152,15 +152,15 @@ MOVED_SHELF = [
 # one per click, after the credits.
 ENDING = [
     ["monday, january 8"],
-    ["This is my new diary. The old one is at home,",
-     "on the table where I left it. Mum read it. She cried a bit."],
+    ["This is my new diary. The old one is still on the table",
+     "where I left it. Mum read it. She cried a bit."],
     ["I was in hospital for two weeks.",
      "I have a scar under my hair. Kei says it looks cool.",
      "Kei stayed with us until his school started."],
     ["Mum works in the daytime now. When she's late,",
      "I do my homework at Mio's table, downstairs in 104.",
      "Mio's mum always makes too much food."],
-    ["Mr. Button's ear is sewn back on. The radio is fixed too.",
+    ["Mr Button's ear is sewn back on. The radio is fixed too.",
      "On Saturdays we listen to Hanabira Rin with the lights off."],
     ["I don't go out on the balcony any more.",
      "But when it snows at night, Mum and I stand at the window",
@@ -252,11 +252,11 @@ TIPS[0] = [  # Imaginary Friend
 ]
 
 TIPS[1] = [  # Male elementary school student falls from public housing balcony
-    "December 25. An eight-year-old boy fell from a third-floor balcony at the Kitamachi public housing estate at about 7:40 p.m. on Sunday, December 24.",
+    "December 25. An eight-year-old boy fell from a third-floor balcony at the Kitamachi public housing estate at about 7.40pm on Sunday, December 24.",
     "",
     "A resident coming home found him in a snow-covered hedge below and called an ambulance. The boy is in hospital, unconscious but stable.",
     "",
-    "Police said he was alone in the flat. His mother, who works night shifts at a care home, had left for work that evening. He may have climbed onto an air-conditioning unit to watch the snow. The city says it will support the family.",
+    "Police said he was alone in the flat. His mother, who works night shifts at a care home, had left for work that evening. He may have climbed onto an air-conditioning unit to watch the snow. The council says it will support the family.",
 ]
 
 TIPS[2] = [  # "    Hanabira Rin's Anything Hour!" (the game puts a "♪" before the text)
@@ -264,7 +264,7 @@ TIPS[2] = [  # "    Hanabira Rin's Anything Hour!" (the game puts a "♪" before
     "",
     "RIN: Good evening, good evening! It's Saturday the thirtieth, the last Anything Hour of the year, and you're listening to me, Hanabira Rin. Outside the studio it's snowing like it means it. Stay warm, everybody.",
     "",
-    "RIN: First letter! From Tangerine Peel, who writes: \"My cat has learned to open the fridge. She doesn't take anything. She just sits inside.\" Tangerine Peel, I think your cat is telling you she's too warm. Or that she wants to be a yogurt. \u266a",
+    "RIN: First letter! From Tangerine Peel, who writes: \"My cat has learned to open the fridge. She doesn't take anything. She just sits inside.\" Tangerine Peel, I think your cat is telling you she's too warm. Or that she wants to be a yoghurt. \u266a",
     "",
     "RIN: Now. The next letter is a little different, and I asked the writer if I could read it in full. She said yes. So, everyone, please just listen for a minute.",
     "",
@@ -286,7 +286,7 @@ TIPS[2] = [  # "    Hanabira Rin's Anything Hour!" (the game puts a "♪" before
 TIPS[3] = [  # Child Poverty
     "About one child in seven in this country grows up in relative poverty. For children of single parents it is nearly one in two.",
     "",
-    "It is often hard to see. What these children lack is quiet: a warm room, a full fridge at the end of the month, an adult at home in the evening.",
+    "It is often hard to see, because what these children go without is ordinary: a warm room, a full fridge at the end of the month, an adult at home in the evening.",
     "",
     "School holidays are the hardest weeks. Without school lunch, some children eat one proper meal a day.",
     "",
@@ -306,7 +306,7 @@ TIPS[4] = [  # Some Children Talking
     "\"Your mum works a lot.\"",
     "\"She works nights. She looks after old people, so they aren't alone at night.\"",
     "\"Who looks after you?\"",
-    "\"I look after me. And Mr. Button. And there's Lantern.\"",
+    "\"I look after me. And Mr Button. And there's Lantern.\"",
     "\"Not the lamp again.\"",
     "\"Shut up, Daichi. Haru, what are you doing for New Year?\"",
     "\"Mum says we'll go up the hill and see the first sunrise. And maybe Kei will come.\"",
@@ -406,7 +406,7 @@ TIPS[8] = [  # To Big Brother
     "",
     "Mum works nights now, at the care home. When she comes home in the morning she makes my breakfast, and then she sleeps and I go to school. So we mostly see each other at breakfast. And on Saturdays, when we listen to the radio.",
     "",
-    "Mr. Button is fine. His left ear is coming off. Mum says she will sew it when she has a day off. I told him to be patient.",
+    "Mr Button is fine. His left ear is coming off. Mum says she will sew it when she has a day off. I told him to be patient.",
     "",
     "I am not scared at night. Well, a little bit, sometimes. But I check the door two times, and Lantern is there. (Lantern is the streetlamp. I will explain when you come.)",
     "",
@@ -447,9 +447,9 @@ TIPS[9] = [  # A Story about a Mother
 # Item descriptions, indexed by item id; "" for items without text.
 # Each is one text for the room text box; lines separated by "\n".
 ITEM_DESCRIPTIONS = {
-    4: ["Empty noodle cups. The little box from the Christmas cake.",
+    4: ["Empty noodle cups, cracker wrappers, the ribbon off the cake box.",
         "A crumpled letter from school: \"Holiday meals for children.\""],
-    5: ["Mr. Button. Kei gave him to me when he went to live at Grandma's.",
+    5: ["Mr Button. Kei gave him to me when he went to live at Grandma's.",
         "One of his ears is coming off. Mum said she'd sew it back on.",
         "I told him he's in charge of the bed while I'm up."],
     6: ["My school bag. The winter homework is still in it.",
@@ -478,17 +478,18 @@ NEIGHBOUR_LINES = [
 MONOLOGUE = [
     # group 1: the animation stops on frame 23 (Haru's hand closes round hers)
     "Haru? ...Haru! You squeezed my hand!",
-    # group 2: frame 52 (the hospital room, the mother leaning close)
-    "It's Mum. I'm here. I've been here all week.",
-    "You fell from the balcony on Christmas Eve.\nYou've been asleep ever since.",
-    "I'm so sorry. I should never have left you alone that night.",
-    "The doctors said you might hear voices, so I kept talking to you.",
-    "I brought your radio, and held it by your pillow every evening.",
-    "Yesterday Hanabira Rin read my letter on the air. Did you hear it?",
-    "Kei came on the first train. He's asleep on the bench outside.",
-    "It's New Year's Eve. The snow is falling past the streetlamp.",
-    "Remember our story? It's really Mum this time, not the wolf. Listen.",
-    "\u266a Lanternfall, lanternfall, light the way I go...\nIf I'm late, then keep the door for the voice you know. \u266a",
+    # group 2: frame 52 (the hospital room, the mother leaning close): a few words, then the
+    # song she sings at the door, so he knows it is really her
+    "It's Mum, sweetheart. I'm right here.",
+    "I'm sorry I was late. I'm so sorry.",
+    "Kei's here too. He's asleep outside, in his coat.",
+    "It's snowing outside, past the streetlamp. The way you like it.",
+    "Shall I sing? Like I do at the door, so you know it's me.",
+    "\u266a Third floor, there's a window I know,\nthere's a small one sleeping there. \u266a",
+    "\u266a The key is cold and the night is long,\nbut I'd run up every stair. \u266a",
+    "\u266a Lanternfall, lanternfall,\nlight the way I go. \u266a",
+    "\u266a If I'm late, then keep the door\nfor the voice you know. \u266a",
+    "\u266a Look outside at the lamp and the snow:\nI am walking home through it all. \u266a",
     # group 3: frame 55 (his eyes open)
     "...There you are. I said I'd sing until you woke up.",
     "It's almost the new year. Let's go home together, when you're ready.",

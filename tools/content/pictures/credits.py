@@ -29,7 +29,7 @@ CREDITS = [
     (856, [('all under the', 'dusk3'), ('SIL Open Font License 1.1', 'dusk3')]),
     (960, [('In this story', 'frost1')]),
     (984, [('Haru', 'cream'), ('his mum', 'cream'), ('Kei, his big brother', 'cream'),
-           ('Mr. Button', 'cream'), ('Hanabira Rin, on the radio', 'cream'),
+           ('Mr Button', 'cream'), ('Hanabira Rin, on the radio', 'cream'),
            ('and the thing next door', 'dusk3')]),
     (1120, [('Thanks', 'frost1')]),
     (1144, [('to everyone who keeps', 'cream'), ('a light on for someone', 'cream')]),

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks on the room's selection in a run's pictures (game frames): the arrow that marks the
+selected thing, and the prompt that waits while an overlay is open:
+
+    selection_marker.py CHECK... SHOTS
+
+CHECK is one of
+  one=NAME             NAME.png shows the arrow exactly once
+  none=NAME            NAME.png shows no arrow
+  same=A,B             A.png and B.png show it over the same thing: the same column, rows at most
+                       one art pixel apart (it bobs)
+  apart=A,B            A.png and B.png show it in different columns
+  near=NAME:X:Y        its point is above the window pixel (X, Y) (the pointer), at most 60 art
+                       pixels higher and 25 to either side
+  plain=NAME:X0:Y0:X1:Y1  the window pixels X0 <= x < X1, Y0 <= y < Y1 of NAME.png are all of one
+                       colour (no text stands there)
+The arrow is looked for as drawn: art pixels of the tip titles' colour with an edge of the background
+colour, enlarged by the frame's scale (its width / 240). Exit status 1 with the reasons when a
+check fails."""
+import sys
+
+import numpy as np
+from PIL import Image
+
+LIGHT = (84, 166, 185)
+DARK = (10, 25, 44)
+ARROW = ["+++++++++", "+#######+", " +#####+ ", "  +###+  ", "   +#+   ", "    +    "]
+
+
+def find(shots, name):
+    """The window pixels of the arrow's point (the bottom of its last row's middle cell) for
+    each place the arrow is drawn."""
+    pic = np.asarray(Image.open(f"{shots}/{name}.png").convert("RGB"))
+    s = pic.shape[1] // 240
+    h, w = pic.shape[:2]
+    th, tw = len(ARROW) * s, len(ARROW[0]) * s
+    if h < th or w < tw:
+        return []
+    light = (pic == LIGHT).all(axis=2)
+    dark = (pic == DARK).all(axis=2)
+    hit = np.ones((h - th + 1, w - tw + 1), bool)
+    # The corners of every cell must hold its colour.
+    for row, cells in enumerate(ARROW):
+        for col, c in enumerate(cells):
+            if c == " ":
+                continue
+            mask = light if c == "#" else dark
+            for dy in sorted({0, s - 1}):
+                for dx in sorted({0, s - 1}):
+                    y, x = row * s + dy, col * s + dx
+                    hit &= mask[y:y + h - th + 1, x:x + w - tw + 1]
+    return [(int(x) + tw // 2, int(y) + th) for y, x in zip(*np.nonzero(hit))]
+
+
+def main(argv):
+    shots, checks = argv[-1], argv[:-1]
+    found = {}
+
+    def at(name):
+        if name not in found:
+            found[name] = find(shots, name)
+        return found[name]
+
+    def scale(name):
+        return Image.open(f"{shots}/{name}.png").width // 240
+
+    errors = []
+    for check in checks:
+        kind, arg = check.split("=", 1)
+        if kind == "one":
+            if len(at(arg)) != 1:
+                errors.append(f"{arg}: the arrow is drawn {len(at(arg))} times, not once")
+        elif kind == "none":
+            if at(arg):
+                errors.append(f"{arg}: the arrow is drawn at {at(arg)}")
+        elif kind in ("same", "apart"):
+            a, b = arg.split(",")
+            if len(at(a)) != 1 or len(at(b)) != 1:
+                errors.append(f"{a}, {b}: the arrow is not drawn once in each ({at(a)}, {at(b)})")
+                continue
+            (ax, ay), (bx, by) = at(a)[0], at(b)[0]
+            if kind == "same" and (ax != bx or abs(ay - by) > scale(a)):
+                errors.append(f"{a}, {b}: the arrow is at ({ax}, {ay}) and ({bx}, {by})")
+            if kind == "apart" and ax == bx:
+                errors.append(f"{a}, {b}: the arrow is in the same column {ax}")
+        elif kind == "near":
+            name, x, y = arg.split(":")
+            x, y, s = int(x), int(y), scale(name)
+            if len(at(name)) != 1:
+                errors.append(f"{name}: the arrow is not drawn once ({at(name)})")
+                continue
+            px, py = at(name)[0]
+            if not (abs(px - x) <= 25 * s and y - 60 * s <= py <= y):
+                errors.append(f"{name}: the arrow points at ({px}, {py}), not above the pointer at ({x}, {y})")
+        elif kind == "plain":
+            name, *box = arg.split(":")
+            x0, y0, x1, y1 = (int(v) for v in box)
+            pic = np.asarray(Image.open(f"{shots}/{name}.png").convert("RGB"))[y0:y1, x0:x1]
+            colours = np.unique(pic.reshape(-1, 3), axis=0)
+            if pic.size == 0 or len(colours) != 1:
+                errors.append(f"{name}: ({x0}, {y0})-({x1}, {y1}) holds {len(colours)} colours, not one")
+        else:
+            errors.append(f"unknown check {check}")
+    for e in errors:
+        print(e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
