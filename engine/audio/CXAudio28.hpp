@@ -79,6 +79,8 @@ class CXAudio28 final : public IVarnelSound {
   double getSpeed(uint32_t id) override;
   void setPosition(uint32_t id, int64_t frame) override;
   int oneShotCount(uint32_t id) override;
+  void setGroup(uint32_t id, VoiceGroup group) override;
+  Mixer& outputMixer() override { return mixer_; }
 
   Mixer& mixer() { return mixer_; }
   // The overall volume last given to the sound's voice (the square of its fade factor).

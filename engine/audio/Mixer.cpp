@@ -59,6 +59,7 @@ void SourceVoice::reset() {
   left_.store(1.0f);
   right_.store(1.0f);
   ratio_.store(1.0f);
+  group_.store(0);
   head_.store(0);
   tail_.store(0);
   framesSubmitted_.store(0);
@@ -161,20 +162,51 @@ void Mixer::render(int16_t* out, uint32_t frames) {
   }
 }
 
+void Mixer::setGroupGain(VoiceGroup group, float gain) {
+  groupGain_[static_cast<int>(group)].store(std::clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed);
+}
+
+float Mixer::groupGain(VoiceGroup group) const {
+  return groupGain_[static_cast<int>(group)].load(std::memory_order_relaxed);
+}
+
+MixerLevels Mixer::levels() const {
+  MixerLevels l;
+  l.frames = levelFrames_.load(std::memory_order_acquire);
+  l.output = levelOutput_.load(std::memory_order_relaxed);
+  for (int g = 0; g < kVoiceGroups; ++g) l.groups[g] = levelGroups_[g].load(std::memory_order_relaxed);
+  return l;
+}
+
 void Mixer::renderPass(int16_t* out, uint32_t frames) {
   passSeq_.fetch_add(1);
-  std::fill_n(accum_.begin(), 2 * frames, 0.0f);
+  for (auto& a : accum_) std::fill_n(a.begin(), 2 * frames, 0.0f);
   for (auto& v : voices_) {
     if (v.slot_.load() != SourceVoice::Live || !v.running_.load()) continue;
-    mixVoice(v, frames);
+    mixVoice(v, frames, accum_[v.group_.load(std::memory_order_relaxed) == 1 ? 1 : 0].data());
   }
   const float master = masterVolume();
-  for (uint32_t i = 0; i < 2 * frames; ++i)
-    out[i] = static_cast<int16_t>(std::clamp(std::lrint(accum_[i] * master), -32768L, 32767L));
+  const float effects = groupGain(VoiceGroup::Effects) * master;
+  const float music = groupGain(VoiceGroup::Music) * master;
+  const bool silent = muted();
+  double sumOut = 0, sumEffects = 0, sumMusic = 0;
+  for (uint32_t i = 0; i < 2 * frames; ++i) {
+    const float e = accum_[0][i] * effects;
+    const float m = accum_[1][i] * music;
+    sumEffects += double(e) * e;
+    sumMusic += double(m) * m;
+    const long s = silent ? 0L : std::clamp(std::lrint(e + m), -32768L, 32767L);
+    sumOut += double(s) * s;
+    out[i] = static_cast<int16_t>(s);
+  }
+  levelOutput_.store(levelOutput_.load(std::memory_order_relaxed) + sumOut, std::memory_order_relaxed);
+  levelGroups_[0].store(levelGroups_[0].load(std::memory_order_relaxed) + sumEffects, std::memory_order_relaxed);
+  levelGroups_[1].store(levelGroups_[1].load(std::memory_order_relaxed) + sumMusic, std::memory_order_relaxed);
+  levelFrames_.fetch_add(frames, std::memory_order_release);
   passSeq_.fetch_add(1);
 }
 
-void Mixer::mixVoice(SourceVoice& v, uint32_t frames) {
+void Mixer::mixVoice(SourceVoice& v, uint32_t frames, float* accum) {
   const double step = static_cast<double>(v.sampleRate_) / kOutputRate * v.ratio_.load(std::memory_order_relaxed);
   if (v.callback_) {
     // Frames this pass reads: the current one, the span it advances over and one to interpolate.
@@ -199,8 +231,8 @@ void Mixer::mixVoice(SourceVoice& v, uint32_t frames) {
       l += (next.left - l) * f;
       r += (next.right - r) * f;
     }
-    accum_[2 * i] += l * gainL;
-    accum_[2 * i + 1] += r * gainR;
+    accum[2 * i] += l * gainL;
+    accum[2 * i + 1] += r * gainR;
     v.frac_ += step;
     while (v.frac_ >= 1.0) {
       v.frac_ -= 1.0;

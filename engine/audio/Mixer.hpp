@@ -23,6 +23,10 @@ struct AudioBuffer {
   bool endOfStream = false;
 };
 
+// The player's two volume controls: each voice belongs to one group.
+enum class VoiceGroup : int { Effects = 0, Music = 1 };
+inline constexpr int kVoiceGroups = 2;
+
 struct VoiceState {
   // Source frames consumed since the voice was created (flushing does not reset it).
   uint64_t framesPlayed = 0;
@@ -62,6 +66,8 @@ class SourceVoice {
   void setFrequencyRatio(float ratio);
   float frequencyRatio() const { return ratio_.load(std::memory_order_relaxed); }
   uint32_t sampleRate() const { return sampleRate_; }
+  void setGroup(VoiceGroup group) { group_.store(static_cast<int>(group), std::memory_order_relaxed); }
+  VoiceGroup group() const { return static_cast<VoiceGroup>(group_.load(std::memory_order_relaxed)); }
 
  private:
   friend class Mixer;
@@ -81,6 +87,7 @@ class SourceVoice {
   std::atomic<float> left_{1.0f};
   std::atomic<float> right_{1.0f};
   std::atomic<float> ratio_{1.0f};
+  std::atomic<int> group_{0};
 
   // Single-producer, single-consumer ring of buffers.
   std::array<AudioBuffer, kQueueCapacity> ring_{};
@@ -110,6 +117,15 @@ struct MixerStats {
   uint64_t underruns = 0;
 };
 
+// Running sums of squared output samples (16-bit units, both channels) since the mixer was made:
+// the output as heard, and each group's share after its gain and the master volume (muting
+// leaves the shares alone). RMS over a span = sqrt(delta sum / (2 * delta frames)).
+struct MixerLevels {
+  uint64_t frames = 0;
+  double output = 0;
+  std::array<double, kVoiceGroups> groups{};
+};
+
 class Mixer {
  public:
   static constexpr uint32_t kOutputRate = 44100;
@@ -129,6 +145,14 @@ class Mixer {
 
   void setMasterVolume(float volume) { master_.store(volume, std::memory_order_relaxed); }
   float masterVolume() const { return master_.load(std::memory_order_relaxed); }
+  // The player's volume of a group, applied on top of every voice's own volume and fade.
+  void setGroupGain(VoiceGroup group, float gain);
+  float groupGain(VoiceGroup group) const;
+  // Muted, the output is silent but every voice goes on playing, so a sound comes back at its
+  // place in time. Takes effect from the next pass (10 ms).
+  void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+  bool muted() const { return muted_.load(std::memory_order_relaxed); }
+  MixerLevels levels() const;
 
   // Mixes `frames` interleaved stereo frames (left, right) into `out`.
   void render(int16_t* out, uint32_t frames);
@@ -139,13 +163,19 @@ class Mixer {
  private:
   friend class SourceVoice;
   void renderPass(int16_t* out, uint32_t frames);
-  void mixVoice(SourceVoice& v, uint32_t frames);
+  void mixVoice(SourceVoice& v, uint32_t frames, float* accum);
   // Returns once no pass that began before the call is still running.
   void waitForPass() const;
 
   std::array<SourceVoice, kMaxVoices> voices_;
-  std::array<float, 2 * kPassFrames> accum_{};
+  std::array<std::array<float, 2 * kPassFrames>, kVoiceGroups> accum_{};
   std::atomic<float> master_{1.0f};
+  std::array<std::atomic<float>, kVoiceGroups> groupGain_{1.0f, 1.0f};
+  std::atomic<bool> muted_{false};
+  // Written by the audio thread only.
+  std::atomic<uint64_t> levelFrames_{0};
+  std::atomic<double> levelOutput_{0};
+  std::array<std::atomic<double>, kVoiceGroups> levelGroups_{};
   // Odd while a pass runs.
   std::atomic<uint64_t> passSeq_{0};
   std::atomic<uint64_t> renders_{0};

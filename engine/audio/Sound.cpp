@@ -93,6 +93,10 @@ void Sound::setPosition(int64_t frame) const {
   Do([&](IVarnelSound& s) { s.setPosition(id(), frame); });
 }
 
+void Sound::setGroup(VoiceGroup group) const {
+  Do([&](IVarnelSound& s) { s.setGroup(id(), group); });
+}
+
 void Sound::setLoop(bool enabled, double beginSeconds, double endSeconds) const {
   auto* s = ActiveSoundService();
   if (!s) return;
@@ -113,5 +117,23 @@ void Set(double volume) {
   if (auto* s = ActiveSoundService()) s->setMasterVolume(std::clamp(volume, 0.0, 1.0));
 }
 }  // namespace MasterVolume
+
+namespace PlayerVolume {
+double Get(VoiceGroup group) {
+  auto* s = ActiveSoundService();
+  return s ? s->outputMixer().groupGain(group) : 1.0;
+}
+void Set(VoiceGroup group, double volume) {
+  if (auto* s = ActiveSoundService())
+    s->outputMixer().setGroupGain(group, static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+}
+bool Muted() {
+  auto* s = ActiveSoundService();
+  return s && s->outputMixer().muted();
+}
+void SetMuted(bool muted) {
+  if (auto* s = ActiveSoundService()) s->outputMixer().setMuted(muted);
+}
+}  // namespace PlayerVolume
 
 }  // namespace varnel

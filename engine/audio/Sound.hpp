@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/Mixer.hpp"
 #include "engine/audio/SoundService.hpp"
 #include "engine/audio/Wave.hpp"
 #include "engine/io/Reader.hpp"
@@ -48,6 +49,8 @@ class Sound {
   int64_t samples() const;
   uint32_t sampleRate() const;
   double lengthSec() const;
+  // Which of the player's volumes the sound follows; effects unless set.
+  void setGroup(VoiceGroup group) const;
 
  private:
   struct Handle {
@@ -67,5 +70,15 @@ double Get();
 // Clamped into 0..1; the output changes only when the value does.
 void Set(double volume);
 }  // namespace MasterVolume
+
+// The player's own volumes (the settings screen's), on top of the master volume, every fade and
+// every sound's volume; and mute, which silences the output while the sounds go on in time.
+namespace PlayerVolume {
+double Get(VoiceGroup group);
+// Clamped into 0..1.
+void Set(VoiceGroup group, double volume);
+bool Muted();
+void SetMuted(bool muted);
+}  // namespace PlayerVolume
 
 }  // namespace varnel

@@ -73,6 +73,7 @@ struct CXAudio28::Record {
   double fadeFactor = 1;
   double left = 1, right = 1;
   double speed = 1;
+  VoiceGroup group = VoiceGroup::Effects;
   std::deque<SourceVoice*> oneShots;
 };
 
@@ -112,11 +113,19 @@ double CXAudio28::nowMs() const {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+std::atomic<bool> g_renderedByCaller{false};
+}  // namespace
+
+void SetMixerRenderedByCaller(bool byCaller) { g_renderedByCaller.store(byCaller); }
+
 bool CXAudio28::init() {
   Log::Write(LogLevel::Info,
              String::FromUtf8(std::string("MP3 デコーダーは ") + codec::Mp3DecoderName() + " を使用します。"));
   bool ok = true;
-  if (options_.openDevice) {
+  if (g_renderedByCaller.load()) {
+    Log::Write(LogLevel::Info, std::string_view("Audio: no output device, the mixer is rendered by the caller"));
+  } else if (options_.openDevice) {
     device_ = CreateSdlAudioDevice();
     std::string error;
     if (device_->open(mixer_, error)) {
@@ -345,6 +354,7 @@ void CXAudio28::stopCompletely(Record& r) {
   mixer_.destroyVoice(r.voice);
   r.voice = mixer_.createSourceVoice(r.wave.sampleRate(), r.maxRatio, &r.stream);
   if (!r.voice) Log::Write(LogLevel::Fail, u"Sound: CreateSourceVoice failed");
+  if (r.voice) r.voice->setGroup(r.group);
   r.stream.voice = r.voice;
   r.stream.readPos.store(0);
   r.stream.submitted.store(0);
@@ -480,6 +490,7 @@ bool CXAudio28::playMulti(uint32_t id, double volume, double speed) {
     return false;
   }
   v->setFrequencyRatio(static_cast<float>(speed));
+  v->setGroup(r->group);
   if (!v->submit({r->wave.data(), static_cast<uint32_t>(r->wave.size()), true})) {
     Log::Write(LogLevel::Fail, u"Sound: SubmitSourceBuffer failed");
     mixer_.destroyVoice(v);
@@ -497,6 +508,15 @@ int CXAudio28::oneShotCount(uint32_t id) {
   if (!r) return 0;
   return static_cast<int>(std::count_if(r->oneShots.begin(), r->oneShots.end(),
                                         [](SourceVoice* v) { return v->state().buffersQueued != 0; }));
+}
+
+void CXAudio28::setGroup(uint32_t id, VoiceGroup group) {
+  std::lock_guard lock(mutex_);
+  Record* r = find(id);
+  if (!r) return;
+  r->group = group;
+  if (r->voice) r->voice->setGroup(group);
+  for (SourceVoice* v : r->oneShots) v->setGroup(group);
 }
 
 float CXAudio28::voiceVolume(uint32_t id) {

@@ -12,6 +12,9 @@
 
 namespace varnel {
 
+class Mixer;
+enum class VoiceGroup : int;
+
 // A sound's loop. When both second values are present they win over the frame values (each
 // multiplied by the sample rate and truncated).
 struct SoundLoop {
@@ -61,6 +64,10 @@ class IVarnelSound {
   virtual void setPosition(uint32_t id, int64_t frame) = 0;
   // One-shot voices of the sound still queued or playing.
   virtual int oneShotCount(uint32_t id) = 0;
+  // Which of the player's volumes the sound's voices follow (effects until told otherwise).
+  virtual void setGroup(uint32_t id, VoiceGroup group) = 0;
+  // The mixer every voice plays through: the player's volumes, mute and output levels.
+  virtual Mixer& outputMixer() = 0;
 };
 
 std::unique_ptr<IVarnelSound> CreateSoundService();
@@ -69,5 +76,10 @@ std::unique_ptr<IVarnelSound> CreateSoundService();
 // that run without the container). nullptr restores the container's.
 IVarnelSound* ActiveSoundService();
 void SetActiveSoundService(IVarnelSound* service);
+
+// Automated runs that measure what is heard: the sound service opens no output device and the
+// mixer plays only as far as the caller renders it (outputMixer().render), so the output follows
+// the game's frames exactly. Set before start-up.
+void SetMixerRenderedByCaller(bool byCaller);
 
 }  // namespace varnel

@@ -24,6 +24,7 @@ namespace varnel {
 namespace {
 
 FrameHooks g_hooks;
+GameFrameHooks g_gameHooks;
 std::atomic<bool> g_fast{false};
 
 template <typename T>
@@ -49,6 +50,7 @@ std::atomic<uint32_t>& EventWord() {
 
 void SetFrameHooks(FrameHooks hooks) { g_hooks = std::move(hooks); }
 const FrameHooks& GetFrameHooks() { return g_hooks; }
+void SetGameFrameHooks(GameFrameHooks hooks) { g_gameHooks = std::move(hooks); }
 void SetFastMode(bool fast) { g_fast = fast; }
 bool FastMode() { return g_fast.load(); }
 
@@ -150,7 +152,9 @@ bool CSystem::update(bool hold) {
     if (hold && graphics) graphics->beginFrame();
   } else {
     if (graphics) graphics->beginEngineOverlay();
-    // No GUI widgets, cursor picture or print overlay are drawn by this program.
+    // No GUI widgets, cursor picture or print overlay are drawn by this program; the game's own
+    // marks over every scene are.
+    if (g_gameHooks.overlay) g_gameHooks.overlay();
     if (!hold || state_ != 3) state_ = 3;
     if (graphics) graphics->endEngineOverlay();
     if (graphics && !graphics->renderFrame()) return false;
@@ -175,8 +179,6 @@ bool CSystem::update(bool hold) {
 
   if (profiler && profiler->checkAssetChurn()) return false;
 
-  if (!hold && graphics) graphics->beginFrame();
-
   if (g_hooks.beforeInput) g_hooks.beforeInput(updates_);
   if (auto* input = VarnelEngine::GetInput()) input->update();
   // F11 and Alt+Enter switch fullscreen in every scene; the game's frame and state are untouched,
@@ -184,6 +186,14 @@ bool CSystem::update(bool hold) {
   if (Keys::F11.clicked() || (Keys::Enter.clicked() && Keys::Alt.pressed())) {
     if (auto* window = VarnelEngine::GetWindow()) window->setBorderlessFullScreen(!window->getSizes().fullScreen);
   }
+  if (!hold && g_gameHooks.afterInput && !inGameHook_) {
+    inGameHook_ = true;
+    const bool goOn = g_gameHooks.afterInput();
+    inGameHook_ = false;
+    if (!goOn) return false;
+  }
+  // Cleared only now: until here the scene target holds the picture just presented.
+  if (!hold && graphics) graphics->beginFrame();
   return true;
 }
 

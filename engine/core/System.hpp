@@ -44,6 +44,18 @@ struct FrameHooks {
 void SetFrameHooks(FrameHooks hooks);
 const FrameHooks& GetFrameHooks();
 
+// The game's part in every frame, whatever scene runs. `afterInput` runs in each update that
+// begins a frame, right after its input was sampled and before the frame is cleared, so the scene
+// target still holds the picture just presented; it may run frames of its own (a screen opened
+// over the scene, which is paused meanwhile) and is not called again from within them. False from
+// it ends the program as a closed window does. `overlay` draws over everything the frame drew,
+// just before it is presented.
+struct GameFrameHooks {
+  std::function<bool()> afterInput;
+  std::function<void()> overlay;
+};
+void SetGameFrameHooks(GameFrameHooks hooks);
+
 // Automated runs: no frame pacing, and the game's blocking sleeps shortened to 1 ms.
 void SetFastMode(bool fast);
 bool FastMode();
@@ -72,6 +84,7 @@ class CSystem final : public IVarnelSystem {
   std::atomic<uint32_t> frameCount_ = 0;  // read by the sound thread in fast mode
   uint32_t updates_ = 0;
   int state_ = 0;
+  bool inGameHook_ = false;
 };
 
 // The process-wide event word, written by the window's event handling on the main thread.

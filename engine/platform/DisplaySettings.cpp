@@ -13,6 +13,8 @@ namespace varnel {
 namespace {
 
 constexpr std::string_view kSection = "[Display]";
+constexpr std::string_view kPlayerSection = "[Player]";
+constexpr std::string_view kTextSpeeds[] = {"slow", "normal", "fast", "instant"};
 // Anything larger is not a settings file of ours.
 constexpr std::uintmax_t kMaxFileBytes = 4096;
 
@@ -32,12 +34,52 @@ bool parseWhole(std::string_view text, int& value) {
 std::string DisplaySettings::format() const {
   std::ostringstream out;
   out << kSection << "\nFullScreen=" << (fullScreen ? 1 : 0) << "\nWindowScale=" << windowScale << "\n";
+  out << kPlayerSection << "\nMusicVolume=" << musicVolume << "\nEffectsVolume=" << effectsVolume
+      << "\nMute=" << (muted ? 1 : 0) << "\nTextSpeed=" << kTextSpeeds[static_cast<int>(textSpeed)] << "\n";
   return out.str();
 }
 
-bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::string& why) {
+namespace {
+
+// One line of [Player]: the value stored when it can be used, else a note of why not.
+void parsePlayerLine(std::string_view key, std::string_view value, DisplaySettings& s, std::string& problem) {
+  const auto volume = [&](int& field) {
+    int v = 0;
+    if (!parseWhole(value, v) || v < 0 || v > 100 || v % DisplaySettings::kVolumeStep != 0)
+      problem = "should be 0 to 100 in steps of 10";
+    else
+      field = v;
+  };
+  if (key == "MusicVolume") {
+    volume(s.musicVolume);
+  } else if (key == "EffectsVolume") {
+    volume(s.effectsVolume);
+  } else if (key == "Mute") {
+    int v = 0;
+    if (!parseWhole(value, v) || (v != 0 && v != 1))
+      problem = "should be 0 or 1";
+    else
+      s.muted = v == 1;
+  } else if (key == "TextSpeed") {
+    problem = "should be slow, normal, fast or instant";
+    for (int i = 0; i < 4; ++i) {
+      if (value == kTextSpeeds[i]) {
+        s.textSpeed = static_cast<DisplaySettings::TextSpeed>(i);
+        problem.clear();
+      }
+    }
+  } else {
+    problem = "unknown";
+  }
+}
+
+}  // namespace
+
+bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::string& why,
+                            std::vector<std::string>* repaired) {
   DisplaySettings s;
-  bool sawSection = false, sawFullScreen = false, sawScale = false;
+  bool sawSection = false, sawFullScreen = false, sawScale = false, inPlayer = false;
+  std::vector<std::string> notes;
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -54,7 +96,20 @@ bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::st
       sawSection = true;
       continue;
     }
+    if (line == kPlayerSection && !inPlayer) {
+      inPlayer = true;
+      continue;
+    }
     const std::size_t eq = line.find('=');
+    if (inPlayer) {
+      std::string problem;
+      if (eq == std::string_view::npos)
+        problem = "not a key=value line";
+      else
+        parsePlayerLine(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), s, problem);
+      if (!problem.empty()) notes.push_back(at + std::string(line) + ": " + problem);
+      continue;
+    }
     if (eq == std::string_view::npos) {
       why = at + "not a key=value line";
       return false;
@@ -81,6 +136,7 @@ bool DisplaySettings::Parse(std::string_view text, DisplaySettings& out, std::st
     return false;
   }
   out = s;
+  if (repaired) *repaired = std::move(notes);
   return true;
 }
 
@@ -90,6 +146,7 @@ DisplaySettings::LoadResult DisplaySettings::Load(const String& path, DisplaySet
   std::error_code ec;
   if (!std::filesystem::exists(native, ec)) return LoadResult::Missing;
   std::string why;
+  std::vector<std::string> repaired;
   bool good = false;
   if (!std::filesystem::is_regular_file(native, ec)) {
     why = "not a file";
@@ -100,9 +157,15 @@ DisplaySettings::LoadResult DisplaySettings::Load(const String& path, DisplaySet
   } else {
     std::ostringstream text;
     text << in.rdbuf();
-    good = Parse(text.str(), out, why);
+    good = Parse(text.str(), out, why, &repaired);
   }
-  if (good) return LoadResult::Loaded;
+  if (good && repaired.empty()) return LoadResult::Loaded;
+  if (good) {
+    for (const std::string& note : repaired)
+      Log::Format(LogLevel::Warning, "Settings: {} {}; the default replaces it", path, note);
+    out.save(path);
+    return LoadResult::Repaired;
+  }
   out = DisplaySettings{};
   Log::Format(LogLevel::Warning, "Display settings: {} is damaged or unknown ({}); the defaults replace it", path, why);
   // A folder in the file's place is left alone; a file is overwritten.

@@ -155,6 +155,9 @@ constexpr Key Right{0, 0, 0x27};
 constexpr Key Down{0, 0, 0x28};
 constexpr Key L{0, 0, 0x4C};
 constexpr Key F11{0, 0, 0x7A};
+constexpr Key F1{0, 0, 0x70};
+constexpr Key M{0, 0, 0x4D};
+constexpr Key O{0, 0, 0x4F};
 }  // namespace Keys
 
 // The controllers' buttons and stick directions as keys.

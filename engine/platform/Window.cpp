@@ -78,6 +78,13 @@ int RememberedScale() {
 void RememberScale(int scale) {
   if (auto* w = VarnelEngine::GetWindow()) w->rememberScale(scale);
 }
+DisplaySettings Settings() {
+  auto* w = VarnelEngine::GetWindow();
+  return w ? w->getSettings() : DisplaySettings{};
+}
+void SetPlayerSettings(const DisplaySettings& settings) {
+  if (auto* w = VarnelEngine::GetWindow()) w->setPlayerSettings(settings);
+}
 }  // namespace Window
 
 }  // namespace varnel

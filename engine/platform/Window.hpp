@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.hpp"
 #include "engine/base/String.hpp"
+#include "engine/platform/DisplaySettings.hpp"
 
 struct SDL_Window;
 
@@ -101,6 +102,10 @@ class IVarnelWindow {
   virtual int getRememberedScale() const = 0;
   virtual void rememberScale(int scale) = 0;
   virtual WindowSizes getSizes() const = 0;
+  // The whole settings file as it stands, and a change of its [Player] values (written back
+  // when they differ; the display values are the window's own and are left as they are).
+  virtual DisplaySettings getSettings() const = 0;
+  virtual void setPlayerSettings(const DisplaySettings& settings) = 0;
 };
 
 // Where the outer window goes to be centred in the screen's work area (the screen less the
@@ -143,6 +148,9 @@ void UseSettingsFile(const String& path);
 // 0 when none is remembered.
 int RememberedScale();
 void RememberScale(int scale);
+// The settings file's values as they stand; SetPlayerSettings changes its [Player] part.
+DisplaySettings Settings();
+void SetPlayerSettings(const DisplaySettings& settings);
 }  // namespace Window
 
 }  // namespace varnel

@@ -72,6 +72,15 @@ inline constexpr int ArtHeight = 192;
 // largest (at least 2) whose frame fits the window; otherwise the windowed scale.
 int LayoutScale();
 
+// The settings screen over any scene (Settings.cpp): installed once at start-up; the player's
+// volumes, mute and text speed applied from the settings file; the title's gear button, whose
+// click opens the screen at the end of the frame.
+void InstallSettingsScreen();
+void ApplyPlayerSettings();
+void RequestSettingsScreen();
+varnel::Rect GearButtonRect();
+void DrawGearButton();
+
 // How a Start pass through the day cycle ended.
 enum class DayCycleResult { NoWakeEnding, AnimatedBadEnding, TrueEnding, ReturnedToTitle, Closed, Failed };
 

@@ -117,8 +117,10 @@ bool RunStartup() {
   std::vector<TrackLoad> loads;
   for (const auto& m : music) loads.push_back({m.track, String(kMusicFolder) + m.file, m.volume});
   loadTracks(kArchivePath, loads);
-  for (const auto& m : music)
+  for (const auto& m : music) {
     if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
+    m.track->sound.setGroup(VoiceGroup::Music);
+  }
   Log::Write(LogLevel::Info, std::string_view("Start-up: the music is decoded"));
 
   for (const auto& s : kNamedSounds) {
@@ -130,6 +132,8 @@ bool RunStartup() {
   // The display settings live beside the save data. The first start picks the largest window
   // that fits the display; a remembered scale is kept while it still fits.
   Window::UseSettingsFile(kSettingsPath);
+  ApplyPlayerSettings();
+  InstallSettingsScreen();
   const int fits = LargestScaleThatFits({ArtWidth, ArtHeight}, Window::AvailableSize(), 2);
   const int remembered = Window::RememberedScale();
   game.windowedScale = remembered >= 2 ? std::min(remembered, fits) : fits;

@@ -1,5 +1,6 @@
 // The title: the logo over rising particles and steam, a fade-in, the menu (Start, Tips once a
-// tip is unlocked, Quit), a fade-out into the chosen scene. F4 switches the window size.
+// tip is unlocked, Quit), a fade-out into the chosen scene. F4 switches the window size; the gear
+// in the corner opens the settings screen.
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/core/System.hpp"
@@ -79,6 +80,8 @@ TitleResult RunTitle() {
         }
         game.decorationFont(u"Presented by Tidewell")
             .drawCenter(static_cast<int>(1.7 * l.cx), static_cast<int>(1.95 * l.cy), TextColor);
+        DrawGearButton();
+        if (choice == -1 && GearButtonRect().leftClicked()) RequestSettingsScreen();
       }
       if (choice == -1 && Keys::F4.clicked()) return TitleResult::SwitchScale;
       // Fullscreen switched or the window sized so that another scale fits: lay out again.

@@ -56,6 +56,22 @@ int Move() {
   return next ? 1 : -1;
 }
 
+int MoveUpDown() {
+  const bool up = wentDown({Keys::Up, PadKey(Pad::DPadUp), PadKey(Pad::LeftStickUp)});
+  const bool down = wentDown({Keys::Down, PadKey(Pad::DPadDown), PadKey(Pad::LeftStickDown)});
+  if (up == down) return 0;
+  keysTakeSelection();
+  return down ? 1 : -1;
+}
+
+int MoveLeftRight() {
+  const bool left = wentDown({Keys::Left, PadKey(Pad::DPadLeft), PadKey(Pad::LeftStickLeft)});
+  const bool right = wentDown({Keys::Right, PadKey(Pad::DPadRight), PadKey(Pad::LeftStickRight)});
+  if (left == right) return 0;
+  keysTakeSelection();
+  return right ? 1 : -1;
+}
+
 int ScrollHeld() {
   const bool up = held(
       {Keys::Up, PadKey(Pad::DPadUp), PadKey(Pad::LeftStickUp), PadKey(Pad::RightStickUp), PadKey(Pad::LeftShoulder)});
@@ -70,6 +86,8 @@ int ScrollPage() {
 }
 
 bool KeysSelect() { return g_keysTookSelection > pointerLastUsed(); }
+
+void KeysSelectNow() { keysTakeSelection(); }
 
 bool PointerOver(const Rect& r) { return !KeysSelect() && r.mouseOver(); }
 

@@ -30,6 +30,10 @@ bool No();
 // -1 (previous) or +1 (next) when a move went down this frame, else 0. A move hands the
 // selection to the keys until the pointer is used again.
 int Move();
+// The two axes of a move apart, for a screen where up/down selects and left/right changes a value:
+// -1 (up / left), +1 (down / right) or 0.
+int MoveUpDown();
+int MoveLeftRight();
 // -1 (up), +1 (down) or 0: the scroll held this frame.
 int ScrollHeld();
 // -1 (a page up), +1 (a page down) or 0: the page key that went down this frame.
@@ -38,6 +42,8 @@ int ScrollPage();
 // Whether the keys own the selection: a move was made and the pointer has neither moved nor
 // clicked since. While they do, a pointer that rests somewhere selects nothing.
 bool KeysSelect();
+// The keys take the selection now (a choose that only shows where they start).
+void KeysSelectNow();
 // The pointer is over the rectangle and owns the selection.
 bool PointerOver(const varnel::Rect& r);
 

@@ -90,7 +90,14 @@ bool TypewriterText::setText(const String& newText) {
   return true;
 }
 
-void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, const Color& colour, bool centred) {
+namespace {
+TextSpeed g_textSpeed = TextSpeed::Normal;
+}  // namespace
+
+void SetTextSpeed(TextSpeed speed) { g_textSpeed = speed; }
+TextSpeed CurrentTextSpeed() { return g_textSpeed; }
+
+void TypewriterText::revealTick() {
   if (!isComplete()) ++shownTicks;
   const String visible = visibleText();
   // Each tick a line break is the last visible character waits pauseLength frames.
@@ -102,6 +109,26 @@ void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, co
       pauseTicks = 0;
     }
   }
+}
+
+void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, const Color& colour, bool centred) {
+  switch (g_textSpeed) {
+    case TextSpeed::Instant:
+      if (!isComplete()) shownTicks = ticksPerChar * static_cast<int32_t>(text.length());
+      break;
+    case TextSpeed::Fast:
+      revealTick();
+      revealTick();
+      break;
+    case TextSpeed::Slow:
+      slowPhase_ = (slowPhase_ + 1) % 3;
+      if (slowPhase_ != 0) revealTick();
+      break;
+    case TextSpeed::Normal:
+      revealTick();
+      break;
+  }
+  const String visible = visibleText();
   if (centred) {
     const varnel::RectF box = font(text).regionCenter(Vec2(x, y), 1.0);
     font(visible).draw(std::trunc(box.x), std::trunc(box.y), colour, 1.3);

@@ -10,6 +10,7 @@
 #include "engine/base/String.hpp"
 #include "engine/graphics/Polygon.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/platform/DisplaySettings.hpp"
 
 namespace varnel {
 class Font;
@@ -43,6 +44,12 @@ double blendByFraction(double a, double b, double t);
 // Z answers yes, X no. Closing the window answers no.
 bool confirmDialog(const String& prompt);
 
+// The player's reading pace, for every text box: slow reveals two characters' ticks in three
+// frames, normal one tick a frame, fast two, instant shows each text whole at once.
+using TextSpeed = varnel::DisplaySettings::TextSpeed;
+void SetTextSpeed(TextSpeed speed);
+TextSpeed CurrentTextSpeed();
+
 // A text box that reveals its text a character at a time (a pause at each line break), or at
 // once on a click, and shows a bobbing marker when it is done.
 class TypewriterText {
@@ -71,6 +78,11 @@ class TypewriterText {
   Rect boxRegion(const varnel::Font& font, int32_t x, int32_t y) const;
   String visibleText() const;
   bool isComplete() const;
+
+ private:
+  // One tick of the reveal, with its pause at line breaks.
+  void revealTick();
+  int32_t slowPhase_ = 0;
 };
 
 // A picture that fades in while `fadeIn` is called each frame and fades out otherwise; a short

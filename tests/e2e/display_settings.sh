@@ -16,6 +16,8 @@ out=${E2E_OUT:-$work/shots}/display_settings
 settings=$work/run/Save/settings.ini
 fail=0
 pictures="$here/display_pictures.py"
+# The player's values, left at their defaults by these runs.
+player="[Player] MusicVolume=100 EffectsVolume=100 Mute=0 TextSpeed=normal "
 
 # run N EXPECTED_SETTINGS CHECKS  (the script on standard input)
 run() {
@@ -32,7 +34,7 @@ run() {
   fi
 }
 
-run 1 "[Display] FullScreen=1 WindowScale=5 " \
+run 1 "[Display] FullScreen=1 WindowScale=5 $player" \
   "window=title:1200x960:1200x960 window=title-fullscreen:1920x1080:1200x960 same=title-fullscreen,title-fullscreen-frame" <<'REPLAY'
 400 windowshot title
 410 key F11
@@ -40,14 +42,14 @@ run 1 "[Display] FullScreen=1 WindowScale=5 " \
 600 shot title-fullscreen-frame
 610 close
 REPLAY
-run 2 "[Display] FullScreen=0 WindowScale=3 " \
+run 2 "[Display] FullScreen=0 WindowScale=3 $player" \
   "window=title-fullscreen:1920x1080:1200x960 window=title-small:720x576:720x576" <<'REPLAY'
 400 windowshot title-fullscreen
 410 key F4
 600 windowshot title-small
 610 close
 REPLAY
-run 3 "[Display] FullScreen=1 WindowScale=4 " \
+run 3 "[Display] FullScreen=1 WindowScale=4 $player" \
   "window=title:720x576:720x576 window=title-dragged:1000x800:960x768 same=title-dragged,title-dragged-frame window=title-alt-enter:1920x1080:1200x960" <<'REPLAY'
 400 windowshot title
 410 resize 1000 800
@@ -60,7 +62,7 @@ run 3 "[Display] FullScreen=1 WindowScale=4 " \
 810 close
 REPLAY
 printf 'FullScreen=yes\n\x00\x01' >"$settings"
-run 4 "[Display] FullScreen=0 WindowScale=5 " "window=title:1200x960:1200x960" <<'REPLAY'
+run 4 "[Display] FullScreen=0 WindowScale=5 $player" "window=title:1200x960:1200x960" <<'REPLAY'
 400 windowshot title
 410 close
 REPLAY

@@ -108,3 +108,9 @@ lanternfall_e2e(bad_ending_pad bad_pad.replay 0110000000
 lanternfall_e2e(keys_selection keys_selection.replay 0001010000
   "Day 0: the choice opens" "The diary log shows page 2 of 2" "Day 0: the closet was chosen"
   ENV "E2E_INITIAL_SAVE=0001010000;E2E_SAME_TEXT=hover-radio,keys-radio keys-backpack,keys-backpack-rest;E2E_DIFFERENT=hover-radio,keys-backpack hover-bin,keys-doll keys-radio,keys-calendar tips-row-3,tips-row-5 tip-5,tip-5-scrolled tip-5-scrolled,tip-5-page keys-log,after-log;E2E_SAME=tip-5,tip-5-top;E2E_PICTURES=${E2E_DIR}/selection_marker.py same=hover-radio,keys-radio near=hover-radio:620:440 plain=keys-calendar:60:70:660:98 near=hover-bin:200:393 apart=keys-radio,keys-backpack one=keys-doll one=keys-closet none=question")
+
+# The settings screen with the keyboard only: kept across a restart, the music's share of the
+# mixer's output at 30 %, no effects at 0 %, M silencing the next block, instant text.
+add_test(NAME e2e.settings COMMAND bash ${E2E_DIR}/settings.sh $<TARGET_FILE:lanternfall-replay>)
+set_tests_properties(e2e.settings PROPERTIES TIMEOUT 1200 LABELS e2e
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")

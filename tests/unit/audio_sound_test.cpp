@@ -304,3 +304,74 @@ TEST(SoundOneShots, FinishedOneShotsAreRemovedAndSpeedResamples) {
   EXPECT_EQ(o[2 * 550], 0);
   EXPECT_EQ(out.service.oneShotCount(s.id()), 0);
 }
+
+// The player's volumes sit on top of fades and sound volumes: a fade keeps its shape, scaled.
+TEST(PlayerVolumes, GroupGainScalesAFadeWithoutChangingItsShape) {
+  OfflineSound out;
+  Sound music(Constant());
+  music.setGroup(VoiceGroup::Music);
+  music.setVolume(0.5);
+  Sound effect(Constant());
+  PlayerVolume::Set(VoiceGroup::Music, 0.3);
+  PlayerVolume::Set(VoiceGroup::Effects, 0.0);
+  EXPECT_DOUBLE_EQ(PlayerVolume::Get(VoiceGroup::Music), 0.3f);
+  music.play(1.0);
+  effect.play();
+  for (const double ms : {0.0, 250.0, 500.0, 1000.0}) {
+    out.clockMs = ms;
+    out.service.update();
+    const double fade = (ms / 1000) * (ms / 1000);
+    EXPECT_NEAR(out.render(100)[0], kLevel * 0.5 * fade * 0.3, 1.0) << ms << " ms: music only, effects at 0";
+  }
+  PlayerVolume::Set(VoiceGroup::Effects, 1.0);
+  EXPECT_NEAR(out.render(100)[0], kLevel * (0.5 * 0.3 + 1.0), 1.0);
+  // Out-of-range values are clamped.
+  PlayerVolume::Set(VoiceGroup::Music, 7.0);
+  EXPECT_DOUBLE_EQ(PlayerVolume::Get(VoiceGroup::Music), 1.0);
+  PlayerVolume::Set(VoiceGroup::Music, -1.0);
+  EXPECT_DOUBLE_EQ(PlayerVolume::Get(VoiceGroup::Music), 0.0);
+}
+
+// The group stays with the sound through a stop (which makes a fresh voice) and its one-shots.
+TEST(PlayerVolumes, TheGroupSurvivesAStopAndCoversOneShots) {
+  OfflineSound out;
+  Sound music(Constant());
+  music.setGroup(VoiceGroup::Music);
+  PlayerVolume::Set(VoiceGroup::Music, 0.0);
+  music.play();
+  music.stop();
+  music.play();
+  EXPECT_EQ(out.render(100)[0], 0);
+  music.stop();
+  ASSERT_TRUE(music.playMulti(1.0));
+  EXPECT_EQ(out.render(100)[0], 0) << "a one-shot of a music sound follows the music's volume";
+  PlayerVolume::Set(VoiceGroup::Music, 1.0);
+  EXPECT_EQ(out.render(100)[0], kLevel);
+}
+
+// Mute silences the output at once while the sounds, and their fades, go on in time: unmuted,
+// a sound is where it would have been.
+TEST(PlayerVolumes, MuteDuringAFadeKeepsTimeAndTheFadeGoesOn) {
+  OfflineSound out;
+  Sound s(Ramp(44100 * 2));
+  s.play(1.0);
+  out.clockMs = 0;
+  out.service.update();
+  out.render(441);
+  PlayerVolume::SetMuted(true);
+  EXPECT_TRUE(PlayerVolume::Muted());
+  const auto before = out.service.mixer().levels();
+  const auto silent = out.render(441);
+  for (int16_t v : silent) ASSERT_EQ(v, 0);
+  out.clockMs = 500;
+  out.service.update();
+  out.render(441 * 48);
+  const auto after = out.service.mixer().levels();
+  EXPECT_EQ(after.output, before.output) << "nothing heard while muted";
+  EXPECT_GT(after.groups[0], before.groups[0]) << "the effects' share is still measured";
+  PlayerVolume::SetMuted(false);
+  // 441 * 50 frames have played; the fade stands at 0.5, so the voice plays at 0.25.
+  const auto heard = out.render(1);
+  EXPECT_NEAR(heard[0], 441 * 50 * 0.25, 2.0);
+  EXPECT_EQ(s.samplesPlayed(), 441 * 50 + 1);
+}

@@ -211,3 +211,65 @@ TEST(DisplaySettingsFile, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(DisplaySettings::Load(path, read), DisplaySettings::LoadResult::Loaded);
   EXPECT_EQ(read, first);
 }
+
+// The player's part of the file: an old file without it loads with its defaults, and a value that
+// cannot be used is logged and takes its default alone, the rest of the file kept.
+TEST(DisplaySettingsFile, PlayerValuesOldDamagedAndOutOfRange) {
+  DisplaySettings written;
+  written.windowScale = 3;
+  written.musicVolume = 30;
+  written.effectsVolume = 0;
+  written.muted = true;
+  written.textSpeed = DisplaySettings::TextSpeed::Instant;
+  DisplaySettings read;
+  std::string why;
+  ASSERT_TRUE(DisplaySettings::Parse(written.format(), read, why)) << why;
+  EXPECT_EQ(read, written);
+
+  const struct {
+    const char* player;
+    int music, effects;
+    bool muted;
+    DisplaySettings::TextSpeed speed;
+    int notes;
+  } cases[] = {
+      {"", 100, 100, false, DisplaySettings::TextSpeed::Normal, 0},  // a file from before
+      {"[Player]\nMusicVolume=40\nTextSpeed=fast\n", 40, 100, false, DisplaySettings::TextSpeed::Fast, 0},
+      {"[Player]\nMusicVolume=110\nEffectsVolume=-10\nMute=1\n", 100, 100, true, DisplaySettings::TextSpeed::Normal,
+       2},  // out of range
+      {"[Player]\nMusicVolume=35\nEffectsVolume=20\n", 100, 20, false, DisplaySettings::TextSpeed::Normal, 1},
+      {"[Player]\nMusicVolume=loud\nMute=2\nTextSpeed=warp\n", 100, 100, false, DisplaySettings::TextSpeed::Normal, 3},
+      {"[Player]\nEffectsVolume=50\ngarbage\nColour=3\n", 100, 50, false, DisplaySettings::TextSpeed::Normal, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("[Display]\nFullScreen=1\nWindowScale=4\n") + c.player;
+    std::vector<std::string> notes;
+    DisplaySettings s;
+    ASSERT_TRUE(DisplaySettings::Parse(text, s, why, &notes)) << text << why;
+    EXPECT_TRUE(s.fullScreen) << text;
+    EXPECT_EQ(s.windowScale, 4) << text;
+    EXPECT_EQ(s.musicVolume, c.music) << text;
+    EXPECT_EQ(s.effectsVolume, c.effects) << text;
+    EXPECT_EQ(s.muted, c.muted) << text;
+    EXPECT_EQ(s.textSpeed, c.speed) << text;
+    EXPECT_EQ(static_cast<int>(notes.size()), c.notes) << text;
+  }
+
+  // Loading a file with an unusable value logs it, keeps the rest and writes the repaired file.
+  iotest::ScratchDir dir;
+  iotest::LogRecorder log;
+  const String path = dir.path("Save/settings.ini");
+  iotest::WriteFile(dir / "Save/settings.ini",
+                    iotest::B("[Display]\nFullScreen=0\nWindowScale=5\n[Player]\nMusicVolume=300\nEffectsVolume=70\n"));
+  DisplaySettings s;
+  EXPECT_EQ(DisplaySettings::Load(path, s), DisplaySettings::LoadResult::Repaired);
+  EXPECT_EQ(s.windowScale, 5);
+  EXPECT_EQ(s.musicVolume, 100);
+  EXPECT_EQ(s.effectsVolume, 70);
+  bool logged = false;
+  for (const auto& e : log.entries()) logged |= e.level == LogLevel::Warning && e.text.indexOf(u"MusicVolume=300") >= 0;
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(DisplaySettings::Load(path, s), DisplaySettings::LoadResult::Loaded) << "written back repaired";
+  EXPECT_EQ(s.musicVolume, 100);
+  EXPECT_EQ(s.effectsVolume, 70);
+}

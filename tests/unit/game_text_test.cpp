@@ -91,6 +91,29 @@ TEST(TypewriterText, RevealTiming) {
   }
 }
 
+// The player's text speed scales the whole reveal, pauses included; normal is the timing above.
+TEST(TypewriterText, TextSpeeds) {
+  const struct {
+    TextSpeed speed;
+    int plain, withBreak;
+  } cases[] = {
+      {TextSpeed::Slow, 29, 65},  // two ticks in three frames
+      {TextSpeed::Normal, 20, 44},
+      {TextSpeed::Fast, 10, 22},
+      {TextSpeed::Instant, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SetTextSpeed(c.speed);
+    TypewriterText plain, withBreak;
+    ASSERT_TRUE(plain.setText(u"abcdefghij"));
+    ASSERT_TRUE(withBreak.setText(u"abcd\nfghij"));
+    EXPECT_EQ(callsToComplete(plain), c.plain) << static_cast<int>(c.speed);
+    EXPECT_EQ(callsToComplete(withBreak), c.withBreak) << static_cast<int>(c.speed);
+    EXPECT_EQ(withBreak.visibleText(), withBreak.text);
+  }
+  SetTextSpeed(TextSpeed::Normal);
+}
+
 TEST(TypewriterText, RevealsTwoFramesPerCharacter) {
   TypewriterText box;
   box.setText(u"hello");

@@ -1,5 +1,8 @@
 #include "tools/replay/ReplayDriver.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "engine/audio/Mixer.hpp"
+#include "engine/audio/SoundService.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
@@ -37,19 +42,21 @@ struct Options {
   // The pretend display: at 800 x 600 the first start picks the 720 x 576 window.
   varnel::Point display{800, 600};
   bool fullScreen = false;
+  std::string audioLevels;
 };
 
 void usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--fast] [--out DIR] [--seed N] [--max-frames N] [--workdir DIR] [--display WxH]\n"
-               "          [--fullscreen] SCRIPT\n"
+               "          [--fullscreen] [--audio-levels FILE] SCRIPT\n"
                "  --fast          no frame pacing; the game's blocking sleeps last 1 ms\n"
                "  --out DIR       where shots are written (default: the working directory of the run)\n"
                "  --seed N        fixes every thread's random generator\n"
                "  --max-frames N  uses the close box after N updates\n"
                "  --workdir DIR   the current directory of the run (log, Save/, Engine/config.ini)\n"
                "  --display WxH   the size of the pretend display (default 800x600)\n"
-               "  --fullscreen    start fullscreen\n",
+               "  --fullscreen    start fullscreen\n"
+               "  --audio-levels FILE  the mixer plays 1/60 s per update; each update's output levels go to FILE\n",
                program);
 }
 
@@ -90,10 +97,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
     };
     if (a == "--fast") {
       o.fast = true;
-    } else if (a == "--out" || a == "--workdir") {
+    } else if (a == "--out" || a == "--workdir" || a == "--audio-levels") {
       const char* v = value();
       if (!v) return false;
-      (a == "--out" ? o.out : o.workdir) = v;
+      (a == "--out" ? o.out : a == "--workdir" ? o.workdir : o.audioLevels) = v;
     } else if (a == "--seed") {
       if (!count(o.seed)) return false;
     } else if (a == "--max-frames") {
@@ -183,7 +190,17 @@ class Replayer {
     }
   }
 
+  // Each update plays the next 1/60 s of the mixer and writes what it put out: the update, then
+  // the RMS (16-bit units) of the output, the music's share and the effects' share.
+  bool measureAudio(const fs::path& file) {
+    levels_.open(file, std::ios::trunc);
+    if (!levels_) return false;
+    levels_ << "# update output music effects\n";
+    return true;
+  }
+
   void afterPresent(uint32_t update) {
+    if (levels_.is_open()) renderAudio(update);
     const auto it = schedule_.find(update);
     if (it == schedule_.end()) return;
     for (const ReplayStep& s : it->second)
@@ -223,6 +240,24 @@ class Replayer {
     taken_.insert({s.line, update});
   }
 
+  void renderAudio(uint32_t update) {
+    auto* sound = varnel::VarnelEngine::GetSound();
+    if (!sound) return;
+    varnel::Mixer& mixer = sound->outputMixer();
+    const varnel::MixerLevels before = mixer.levels();
+    mixer.render(audio_.data(), kFramesPerUpdate);
+    const varnel::MixerLevels after = mixer.levels();
+    const double samples = 2.0 * static_cast<double>(std::max<uint64_t>(1, after.frames - before.frames));
+    const auto rms = [&](double a, double b) { return std::sqrt(std::max(0.0, b - a) / samples); };
+    char line[128];
+    std::snprintf(line, sizeof line, "%u %.3f %.3f %.3f\n", update, rms(before.output, after.output),
+                  rms(before.groups[1], after.groups[1]), rms(before.groups[0], after.groups[0]));
+    levels_ << line;
+  }
+
+  static constexpr uint32_t kFramesPerUpdate = varnel::Mixer::kOutputRate / 60;
+  std::array<int16_t, 2 * kFramesPerUpdate> audio_{};
+  std::ofstream levels_;
   ReplaySchedule schedule_;
   fs::path outDir_;
   std::optional<uint32_t> maxFrames_;
@@ -284,6 +319,14 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
   shared.cursorY = -1;
 
   Replayer replayer(std::move(schedule), outDir, options.maxFrames);
+  if (!options.audioLevels.empty()) {
+    const fs::path levels = fs::absolute(startDir / options.audioLevels, ec);
+    if (!replayer.measureAudio(levels)) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], levels.string().c_str());
+      return kRefused;
+    }
+    varnel::SetMixerRenderedByCaller(true);
+  }
   varnel::SetFrameHooks({[&](uint32_t k) { replayer.beforeInput(k); }, [&](uint32_t k) { replayer.afterPresent(k); }});
 
   // The game sees only the program's name, as when it is started by hand.

@@ -489,6 +489,9 @@ void CWindow::useSettingsFile(const String& path) {
   }
   Log::Format(LogLevel::Info, "Display settings: fullscreen {}, window scale {}", loaded.fullScreen ? 1 : 0,
               loaded.windowScale);
+  static constexpr const char* kSpeeds[] = {"slow", "normal", "fast", "instant"};
+  Log::Format(LogLevel::Info, "Player settings: music {} %, effects {} %, mute {}, text speed {}", loaded.musicVolume,
+              loaded.effectsVolume, loaded.muted ? 1 : 0, kSpeeds[static_cast<int>(loaded.textSpeed)]);
   if (loaded.fullScreen && !fullScreenNow) setBorderlessFullScreen(true);
 }
 
@@ -508,6 +511,25 @@ void CWindow::rememberScale(int scale) {
     if (settings_.windowScale == scale || scale < DisplaySettings::kMinScale || scale > DisplaySettings::kMaxScale)
       return;
     settings_.windowScale = scale;
+  }
+  saveSettings();
+}
+
+DisplaySettings CWindow::getSettings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+void CWindow::setPlayerSettings(const DisplaySettings& settings) {
+  {
+    std::lock_guard lock(mutex_);
+    if (settings_.musicVolume == settings.musicVolume && settings_.effectsVolume == settings.effectsVolume &&
+        settings_.muted == settings.muted && settings_.textSpeed == settings.textSpeed)
+      return;
+    settings_.musicVolume = settings.musicVolume;
+    settings_.effectsVolume = settings.effectsVolume;
+    settings_.muted = settings.muted;
+    settings_.textSpeed = settings.textSpeed;
   }
   saveSettings();
 }

@@ -44,6 +44,8 @@ class CWindow final : public IVarnelWindow {
   void useSettingsFile(const String& path) override;
   int getRememberedScale() const override;
   void rememberScale(int scale) override;
+  DisplaySettings getSettings() const override;
+  void setPlayerSettings(const DisplaySettings& settings) override;
   WindowSizes getSizes() const override;
 
  private:
