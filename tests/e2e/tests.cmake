@@ -107,3 +107,8 @@ lanternfall_e2e(bad_ending_pad bad_pad.replay 0110000000
 lanternfall_e2e(keys_selection keys_selection.replay 0001010000
   "Day 0: the choice opens" "The diary log shows page 2 of 2" "Day 0: the closet was chosen"
   ENV "E2E_INITIAL_SAVE=0001010000;E2E_SAME_TEXT=hover-radio,keys-radio keys-backpack,keys-backpack-rest;E2E_DIFFERENT=hover-radio,keys-backpack hover-bin,keys-doll keys-radio,keys-calendar tips-row-3,tips-row-5 tip-5,tip-5-scrolled tip-5-scrolled,tip-5-page keys-log,after-log;E2E_SAME=tip-5,tip-5-top")
+
+# Presses and releases within one frame (a touchpad's taps, keys struck quickly): Enter twice on
+# the title, then day 0 tapped through to the radio.
+lanternfall_e2e(taps taps.replay none "Day 0 (monday, december 25) begins" "Day 0: the radio was chosen"
+  ENV "E2E_DIFFERENT=title,title-selected")
