@@ -11,11 +11,12 @@
 # it; what happened is read from the game's log. Pictures land in $DESKTOP_OUT.
 #   real_input.sh GAME REPLAY [CASE...]
 set -u
-game=$1 replay=$2
+game=$(realpath "$1") replay=$(realpath "$2")
 shift 2
 cases=${*:-tap enter held bars}
 here=$(cd "$(dirname "$0")" && pwd)
-picture="python3 $here/picture.py"
+# Debian's Python, which has PIL (python3-pil), whatever else is first on the PATH.
+picture="/usr/bin/python3 $here/picture.py"
 work=$(mktemp -d)
 out=${DESKTOP_OUT:-$work/shots}
 mkdir -p "$out"
@@ -30,7 +31,8 @@ display=""
 for n in $(seq 140 199); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The first start picks the 720 x 576 window here (scale 3), and it can be widened on it.
+Xvfb ":$display" -screen 0 1024x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 wm=""
 gamepid=""
@@ -70,7 +72,7 @@ poll() {
 }
 logsays() { [ -f "$log" ] && grep -q -- "$1" "$log"; }
 # The game's frame as the X server has it, cut out of the window.
-grab() { xwd -silent -id "$window" 2>/dev/null | xwdtopnm 2>/dev/null >"$work/window.pnm" && $picture frame "$work/window.pnm" "$1"; }
+grab() { xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null && $picture frame "$work/window.xwd" "$1"; }
 titleready() { grab "$work/now.png" >/dev/null && $picture same "$work/now.png" "$work/reference/title.png" >/dev/null; }
 # Window size and the frame's scale and place in it: sets W H S X0 Y0.
 geometry() {
@@ -92,8 +94,13 @@ start() {
   (cd "$work/$name" && exec "$game") >"$work/$name.out" 2>&1 &
   gamepid=$!
   window=""
-  poll 60 'window=$(xdotool search --name "^Lanternfall$" 2>/dev/null | head -1); [ -n "$window" ]'
-  if [ -z "$window" ]; then echo "FAILED: $name: the game's window appears"; fail=1; return 1; fi
+  poll 60 'window=$(xdotool search --class "^com\.tidewell\.Lanternfall$" 2>/dev/null | head -1); [ -n "$window" ]'
+  if [ -z "$window" ]; then
+    echo "FAILED: $name: the game's window appears"
+    tail -5 "$work/$name.out"
+    fail=1
+    return 1
+  fi
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
   # The pointer away from the menu while the logo and the title's fade-in play.
   at 10 10
@@ -162,7 +169,6 @@ for c in $cases; do
         poll 10 'geometry; [ "$X0" -ge 100 ]'
         sleep 0.5
         grab "$out/bars-title.png"
-        cp "$work/window.pnm" "$work/bars-window.pnm"
         # The bar at Start's height, left of the frame.
         geometry
         xdotool mousemove --window "$window" $((X0 / 2)) $((Y0 + startY * S))
