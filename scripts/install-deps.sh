@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils xvfb xauth
+  openbox xdotool x11-apps x11-utils
   libfreetype-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev libwebp-dev libtiff-dev
   libmpg123-dev libogg-dev libvorbis-dev libopus-dev libopusfile-dev libfmt-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg

@@ -1,5 +1,6 @@
 #include "engine/platform/Input.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.hpp"
@@ -57,9 +58,31 @@ bool CInput::init() {
   mouse_.clientPos = mouse_.previousClientPos = {shared.cursorX.load(), shared.cursorY.load()};
   mouse_.mappedPos = mouse_.previousMappedPos = Vec2(mouse_.clientPos);
   mouse_.mappedPoint = mouse_.previousMappedPoint = mouse_.clientPos;
+  // Presses made before this service started are not this service's.
+  for (std::size_t k = 0; k < keyLatches_.size(); ++k) keyLatches_[k] = {shared.keyPresses[k].load(), 0};
+  for (std::size_t b = 0; b < pad_.latches.size(); ++b) pad_.latches[b] = {shared.padPresses[b].load(), 0};
   // No touch screen is looked for on this platform.
   Log::Message(LogLevel::Info, 118);
   return true;
+}
+
+uint8_t SamplePress(PressLatch& latch, bool downNow, uint32_t presses, uint8_t previous, bool& fresh) {
+  constexpr uint32_t kMostWaiting = 2;
+  const uint32_t added = presses - latch.seen;
+  latch.seen = presses;
+  latch.waiting = static_cast<uint8_t>(std::min<uint32_t>(kMostWaiting, latch.waiting + std::min(added, kMostWaiting)));
+  fresh = false;
+  if (previous) {
+    // Down last frame and pressed again since: it was let go in between, which shows first.
+    if (latch.waiting) return 0;
+    return downNow ? 1 : 0;
+  }
+  if (latch.waiting) {
+    --latch.waiting;
+    fresh = true;
+    return 1;
+  }
+  return downNow ? 1 : 0;
 }
 
 namespace {
@@ -78,8 +101,16 @@ void UpdateGamepad(GamepadState& pad, const SharedInput& shared, bool focused) {
   pad.current.fill(0);
   pad.axes.fill(0);
   pad.connected = shared.padCount.load();
-  if (!focused) return;
-  for (std::size_t b = 0; b < Pad::ButtonCount; ++b) pad.current[b] = shared.padButtons[b].load() ? 1 : 0;
+  if (!focused) {
+    // Presses made while another window has the focus are not ours.
+    for (std::size_t b = 0; b < Pad::ButtonCount; ++b) pad.latches[b] = {shared.padPresses[b].load(), 0};
+    return;
+  }
+  for (std::size_t b = 0; b < Pad::ButtonCount; ++b) {
+    const bool down = shared.padButtons[b].load() != 0;
+    bool fresh = false;
+    pad.current[b] = SamplePress(pad.latches[b], down, shared.padPresses[b].load(), pad.previous[b], fresh);
+  }
   for (std::size_t a = 0; a < pad.axes.size(); ++a) pad.axes[a] = shared.padAxes[a].load();
   const struct {
     int axis, sign;
@@ -100,8 +131,20 @@ void CInput::update() {
 
   keys_.previous = keys_.current;
   keys_.current.fill(0);
+  // The mouse button whose press this frame reports first, if it was counted since the last sample:
+  // the click is where that press was.
+  uint8_t pressedButton = 0;
   if (shared.focused.load()) {
-    for (std::size_t k = 0; k < 256; ++k) keys_.current[k] = shared.keys[k].load() ? 1 : 0;
+    for (std::size_t k = 0; k < 256; ++k) {
+      // The state before the count (see SharedInput::setKey).
+      const bool down = shared.keys[k].load() != 0;
+      bool fresh = false;
+      keys_.current[k] = SamplePress(keyLatches_[k], down, shared.keyPresses[k].load(), keys_.previous[k], fresh);
+      if (fresh && !pressedButton && k <= VK::XButton2 && k != 3) pressedButton = static_cast<uint8_t>(k);
+    }
+  } else {
+    // Presses made while another window has the focus are not ours.
+    for (std::size_t k = 0; k < 256; ++k) keyLatches_[k] = {shared.keyPresses[k].load(), 0};
   }
   const unsigned int now = TimeGetTime();
   for (std::size_t k = 0; k < 256; ++k) {
@@ -121,7 +164,8 @@ void CInput::update() {
   mouse_.previousClientPos = mouse_.clientPos;
   mouse_.previousMappedPos = mouse_.mappedPos;
   mouse_.previousMappedPoint = mouse_.mappedPoint;
-  mouse_.clientPos = {shared.cursorX.load(), shared.cursorY.load()};
+  mouse_.clientPos = pressedButton ? Point{shared.pressX[pressedButton].load(), shared.pressY[pressedButton].load()}
+                                   : Point{shared.cursorX.load(), shared.cursorY.load()};
   mouse_.screenPos = mouse_.clientPos + Point{shared.clientOriginX.load(), shared.clientOriginY.load()};
   // The window shows the frame scaled and centred (Presenter.hpp); the game's client area is the
   // frame, and the bars around it are outside it.

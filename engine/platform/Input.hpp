@@ -11,6 +11,21 @@
 
 namespace varnel {
 
+// What the sampler remembers of one key or button between two samples: how many of its counted
+// presses it has seen, and how many it has still to report.
+struct PressLatch {
+  uint32_t seen = 0;
+  uint8_t waiting = 0;
+};
+
+// The state to report this frame for one key or button, from whether it is down now, how many
+// presses it has counted in all and what the previous frame reported. Every press counted since
+// the last sample is reported as down for one frame at least, even if it has already ended; a
+// release and a new press between two samples show as a frame up and then the new press. Presses
+// beyond two that wait are dropped, so a long frame does not replay a burst of them. `fresh` is
+// set when a counted press is reported now.
+uint8_t SamplePress(PressLatch& latch, bool downNow, uint32_t presses, uint8_t previous, bool& fresh);
+
 struct KeyState {
   std::array<uint8_t, 256> current{};
   std::array<uint8_t, 256> previous{};
@@ -44,6 +59,7 @@ struct GamepadState {
   std::array<uint8_t, 32> previous{};
   std::array<int16_t, 6> axes{};
   int connected = 0;
+  std::array<PressLatch, 32> latches{};
 };
 
 namespace Pad {
@@ -117,6 +133,7 @@ class CInput final : public IVarnelInput {
   MouseState mouse_;
   GamepadState pad_;
   String text_;
+  std::array<PressLatch, 256> keyLatches_{};
   // Mouse buttons (by virtual-key code) whose press began outside the client area.
   std::array<bool, 8> pressedOutside_{};
 };

@@ -2,6 +2,9 @@
 // indexed by Win32 virtual-key codes, the game controllers' buttons and axes, focus, cursor, wheel and device-change
 // counters, resize flags, the window's place and frame, and typed text. Everything is atomic except the text, which has
 // its own lock. The input service samples it once per frame; the replay driver writes it on the game thread.
+// Keys, mouse buttons and controller buttons also count their presses, so that a press that begins and
+// ends between two samples (a touchpad's tap, a key struck quickly) is not lost: write them through
+// setKey, setMouseButton and setPadButton.
 #pragma once
 
 #include <array>
@@ -24,6 +27,10 @@ constexpr uint8_t LShift = 0xA0, RShift = 0xA1, LControl = 0xA2, RControl = 0xA3
 
 struct SharedInput {
   std::array<std::atomic<uint8_t>, 256> keys{};
+  // How many times each key went down, and where the pointer was (client coordinates) at the last
+  // press of each mouse button.
+  std::array<std::atomic<uint32_t>, 256> keyPresses{};
+  std::array<std::atomic<int32_t>, 8> pressX{}, pressY{};
   std::atomic<bool> focused{false};
   std::atomic<int32_t> cursorX{0};
   std::atomic<int32_t> cursorY{0};
@@ -51,8 +58,30 @@ struct SharedInput {
   // Every connected game controller as one: a button is down when it is down on any of them; an
   // axis reads the controller that pushes it furthest.
   std::array<std::atomic<uint8_t>, 32> padButtons{};
+  std::array<std::atomic<uint32_t>, 32> padPresses{};
   std::array<std::atomic<int16_t>, 6> padAxes{};
   std::atomic<int32_t> padCount{0};
+
+  // A key goes down or up; going down from up counts a press (a key's auto-repeat does not). The
+  // count changes before the state, and the sampler reads them the other way round, so a key it
+  // finds down has its press counted.
+  void setKey(uint8_t vk, bool down) {
+    if (down && !keys[vk].load()) keyPresses[vk].fetch_add(1);
+    keys[vk] = down ? 1 : 0;
+  }
+  // A mouse button (by virtual-key code) goes down or up with the pointer at (x, y) in the client area.
+  void setMouseButton(uint8_t vk, bool down, int32_t x, int32_t y) {
+    if (down && vk < pressX.size()) {
+      // The place first: whoever sees the new count finds the press's place.
+      pressX[vk] = x;
+      pressY[vk] = y;
+    }
+    setKey(vk, down);
+  }
+  void setPadButton(uint8_t button, bool down) {
+    if (down && !padButtons[button].load()) padPresses[button].fetch_add(1);
+    padButtons[button] = down ? 1 : 0;
+  }
 
   std::mutex textMutex;
   std::u16string typedText;

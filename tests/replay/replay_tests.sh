@@ -99,6 +99,25 @@ EOF
 14 held Q
 15 held -
 EOF
+
+  # Presses released before the frame samples them: a tap and a key struck quickly show for one
+  # frame, two in one frame show as two with a frame up between them.
+  run taps "$probe" '10 move 5 5\n10 tap 120 110\n20 keytap Q\n30 keytap X\n30 keytap X\n40 close\n'
+  check "taps: exit status 0 (got $status)" [ $status -eq 0 ]
+  while read -r f name want; do
+    check "taps, frame $f: $name is $want (got $(field "$f" "$name"))" is "$f" "$name" "$want"
+  done <<'EOF'
+10 lclicked 1
+10 mouse 120,110
+11 lpressed 0
+20 clicked Q
+21 held -
+30 clicked X
+31 held -
+32 clicked X
+33 held -
+EOF
+  check "taps: one frame with the left button clicked" [ "$(count 'lclicked=1')" -eq 1 ]
   ;;
 
 controls)

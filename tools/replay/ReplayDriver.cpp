@@ -156,7 +156,7 @@ class Replayer {
           varnel::Window::DragToSize(s.x, s.y);
           break;
         case ReplayStep::Kind::KeyDown:
-          shared.keys[s.key] = 1;
+          press(shared, s.key, true);
           // The window procedure's flags for the same press.
           if (s.key == varnel::VK::LButton)
             raise(ExitEvent::LeftClick);
@@ -166,14 +166,14 @@ class Replayer {
             raise(ExitEvent::AnyKey);
           break;
         case ReplayStep::Kind::KeyUp:
-          shared.keys[s.key] = 0;
+          press(shared, s.key, false);
           break;
         case ReplayStep::Kind::Wheel:
           shared.wheel.fetch_add(s.notches);
           break;
         case ReplayStep::Kind::ButtonDown:
         case ReplayStep::Kind::ButtonUp:
-          shared.padButtons[s.key] = s.kind == ReplayStep::Kind::ButtonDown ? 1 : 0;
+          shared.setPadButton(s.key, s.kind == ReplayStep::Kind::ButtonDown);
           shared.padCount = 1;
           break;
         case ReplayStep::Kind::Axis:
@@ -220,6 +220,15 @@ class Replayer {
  private:
   static void raise(uint32_t flags) {
     if (auto* system = varnel::VarnelEngine::GetSystem()) system->onEvent(flags);
+  }
+
+  // A key or mouse button as the window's events give it: counted, so that a press and its release
+  // in the same frame still reach the game.
+  static void press(varnel::SharedInput& shared, uint8_t key, bool down) {
+    if (key <= varnel::VK::XButton2)
+      shared.setMouseButton(key, down, shared.cursorX.load(), shared.cursorY.load());
+    else
+      shared.setKey(key, down);
   }
 
   // The scene target holds the presented picture from the present until the next frame

@@ -47,6 +47,17 @@ class LineParser {
       add(steps_, frame, move(words[1], words[2]));
       add(steps_, frame, key(ReplayStep::Kind::KeyDown, kLeftButton));
       add(releases_, frame + 1, key(ReplayStep::Kind::KeyUp, kLeftButton));
+    } else if (name == "tap") {
+      // Pressed and released before the game looks, as a touchpad's tap comes.
+      expectArgs(2, "X Y");
+      add(steps_, frame, move(words[1], words[2]));
+      add(steps_, frame, key(ReplayStep::Kind::KeyDown, kLeftButton));
+      add(steps_, frame, key(ReplayStep::Kind::KeyUp, kLeftButton));
+    } else if (name == "keytap") {
+      expectArgs(1, "a key name");
+      const uint8_t code = keyCode(words[1]);
+      add(steps_, frame, key(ReplayStep::Kind::KeyDown, code));
+      add(steps_, frame, key(ReplayStep::Kind::KeyUp, code));
     } else if (name == "key") {
       expectArgs(1, "a key name");
       const uint8_t code = keyCode(words[1]);

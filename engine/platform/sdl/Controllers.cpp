@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -23,8 +24,16 @@ static_assert(SDL_CONTROLLER_AXIS_LEFTX == Pad::LeftX && SDL_CONTROLLER_AXIS_RIG
 
 namespace {
 
-std::vector<SDL_GameController*>& openControllers() {
-  static std::vector<SDL_GameController*> controllers;
+// An open controller and its buttons as its events left them: the events are read after SDL has
+// already taken the controller's newest state, so a press and release that came together would
+// read as never pressed.
+struct OpenController {
+  SDL_GameController* c = nullptr;
+  std::array<bool, SDL_CONTROLLER_BUTTON_MAX> down{};
+};
+
+std::vector<OpenController>& openControllers() {
+  static std::vector<OpenController> controllers;
   return controllers;
 }
 
@@ -39,15 +48,14 @@ void publish() {
   SharedInput& shared = GetSharedInput();
   const auto& controllers = openControllers();
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
-    const bool down = std::any_of(controllers.begin(), controllers.end(), [b](SDL_GameController* c) {
-      return SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
-    });
-    shared.padButtons[b] = down ? 1 : 0;
+    const bool down = std::any_of(controllers.begin(), controllers.end(),
+                                  [b](const OpenController& o) { return o.down[static_cast<std::size_t>(b)]; });
+    shared.setPadButton(static_cast<uint8_t>(b), down);
   }
   for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
     int16_t furthest = 0;
-    for (SDL_GameController* c : controllers) {
-      const int16_t v = SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a));
+    for (const OpenController& o : controllers) {
+      const int16_t v = SDL_GameControllerGetAxis(o.c, static_cast<SDL_GameControllerAxis>(a));
       if (std::abs(v) > std::abs(furthest)) furthest = v;
     }
     shared.padAxes[a] = furthest;
@@ -66,22 +74,31 @@ void added(int deviceIndex) {
   const SDL_JoystickID id = instanceOf(c);
   // A controller found at start may be announced twice; opening it again only counted a reference.
   if (std::any_of(controllers.begin(), controllers.end(),
-                  [id](SDL_GameController* o) { return instanceOf(o) == id; })) {
+                  [id](const OpenController& o) { return instanceOf(o.c) == id; })) {
     SDL_GameControllerClose(c);
     return;
   }
-  controllers.push_back(c);
+  OpenController opened{c, {}};
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    opened.down[static_cast<std::size_t>(b)] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b));
+  controllers.push_back(opened);
   Log::Format(LogLevel::Info, "Game controller connected: {}", nameOf(c));
 }
 
 void removed(SDL_JoystickID id) {
   auto& controllers = openControllers();
-  const auto it =
-      std::find_if(controllers.begin(), controllers.end(), [id](SDL_GameController* c) { return instanceOf(c) == id; });
+  const auto it = std::find_if(controllers.begin(), controllers.end(),
+                               [id](const OpenController& o) { return instanceOf(o.c) == id; });
   if (it == controllers.end()) return;
-  Log::Format(LogLevel::Info, "Game controller disconnected: {}", nameOf(*it));
-  SDL_GameControllerClose(*it);
+  Log::Format(LogLevel::Info, "Game controller disconnected: {}", nameOf(it->c));
+  SDL_GameControllerClose(it->c);
   controllers.erase(it);
+}
+
+void button(const SDL_ControllerButtonEvent& e) {
+  if (e.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+  for (OpenController& o : openControllers())
+    if (instanceOf(o.c) == e.which) o.down[e.button] = e.state == SDL_PRESSED;
 }
 
 }  // namespace
@@ -105,6 +122,8 @@ void HandleControllerEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      button(e.cbutton);
+      break;
     case SDL_CONTROLLERAXISMOTION:
       break;
     default:

@@ -121,10 +121,10 @@ constexpr int kOutsideCursorPolls = 16;
 void setKey(uint8_t vk, bool down) {
   if (vk == 0) return;
   SharedInput& shared = GetSharedInput();
-  shared.keys[vk] = down ? 1 : 0;
+  shared.setKey(vk, down);
   // The generic Shift/Ctrl/Alt codes follow either side.
   auto both = [&](uint8_t generic, uint8_t l, uint8_t r) {
-    shared.keys[generic] = (shared.keys[l].load() || shared.keys[r].load()) ? 1 : 0;
+    shared.setKey(generic, shared.keys[l].load() || shared.keys[r].load());
   };
   both(VK::Shift, VK::LShift, VK::RShift);
   both(VK::Control, VK::LControl, VK::RControl);
@@ -257,12 +257,13 @@ void handleInputEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       shared.cursorX = e.button.x;
       shared.cursorY = e.button.y;
-      setKey(buttonKey(e.button.button), true);
+      // Counted with its place: a tap's release may come before the game looks.
+      if (const uint8_t vk = buttonKey(e.button.button)) shared.setMouseButton(vk, true, e.button.x, e.button.y);
       // Capture, so that the release is seen wherever it happens.
       SDL_CaptureMouse(SDL_TRUE);
       break;
     case SDL_MOUSEBUTTONUP:
-      setKey(buttonKey(e.button.button), false);
+      if (const uint8_t vk = buttonKey(e.button.button)) shared.setMouseButton(vk, false, e.button.x, e.button.y);
       SDL_CaptureMouse(SDL_FALSE);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
