@@ -281,11 +281,16 @@ int main(int argc, char** argv) {
   }
   int waits = 0;
   for (double w : f.waitMs) waits += w > 0 ? 1 : 0;
+  std::vector<double> decoded;
+  for (double d : f.decodeMs)
+    if (d >= 0) decoded.push_back(d);
+  char decodedText[32] = "-";
+  if (!decoded.empty()) std::snprintf(decodedText, sizeof decodedText, "%.1f ms", Median(decoded));
   std::printf(
-      "music decoding: %.1f ms (median, from the first frame on, to the last piece decoded); the title music was "
-      "waited for in "
-      "%d of %d runs (median wait %.1f ms)\n",
-      Median(f.decodeMs), waits, runs, Median(f.waitMs));
+      "music decoding, from the first frame on to the last piece decoded: %s (median of the %zu runs whose "
+      "title came after the last piece); the title music was waited for in %d of %d runs (median wait %.1f "
+      "ms)\n",
+      decodedText, decoded.size(), waits, runs, Median(f.waitMs));
   const double first = Median(f.ms[kFirstFrame]);
   std::printf("first presented frame (logo): ours %.1f ms", first);
   if (!f.peerMs.empty()) {
