@@ -219,7 +219,26 @@ void SetObserver(std::function<void(LogLevel, const String&)> observer) {
   g_observer = std::move(observer);
 }
 
+namespace {
+thread_local std::vector<HeldEntry>* t_held = nullptr;
+}
+
+void HoldOnThisThread(std::vector<HeldEntry>* sink) { t_held = sink; }
+
+void WriteHeld(const std::vector<HeldEntry>& entries) {
+  for (const HeldEntry& e : entries) {
+    if (e.raw)
+      WriteRaw(e.text);
+    else
+      Write(e.level, e.text);
+  }
+}
+
 void Write(LogLevel level, const String& text) {
+  if (t_held) {
+    t_held->push_back({level, text, false});
+    return;
+  }
   {
     std::lock_guard lock(g_observerMutex);
     if (g_observer) g_observer(level, text);
@@ -239,6 +258,10 @@ void WriteOnce(LogLevel level, const String& text, int key) {
   Write(level, text);
 }
 void WriteRaw(const String& text) {
+  if (t_held) {
+    t_held->push_back({LogLevel::Info, text, true});
+    return;
+  }
   if (auto* logger = VarnelEngine::GetLogger()) logger->writeRaw(text);
 }
 void WriteRaw(std::string_view utf8) { WriteRaw(String::FromUtf8(utf8)); }

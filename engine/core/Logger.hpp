@@ -88,4 +88,20 @@ class CLogger final : public IVarnelLogger {
 // The libraries named in the log's closing notices, in the order they were linked in.
 const std::vector<LibraryNotice>& LinkedLibraryNotices();
 
+namespace Log {
+// An entry kept back on its thread (HoldOnThisThread): raw text, or a paragraph at its level.
+struct HeldEntry {
+  LogLevel level = LogLevel::Info;
+  String text;
+  bool raw = false;
+};
+// While `sink` is set, what this thread writes is appended to it instead of being written, and
+// observers do not see it yet. Work moved to a helper thread keeps its messages this way for the
+// thread that takes its result, which writes them (WriteHeld) where they stood when the work ran
+// in sequence, so the log keeps its order. nullptr writes straight away again.
+void HoldOnThisThread(std::vector<HeldEntry>* sink);
+// Writes held entries in their order, as if written now on this thread.
+void WriteHeld(const std::vector<HeldEntry>& entries);
+}  // namespace Log
+
 }  // namespace varnel

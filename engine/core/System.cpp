@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <ctime>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/asset/AssetService.hpp"
 #include "engine/audio/SoundService.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Logger.hpp"
 #include "engine/core/Periphery.hpp"
 #include "engine/core/Process.hpp"
 #include "engine/core/Profiler.hpp"
@@ -89,18 +92,46 @@ bool CSystem::init() {
   for (int order : {27, 28})
     if (auto* p = service<IVarnelPeriphery>(order)) p->init();
 
+  // The audio device opens on a thread of its own while the graphics, fonts and effects start
+  // here: neither needs the other. Both keep their messages until the sound's result is known,
+  // then the log gets them in the order of a start-up in sequence; when the sound fails for good,
+  // the steps after it count as never taken.
   const bool ignoreSoundError = config ? config->ini().getBool(u"Sound.bIgnoreError").value_or(false) : false;
   auto* sound = VarnelEngine::GetSound();
-  if (!sound || !sound->init()) {
+  std::vector<Log::HeldEntry> soundLog, graphicsLog;
+  bool soundOk = false;
+  std::thread soundStart;
+  if (sound) {
+    try {
+      soundStart = std::thread([&] {
+        Log::HoldOnThisThread(&soundLog);
+        soundOk = sound->init();
+        Log::HoldOnThisThread(nullptr);
+      });
+    } catch (const std::system_error&) {
+      soundOk = sound->init();
+    }
+  }
+
+  Log::HoldOnThisThread(&graphicsLog);
+  const bool graphicsOk = [&] {
+    if (auto* media = service<IVarnelPeriphery>(31); media && !media->init()) return false;
+    if (auto* graphics = VarnelEngine::GetGraphics(); !graphics || !graphics->init()) return false;
+    if (auto* font = VarnelEngine::GetFont(); !font || !font->init()) return false;
+    if (auto* gui = service<IVarnelPeriphery>(39); gui && !gui->init()) return false;
+    if (auto* effect = VarnelEngine::GetEffect(); !effect || !effect->init()) return false;
+    return true;
+  }();
+  Log::HoldOnThisThread(nullptr);
+  if (soundStart.joinable()) soundStart.join();
+
+  Log::WriteHeld(soundLog);
+  if (!soundOk) {
     if (!ignoreSoundError) return false;
     Log::Write(LogLevel::Warning, String(u"サウンドデバイスは使用できません。"));
   }
-
-  if (auto* media = service<IVarnelPeriphery>(31); media && !media->init()) return false;
-  if (auto* graphics = VarnelEngine::GetGraphics(); !graphics || !graphics->init()) return false;
-  if (auto* font = VarnelEngine::GetFont(); !font || !font->init()) return false;
-  if (auto* gui = service<IVarnelPeriphery>(39); gui && !gui->init()) return false;
-  if (auto* effect = VarnelEngine::GetEffect(); !effect || !effect->init()) return false;
+  Log::WriteHeld(graphicsLog);
+  if (!graphicsOk) return false;
 
   state_ = 1;
   Log::Write(LogLevel::Info, String(u"エンジンの初期化が完了しました。"));

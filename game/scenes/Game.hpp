@@ -42,6 +42,10 @@ struct GameState {
   int panelFrameInner = 1;
 
   MusicTrack titleMusic, roomMusic, noWakeMusic, wind, tipsMusic, creditsMusic;
+  // The music's decoding, started at the logo's first frame (each track keeps it until it plays).
+  std::shared_ptr<TrackLoading> musicLoading;
+  // Whether a title has been set up yet (its first one ends the start-up).
+  bool titleShown = false;
 
   // Rebuilt on every pass of the menu cycle, for the window height of that pass.
   varnel::Font bodyFont, decorationFont, labelFont, menuFont;

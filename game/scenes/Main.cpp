@@ -9,7 +9,9 @@ namespace lanternfall {
 
 using namespace varnel;
 
-void Main() {
+namespace {
+
+void RunGame() {
   if (!RunStartup()) return;
   if (!RunLogo()) return;
 
@@ -41,6 +43,14 @@ void Main() {
     if (endProgram) return;
     if (!System::Update()) return;
   }
+}
+
+}  // namespace
+
+void Main() {
+  RunGame();
+  // Music still being decoded is not waited for by anyone now; its threads end before the engine.
+  if (auto& loading = Game().musicLoading) loading->join();
 }
 
 }  // namespace lanternfall

@@ -114,14 +114,13 @@ bool RunStartup() {
       {&game.noWakeMusic, u"one_week.mp3", 0.2}, {&game.wind, u"kaze.wav", 0.35},
       {&game.tipsMusic, u"estate.mp3", 0.45},    {&game.creditsMusic, u"r.mp3", 0.45},
   };
+  // The music is decoded on worker threads from the logo's first frame on; each track waits for
+  // its piece, if at all, when it is first played.
   std::vector<TrackLoad> loads;
   for (const auto& m : music) loads.push_back({m.track, String(kMusicFolder) + m.file, m.volume});
-  loadTracks(kArchivePath, loads);
-  for (const auto& m : music) {
+  game.musicLoading = TrackLoading::Prepare(kArchivePath, loads);
+  for (const auto& m : music)
     if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
-    m.track->sound.setGroup(VoiceGroup::Music);
-  }
-  Log::Write(LogLevel::Info, std::string_view("Start-up: the music is decoded"));
 
   for (const auto& s : kNamedSounds) {
     SoundAsset::Register(s.name, registerArchiveSound(kArchivePath, s.entry));
@@ -154,7 +153,7 @@ bool RunLogo() {
   Graphics2D::SetSamplerState(SamplerState::Point);
   int c = 80;
   if (System::Update()) {
-    for (;;) {
+    for (bool first = true;; first = false) {
       c -= 1;
       if (Actions::Next()) c -= 205;
       if (c <= -110) break;
@@ -162,6 +161,8 @@ bool RunLogo() {
       const Point centre = Window::Center();
       logo.scale(0.5).drawAt(centre.x, centre.y, Color(255, 255, 255, static_cast<uint8_t>(alpha)));
       if (!System::Update()) break;
+      // The first picture is out: the music is decoded from here on, while the logo plays.
+      if (first && Game().musicLoading) Game().musicLoading->start();
     }
   }
   Graphics2D::SetSamplerState(saved);
@@ -188,6 +189,8 @@ void SetUpMenuCycle() {
   // The title's own preparation: its music, then the menu font.
   if (!game.titleMusic.sound.isPlaying()) playWithFadeIn(game.titleMusic, 10);
   game.menuFont = Font(H * 12 / 480, u"LesliesHand");
+  if (!game.titleShown) Log::Write(LogLevel::Info, std::string_view("Start-up: the title is ready"));
+  game.titleShown = true;
 }
 
 void TearDownMenuCycle() {

@@ -1,11 +1,18 @@
-// The game's music helpers: loading from the archive, whole-track loops, blocking fade-ins, and
-// registry records that load archive entries.
+// The game's music helpers: loading from the archive, whole-track loops, blocking fade-ins,
+// registry records that load archive entries, and music decoded on worker threads until its
+// first play.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio_helpers.hpp"
 #include "engine/asset/AssetService.hpp"
+#include "engine/core/Log.hpp"
 #include "game/support/Music.hpp"
 
 using namespace varnel;
@@ -79,4 +86,86 @@ TEST(ArchiveSound, RegisteredEntriesLoadOnLookup) {
   EXPECT_FALSE(SoundAsset(u"seDiary").isEmpty());
   EXPECT_TRUE(SoundAsset(u"seNone").isEmpty());
   SetActiveAssetService(nullptr);
+}
+
+namespace {
+// Entries the log gets while it lives, as UTF-8.
+struct SeenLog {
+  SeenLog() {
+    Log::SetObserver([this](LogLevel, const String& text) {
+      std::lock_guard lock(mutex);
+      lines.push_back(text.toUtf8());
+    });
+  }
+  ~SeenLog() { Log::SetObserver(nullptr); }
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(lines, {});
+  }
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+// The first line holding `part`, or the number of lines.
+std::size_t IndexOf(const std::vector<std::string>& lines, std::string_view part) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(part) != std::string::npos) return i;
+  return lines.size();
+}
+}  // namespace
+
+// Decoded on worker threads: nothing is made or logged before the first play, which takes every
+// decoded piece in the given order with its messages; a missing piece stays silent.
+TEST(TrackLoading, FirstPlayTakesTheDecodedPiecesInOrderWithTheirMessages) {
+  if (!HasGameArchive()) GTEST_SKIP() << "no game archive in this build";
+  OfflineSound out;
+  SeenLog log;
+  MusicTrack wind, missing;
+  auto loading = TrackLoading::Prepare(u"/1010", {{&wind, u"EngAssets/sound/original/original/kaze.wav", 0.35},
+                                                  {&missing, u"EngAssets/sound/none.mp3", 0.4}});
+  loopWholeTrack(wind);
+  EXPECT_TRUE(wind.sound.isEmpty());
+  EXPECT_EQ(wind.volume, 0.35);
+  loading->start();
+  while (!loading->allDecoded()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(log.take().empty()) << "the decoders' messages wait for the pieces to be taken";
+
+  EXPECT_TRUE(playWithFadeIn(wind, 2, [] { return true; }));
+  const auto lines = log.take();
+  EXPECT_EQ(IndexOf(lines, "Music: waited"), lines.size()) << "a decoded piece is not waited for";
+  const std::size_t missingEntry = IndexOf(lines, "\"EngAssets/sound/none.mp3\" が見つかりません");
+  const std::size_t emptySound = IndexOf(lines, "XAudio2: 空の Wave");
+  const std::size_t decoded = IndexOf(lines, "Start-up: the music is decoded, 2 pieces in ");
+  ASSERT_LT(decoded, lines.size());
+  EXPECT_LT(missingEntry, emptySound) << "the decoder's message, then the sound's";
+  EXPECT_LT(emptySound, decoded);
+
+  EXPECT_TRUE(wind.sound.isPlaying());
+  EXPECT_EQ(wind.sound.getVolume(), 0.35);
+  EXPECT_TRUE(wind.sound.isLoop());
+  const int64_t frames = wind.sound.samples();
+  EXPECT_EQ(wind.sound.loopRange().second,
+            static_cast<int64_t>((double(frames) / wind.sound.sampleRate() - 0.01) * wind.sound.sampleRate()));
+  EXPECT_TRUE(missing.sound.isEmpty()) << "a piece that failed leaves a silent track";
+  EXPECT_FALSE(wind.loading || missing.loading);
+}
+
+// A piece not decoded yet is waited for at its first play, and the wait is logged.
+TEST(TrackLoading, APieceNotDecodedYetIsWaitedForAndTheWaitLogged) {
+  if (!HasGameArchive()) GTEST_SKIP() << "no game archive in this build";
+  OfflineSound out;
+  SeenLog log;
+  MusicTrack title;
+  auto loading = TrackLoading::Prepare(u"/1010", {{&title, u"EngAssets/sound/original/original/tsuki.mp3", 0.4}});
+  readyTrack(title);  // never started: the first play starts the decoding itself
+  EXPECT_FALSE(title.sound.isEmpty());
+  EXPECT_FALSE(title.sound.isPlaying());
+  const auto lines = log.take();
+  const std::size_t waited = IndexOf(lines, "Music: waited ");
+  ASSERT_LT(waited, lines.size());
+  EXPECT_NE(lines[waited].find("ms for \"EngAssets/sound/original/original/tsuki.mp3\""), std::string::npos)
+      << lines[waited];
+  EXPECT_LT(waited, IndexOf(lines, "Start-up: the music is decoded"));
+  readyTrack(title);
+  EXPECT_TRUE(log.take().empty()) << "taken once";
 }
