@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/Wave.hpp"
+#include "engine/platform/GameLoop.hpp"
 
 namespace lanternfall {
 
@@ -24,15 +25,18 @@ void loadTracks(const String& archivePath, const std::vector<TrackLoad>& loads) 
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(cores, loads.size());
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (std::size_t w = 0; w < workers; ++w) {
-    threads.emplace_back([&] {
-      const FileArchive archive(archivePath);
-      for (std::size_t i = next++; i < loads.size(); i = next++)
-        waves[i] = varnel::DecodeWave(archive.load(loads[i].entryPath));
-    });
+  const auto decode = [&] {
+    const FileArchive archive(archivePath);
+    for (std::size_t i = next++; i < loads.size(); i = next++)
+      waves[i] = varnel::DecodeWave(archive.load(loads[i].entryPath));
+  };
+  if (varnel::GameLoop::ThreadsAvailable()) {
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(decode);
+    for (auto& t : threads) t.join();
+  } else {
+    decode();
   }
-  for (auto& t : threads) t.join();
   // The sound service keeps a copy of each wave: each decoded one goes as soon as its sound
   // exists, so that the music is held twice only one piece at a time (tens of MB at the peak).
   for (std::size_t i = 0; i < loads.size(); ++i) {
