@@ -3,7 +3,8 @@
 The roll starts with rows 0-191 on screen, rises 0.75 picture pixels a frame for 2400 frames
 (10 h / 9, 40 s; the credits music is written to that length) and fades into the background
 from about rows 1680-1871 on, so: the title in the middle of the first screen, the credits
-between rows 260 and 1650, a streetlamp in the snow, and the last line centred on row 1776.
+between rows 260 and 1650, and the last line centred on row 1776 with a streetlamp in the snow
+beside it.
 Light pixel letters on a transparent ground (the roll is drawn over BackgroundColor), a few
 snowflakes all the way down, lit warm where they pass the lamp.
 """
@@ -79,8 +80,8 @@ def generate():
     for y in (350, 680, 940, 1100):
         for dx in (-8, 0, 8):
             cv.px(W // 2 + dx, y, 'dusk2')
-    # the streetlamp in the snow, before the last line
-    streetlamp(cv, 150, 1725, 80)
+    # the streetlamp in the snow beside the last line, whole on the last screen (rows 1680-1871)
+    streetlamp(cv, 208, 1852, 76)
     # snow all the way down (none over the letters)
     r = rng(2160)
     occupied = cv.a[:, :, 3] > 0

@@ -893,23 +893,40 @@ def outside(lit=1, snow=0, close=False):
     # his window: the curtain half open, a silhouette by the bed
     hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 1))][0]
     cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
-    # the snowy courtyard, hedge and the streetlamp
+    # the snowy courtyard, a snow-covered bush by the wall and the streetlamp in front of the
+    # building, at street level and off to the side of his window
     cv.rect(0, 104, FW, 28, 'frost1')
     cv.rect(0, 106, FW, 26, 'frost2')
-    cv.ellipse(40, 106, 30, 5, 'moss0')
-    cv.ellipse(40, 104, 28, 3, 'frost2')
-    lxp = 132 if not close else 96
-    top = 58 if not close else 40
-    cv.rect(lxp, top, 2, 108 - top, 'ink')
-    cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
+    bush = np.zeros((FH, FW), bool)
+    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+        bush |= cv.ellipse_mask(bx, by, br, br * 0.95)
+    bush &= Y < 107
+    cv.fill_mask(bush, 'moss0')
+    cv.fill_mask(bush & (Y > 103), 'night1')
+    # thick snow lying on top of each rounded clump, a few leaves showing under it
+    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+        cap = cv.ellipse_mask(bx, by, br, br * 0.95) & (Y < by - br * 0.1) & bush
+        cv.fill_mask(cap, 'frost2')
+        cv.fill_mask(cap & (Y < by - br * 0.55), 'frost3')
+    for (px_, py_) in ((33, 101), (44, 100), (37, 103), (53, 103), (27, 104)):
+        cv.px(px_, py_, 'moss1')
+    cv.outline_mask(bush, 'night1')
+    cv.rect(18, 106, 46, 1, 'frost1')
+    lxp = 176 if not close else 168
+    top = 66 if not close else 72
+    base = 112
     d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
-    light_steps(cv, LUT_LIFT, np.clip(1 - d / 24.0, 0, 1) * 2.4, steps=3)
+    light_steps(cv, LUT_LIFT, np.clip(1 - d / 18.0, 0, 1) * 2.4, steps=3)
+    cv.rect(lxp, top, 2, base - top, 'ink')
+    cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
-    # the pool of light on the snow
-    pm = (np.abs((X - lxp + 4) / 26.0) ** 2 + ((Y - 112) / 6.0) ** 2) < 1
-    cv.fill_mask(pm & (Y > 104), 'warm3')
-    cv.fill_mask(pm & (Y > 104) & (np.abs((X - lxp + 4) / 18.0) ** 2 + ((Y - 112) / 4.0) ** 2 > 1), 'warm2')
-    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lxp + 6, (y - top) * 1.1) / 32.0)
+    # the pool of light on the snow round the foot of the post
+    pm = (np.abs((X - lxp + 4) / 22.0) ** 2 + ((Y - 113) / 5.0) ** 2) < 1
+    cv.fill_mask(pm & (Y > 106), 'warm2')
+    cv.fill_mask(pm & (Y > 106) & (np.abs((X - lxp + 4) / 14.0) ** 2 + ((Y - 113) / 3.2) ** 2 < 1), 'warm3')
+    cv.rect(lxp, top, 2, base - top, 'ink')
+    cv.rect(lxp - 1, base - 1, 4, 2, 'ink')
+    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lxp + 6, (y - top) * 1.1) / 24.0)
     allm = np.ones((FH, FW), bool)
     draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, 104, speed=2.5, drift=1.0), glow)
     return cv
