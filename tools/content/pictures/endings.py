@@ -736,9 +736,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 66, 64, 112, 64, 'frost2')
     k.line(cv, 70, 73, 110, 71, 'frost0')
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    k.poly(cv, [(63, 66.2), (72, 67.6), (72, 70.2), (63, 69.2)], 'frost3')               # pyjama sleeve
-    k.line(cv, 63, 69.2, 72, 70.2, 'frost2')
-    k.ell(cv, 73.6, 69.0, 1.8, 1.3, 'skin1')                                              # his hand
+    k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')             # pyjama sleeve
+    k.line(cv, 63, 69.2, 69.4, 71.0, 'frost2')
     # the mother on a stool, in her work coat (a name badge, the collar lit by the window),
     # sitting turned toward him, leaning a little forward
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
@@ -796,17 +795,17 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm & ~below(hy - 1.0) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
         for ex in (hx - 4.6, hx - 1.4):
-            if mum_head == 'lean':
+            if hand_to_mouth:
+                # eyes wide and wet, brows lifted a little: the same brows as before
+                k.line(cv, ex - 0.9, hy + 0.2, ex + 0.9, hy + 0.2, 'wood0')
+                dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.6)
+                dot(ex - 0.3, hy + 0.4, 'frost3', 0.6, 0.6)
+                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.2, 'wood1')
+            elif mum_head == 'lean':
                 # looking down at him: lids lowered, brows drawn up in the middle
                 k.line(cv, ex - 0.9, hy + 0.6, ex + 0.9, hy + 0.6, 'wood0')
                 dot(ex - 0.3, hy + 0.9, 'ink', 1.2, 0.6)
                 k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood1')
-            elif hand_to_mouth:
-                # eyes wide, brows raised
-                k.line(cv, ex - 0.9, hy - 0.1, ex + 0.9, hy - 0.1, 'wood0')
-                dot(ex - 0.5, hy + 0.2, 'ink', 1.4, 1.6)
-                dot(ex - 0.3, hy + 0.2, 'frost3', 0.6, 0.6)
-                k.line(cv, ex - 0.9, hy - 2.0, ex + 0.9, hy - 2.2, 'wood1')
             else:
                 k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
                 dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
@@ -833,27 +832,29 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.outline_mask(up | fore, coat_d)
     k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
     limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
-    # her hand laid over his: the back of the hand, long fingers reaching over his small hand
-    # and curling down round it; his fingers show under hers
-    k.poly(cv, [(72.0, 69.6), (74.0, 69.2), (74.6, 72.6), (72.4, 73.4), (71.0, 72.6)], 'skin0')   # his hand
-    hm = k.poly(cv, [(76.6, 68.4), (76.6, 71.8), (74.0, 72.2), (70.8, 72.6), (69.4, 72.0), (69.2, 70.6),
-                     (70.4, 69.2), (73.4, 68.4)], 'skin1')
-    for fy in (70.2, 71.3):
-        k.line(cv, 69.8, fy, 73.6, fy - 0.2, 'skin0')                       # between her fingers
-    k.line(cv, 73.8, 69.0, 73.8, 71.8, 'skin0')                            # her knuckles
+    # his small hand lying on the blanket, and her hand come over it from the right: the back
+    # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand,
+    # in her hand's shadow, shows from under hers
+    hs = k.poly(cv, [(68.8, 69.8), (72.6, 69.4), (74.6, 70.2), (74.4, 72.4), (72.6, 73.4), (69.6, 73.0),
+                     (68.6, 72.0)], 'skin0')
+    k.line(cv, 69.2, 70.0, 71.4, 69.8, 'skin1')                          # the lit edge of his hand
+    cv.outline_mask(hs, 'rose0')
+    hm = k.poly(cv, [(77.2, 68.2), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
+                     (75.6, 72.0), (77.2, 71.8)], 'skin1')
+    k.line(cv, 74.2, 69.6, 72.6, 71.9, 'skin0')                            # between her fingers
+    k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
+    k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                            # a knuckle
     cv.outline_mask(hm, 'rose1')
-    k.line(cv, 72.0, 73.2, 74.2, 73.2, 'skin1')                            # his fingertips under hers
     if hand_to_mouth:
         # her other hand pressed to her mouth: the far arm bent up across her coat
-        sh2, el2 = (101.5, 70.0), (101.0, 82.0)
+        sh2, el2 = tilt(101.5, 70.0), (97.0, 82.0)
         a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
-        a2 = limb(el2[0], el2[1], hx - 2.2, hy + 5.8, 4.2, 3.4, coat)
+        a2 = limb(el2[0], el2[1], hx - 2.4, hy + 5.4, 4.2, 3.2, coat)
         cv.outline_mask(a1 | a2, coat_d)
-        k.line(cv, el2[0] - 1.8, el2[1] - 1.2, hx - 3.0, hy + 6.6, coat_l)
-        hm2 = k.poly(cv, [(hx - 6.2, hy + 3.0), (hx - 2.6, hy + 2.6), (hx - 1.2, hy + 4.4), (hx - 2.0, hy + 6.6),
-                          (hx - 5.6, hy + 6.4)], 'skin1')
-        for fy in (hy + 3.8, hy + 5.0):
-            k.line(cv, hx - 5.8, fy, hx - 3.4, fy, 'skin0')                 # between the fingers
+        k.line(cv, el2[0] - 1.8, el2[1] - 1.2, hx - 3.0, hy + 6.2, coat_l)
+        hm2 = k.poly(cv, [(hx - 5.8, hy + 3.2), (hx - 3.0, hy + 3.0), (hx - 2.0, hy + 4.2), (hx - 2.6, hy + 5.8),
+                          (hx - 5.4, hy + 5.6)], 'skin1')
+        k.line(cv, hx - 5.4, hy + 4.4, hx - 3.2, hy + 4.4, 'skin0')          # between the fingers
         cv.outline_mask(hm2, 'rose1')
     if pale > 0:
         # out of the white the room clears from their joined hands outward
@@ -1027,7 +1028,7 @@ def true_frames():
     frames[52] = hospital(z=2.2, fx=70, fy=62, snow=52, mum_head='lean', tear=True)
     frames[53] = hospital(z=2.2, fx=70, fy=62, snow=53, mum_head='lean', tear=True, eyes='flutter')
     frames[54] = hospital(z=2.2, fx=70, fy=62, snow=54, mum_head='lean', tear=True, eyes='half')
-    frames[55] = hospital(z=2.2, fx=70, fy=62, snow=55, mum_head='up', tear=True, eyes='open', hand_to_mouth=True)
+    frames[55] = hospital(z=2.2, fx=70, fy=62, snow=55, mum_head='lean', tear=True, eyes='open', hand_to_mouth=True)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
     frames[60] = outside(snow=60, close=True)
