@@ -551,48 +551,54 @@ def hands(pale=0.0, snow=0):
     cv.rect(153, 80, 2, 2, 'warm0')
     cv.outline_mask(sleeve | cuff, 'ink')
     # her hand, palm down, reaching left: the back of the hand, the last two fingers folded
-    # under, the first two held out and gripped in his fist
-    hers = cv.poly([(144, 62), (151, 88), (132, 92), (118, 86), (112, 74), (116, 66), (130, 60)], 'skin1')
-    cv.fill_mask(hers & (Y > 85), 'skin0')
-    for (kx, ky) in ((118, 68), (116, 75)):                                  # folded fingers' knuckles
-        cv.ellipse(kx, ky, 4.2, 3.4, 'skin1')
-        cv.line(kx - 3, ky + 3, kx + 2, ky + 3, 'skin0')
-    hers |= cv.ellipse_mask(118, 68, 4.2, 3.4) | cv.ellipse_mask(116, 75, 4.2, 3.4)
-    for (tx, ty) in ((126, 66), (128, 72)):                                  # tendons in the light
-        cv.line(tx, ty, tx + 12, ty - 2, 'cream')
-    fingers = np.zeros((FH, FW), bool)
-    for (y0, y1, w) in ((78, 77, 7.0), (86, 87, 7.0)):
-        fingers |= cv.poly(_limb_poly(116, y0, 70, y1, w, w - 1), 'skin1')
-    cv.fill_mask(fingers & ~hers, 'skin1')
-    cv.line(71, 82, 112, 82, 'rose1')                                        # between her two fingers
-    thumb = cv.poly(_limb_poly(127, 91, 110, 99, 7.0, 5.5), 'skin1')
-    cv.line(111, 101, 125, 95, 'skin0')
-    cv.outline_mask(hers | fingers | thumb, 'rose0')
-    cv.rect(71, 76, 3, 3, 'rose2')                                           # her nails
-    cv.rect(71, 84, 3, 3, 'rose2')
-    # Haru's small hand from the lower left, his striped pyjama cuff, his fist closed round
-    # her two fingers: four short fingers curling over them, the thumb wrapped underneath
-    arm = cv.poly(_limb_poly(24, 132, 70, 100, 14, 11), 'frost2')
+    # under it, the first two held out together (the nearer one in the light, the other just
+    # showing below it), and his fist closed round them
+    hers = cv.poly([(144, 62), (151, 88), (134, 93), (118, 91), (112, 85), (112, 76), (118, 70), (130, 64)],
+                   'skin1')
+    cv.fill_mask(hers & (Y > 87), 'skin0')
+    folded = cv.ellipse(127, 91, 13, 4.5, 'skin0')                          # the folded fingers
+    cv.line(118, 92, 134, 94, 'rose1')
+    hers |= folded
+    for (tx, ty) in ((124, 70), (126, 76)):                                  # tendons in the light
+        cv.line(tx, ty, tx + 12, ty - 3, 'cream')
+    back = cv.poly(_limb_poly(114, 87, 78, 88, 6.0, 5.0), 'skin0')            # the finger behind
+    front = cv.poly(_limb_poly(116, 80, 72, 83, 8.0, 6.5), 'skin1')          # the finger in front
+    tip = cv.ellipse_mask(72.5, 83, 3.2, 3.2)
+    cv.fill_mask(tip, 'skin1')
+    front |= tip
+    cv.line(74, 86, 112, 84, 'skin0')                                        # its underside
+    cv.rect(71, 81, 3, 2, 'rose2')                                           # the nail
+    fingers = back | front
+    cv.outline_mask(hers | fingers, 'rose0')
+    # Haru's small hand from the lower left, his striped pyjama cuff; a child's fist closed
+    # round her two fingers: four short fingers curled over the top of them, the fingertips
+    # tucked in, the thumb laid across in front
+    arm = cv.poly(_limb_poly(24, 132, 74, 104, 14, 11), 'frost2')
     for t in range(3):
         x0 = 28 + t * 12
         cv.line(x0, 130 - t * 8, x0 + 7, 117 - t * 8, 'frost1')
-    pj = cv.poly(_limb_poly(60, 108, 68, 102, 13, 12), 'frost3')
-    small = cv.poly([(68, 100), (74, 92), (84, 88), (88, 76), (102, 76), (102, 96), (94, 101), (80, 104), (70, 105)],
-                    'skin1')
+    pj = cv.poly(_limb_poly(62, 112, 72, 104, 13, 12), 'frost3')
+    small = cv.poly([(72, 104), (80, 92), (82, 80), (106, 78), (106, 96), (98, 102), (84, 106)], 'skin1')
+    small |= cv.ellipse(94, 90, 12, 12, 'skin1')
+    bumps = np.zeros((FH, FW), bool)
+    for fx in (84.5, 90.0, 95.5, 101.0):
+        bumps |= cv.ellipse(fx, 77.5, 3.0, 3.4, 'skin1')                      # knuckles curled over
+    small |= bumps
     cv.fill_mask(small & (Y > 99), 'skin0')
-    for i in range(4):
-        fx = 86 + i * 4
-        t = 74 - (1 if i in (1, 2) else 0)
-        m = cv.poly([(fx, t + 2), (fx + 1, t), (fx + 3, t), (fx + 4, t + 2), (fx + 4, 93), (fx, 93)], 'skin1')
-        small |= m
-        cv.line(fx + 1, t + 1, fx + 3, t + 1, 'cream')                       # the lit curl of each finger
-        if i:
-            cv.line(fx, t + 2, fx, 92, 'rose1')                              # between his fingers
-    cv.line(86, 94, 102, 94, 'skin0')                                        # the fold of the fist
-    thumb2 = cv.poly(_limb_poly(74, 99, 90, 95, 5, 4), 'skin1')
-    cv.line(76, 101, 90, 97, 'skin0')
+    for fx in (87.5, 93.0, 98.5):
+        cv.line(fx, 77, fx, 84, 'rose1')                                     # between his fingers
+    for fx in (84.5, 90.0, 95.5, 101.0):
+        cv.px(fx, 75, 'cream')                                               # the light on each knuckle
+        cv.px(fx + 1, 75, 'cream')
+    for fx in (84.5, 90.0, 95.5, 101.0):
+        cv.line(fx - 1.5, 86, fx + 1.5, 86, 'skin0')                        # his fingertips tucked in
+    thumb2 = cv.poly(_limb_poly(78, 100, 97, 90, 6.5, 5), 'skin1')
+    cv.rect(95, 89, 2, 2, 'rose2')                                           # his thumbnail
     small |= thumb2
     cv.outline_mask(small | arm | pj, 'rose0')
+    cv.line(78, 97, 96, 87, 'rose1')                                         # the top of his thumb
+    cv.line(80, 102, 97, 93, 'skin0')                                        # under his thumb
+    thumb = np.zeros((FH, FW), bool)
     everything = hers | fingers | thumb | small | sleeve | cuff | arm | pj
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
