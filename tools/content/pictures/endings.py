@@ -701,8 +701,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # dark hair under a white bandage wound round his head
     face = ell(58, 60.3, 5.3, 5.6)
     cv.fill_mask(face, 'skin1')
+    small = z < 1.5                     # seen from the door: a young face, only eyes and mouth
     cv.fill_mask(face & ~ell(59.3, 59.6, 5.4, 5.9), 'skin0')
-    cv.fill_mask(face & below(65.2), 'skin0')
+    if not small:
+        cv.fill_mask(face & below(65.2), 'skin0')
     ear = ell(63.2, 61, 1.0, 1.5) & ~face
     cv.fill_mask(ear, 'skin0')
     hair = ell(58, 57.2, 6.0, 4.2) & ~below(58.2)
@@ -710,9 +712,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     band = ell(58, 58.6, 6.3, 6.3) & below(55.4) & ~below(57.8)
     cv.fill_mask(band, 'cream')
     cv.fill_mask(band & below(57.1), 'dusk4')
-    k.line(cv, 61, 55.6, 62.5, 57.6, 'dusk4')                      # where the bandage is wound
+    if not small:
+        k.line(cv, 61, 55.6, 62.5, 57.6, 'dusk4')                  # where the bandage is wound
     cv.fill_mask(hair & ~below(54.8) & right_of(56) & ~right_of(60), 'wood1')
     for ex in (55.8, 60.0):
+        if small:
+            k.line(cv, ex - 0.8, 60.3, ex + 0.6, 60.3, 'wood0')     # closed, a short line
+            continue
         if eyes == 'closed':
             k.line(cv, ex - 0.9, 60.0, ex, 60.5, 'wood0')
             k.line(cv, ex, 60.5, ex + 0.9, 60.0, 'wood0')
@@ -728,9 +734,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             dot(ex - 0.2, 59.2, 'frost3', 0.7, 0.7)
             k.line(cv, ex - 1.2, 58.6, ex - 0.6, 58.4, 'wood0')
             k.line(cv, ex + 0.3, 58.4, ex + 0.9, 58.6, 'wood0')
-        dot(ex - 0.6, 62.0, 'rose2', 1.8, 0.9)                        # cheek
-    dot(57.8, 61.4, 'skin0', 0.8, 0.8)                                # nose
-    if eyes == 'open':
+        if z >= 2.0:
+            dot(ex - 0.6, 62.0, 'rose2', 1.8, 0.9)                    # cheek
+    if not small:
+        dot(57.8, 61.4, 'skin0', 0.8, 0.8)                            # nose
+    if small:
+        dot(57.6, 63.2, 'rose1', 1.0, 0.8)
+    elif eyes == 'open':
         # a weak, relieved smile: the corners only just lifted
         k.line(cv, 57.2, 63.6, 58.8, 63.6, 'rose1')
         dot(56.6, 63.0, 'rose1', 0.8, 0.8)
