@@ -380,7 +380,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
     # the blanket over the small curled body: a rounded hump for the back and knees
-    bl = cv.poly([(50, 72), (62, 64), (86, 62), (188, 63), (191, 104), (48, 104)], base)
+    bl = cv.poly([(50, 104), (50, 69), (52, 66.5), (55, 64.5), (60, 63), (86, 62), (188, 63), (191, 104)], base)
     for (hx_, hy_, rx_, ry_) in ((84, 74, 24, 11), (122, 84, 18, 9)):
         # each hump: a lit rim along its top, a soft shadow in the fold in front of it
         rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
@@ -390,12 +390,15 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.line(60, 66, 84, 63, hi)
     for (fx, fy) in ((140, 72), (152, 90), (104, 96), (170, 80)):
         cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(48, 102, 143, 3, lo)                                            # the hem over the side
+    cv.rect(50, 102, 141, 3, lo)                                            # the hem over the side
     cv.outline_mask(bl, lo)
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button sitting up on the far side of the pillow
-    stamp_template(cv, DOLL, 56, 73 - len(DOLL), DOLL_LEGEND)
+    # Mr. Button on the pillow, snug against him, tucked in under the edge of the blanket
+    stamp_template(cv, DOLL, 49, 80 - len(DOLL), DOLL_LEGEND)
+    tuck = bl & (Y >= 77) & (X < 66)
+    cv.fill_mask(tuck, base)
+    cv.line(50, 77, 65, 77, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 150 + (Y - 64) * 0.7) < 18 * patch) & bl
@@ -430,14 +433,16 @@ def draw_sleeping_face(cv, cx, cy, r, stir=False):
     cv.fill_mask(hair & (X < cx - r * 0.5), 'wood0')
     # a lit sheen on the crown, and a few strands
     cv.fill_mask(hair & ((((X - cx - r * 0.2) / (r * 0.45)) ** 2 + ((Y - cy + r * 0.72) / (r * 0.1)) ** 2) <= 1), 'wood2')
-    for q in range(-3, 4):
-        x = cx + q * r * 0.2
-        cv.line(x, cy - r * 0.62, x - r * 0.06, cy - r * 0.36, 'wood0')
+    if r >= 14:
+        for q in range(-3, 4):
+            x = cx + q * r * 0.2
+            cv.line(x, cy - r * 0.62, x - r * 0.06, cy - r * 0.36, 'wood0')
     # closed eyes: two curves bowing down, with lashes; round cheeks; a tiny nose and mouth
     ey = cy + r * 0.1
     for x in (cx - r * 0.38, cx + r * 0.34):
         w = r * 0.2
-        cv.fill_mask(face & ((((X - x) / (w * 0.8)) ** 2 + ((Y - ey - r * 0.32) / (r * 0.1)) ** 2) <= 1), 'rose2')
+        if r >= 14:
+            cv.fill_mask(face & ((((X - x) / (w * 0.8)) ** 2 + ((Y - ey - r * 0.32) / (r * 0.1)) ** 2) <= 1), 'rose2')
         if r < 14:
             # small: a plain, peaceful line for each closed eye
             cv.line(x - 1, ey + 1, x + 1, ey + 1, 'wood0')
