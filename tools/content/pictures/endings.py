@@ -934,8 +934,8 @@ def outside(lit=1, snow=0, close=False):
         cv.px(px_, py_, 'moss1')
     cv.outline_mask(bush, 'night1')
     cv.rect(18, 106, 46, 1, 'frost1')
-    lxp = 176 if not close else 168
-    top = 66 if not close else 72
+    lxp = 176 if not close else 122
+    top = 66 if not close else 70
     base = 112
     d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
     light_steps(cv, LUT_LIFT, np.clip(1 - d / 18.0, 0, 1) * 2.4, steps=3)
