@@ -816,21 +816,24 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm & ~below(hy - 1.0) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
         for ex in (hx - 4.6, hx - 1.4):
+            if small:
+                dot(ex - 0.4, hy + 0.3, 'wood0', 1.0, 1.0)                 # from afar: one dark point
+                continue
             if hand_to_mouth:
                 # eyes wide and wet, brows lifted a little: the same brows as before
                 k.line(cv, ex - 0.9, hy + 0.2, ex + 0.9, hy + 0.2, 'wood0')
                 dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.6)
                 dot(ex - 0.3, hy + 0.4, 'frost3', 0.6, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.2, 'wood1')
+                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.2, 'wood2')
             elif mum_head == 'lean':
                 # looking down at him: lids lowered, brows drawn up in the middle
                 k.line(cv, ex - 0.9, hy + 0.6, ex + 0.9, hy + 0.6, 'wood0')
                 dot(ex - 0.3, hy + 0.9, 'ink', 1.2, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood1')
+                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood2')
             else:
                 k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
                 dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
-                k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood1')
+                k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if mouth:
