@@ -857,11 +857,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
     limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
     # his small hand lying on the blanket, and her hand come over it from the right: the back
-    # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand,
-    # in her hand's shadow, shows from under hers
+    # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand
+    # shows from under hers
     hs = k.poly(cv, [(68.8, 69.8), (72.6, 69.4), (74.6, 70.2), (74.4, 72.4), (72.6, 73.4), (69.6, 73.0),
-                     (68.6, 72.0)], 'skin0')
-    k.line(cv, 69.2, 70.0, 71.4, 69.8, 'skin1')                          # the lit edge of his hand
+                     (68.6, 72.0)], 'skin1')
+    cv.fill_mask(hs & below(72.2), 'skin0')                                # the underside of his hand
     cv.outline_mask(hs, 'rose0')
     hm = k.poly(cv, [(77.2, 68.2), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
                      (75.6, 72.0), (77.2, 71.8)], 'skin1')
