@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/core/Log.hpp"
@@ -34,15 +36,22 @@ constexpr int kRoundTheRoom[] = {Item::GarbageBin, Item::Doll,  Item::Mirror,   
                                  Item::Radio,      Item::Diary, Item::Backpack, Item::Closet, Item::CDCase};
 constexpr std::size_t kRoundCount = std::size(kRoundTheRoom);
 
-// The selection marker, in art pixels: a small arrow pointing down, light with a dark edge so
-// that it reads on the pale wall and on the dark floor alike.
+// The selection marker, in art pixels: a small arrow pointing down, lamp yellow with a dark
+// edge so that it reads on the pale calendar and on the dark wall and floor alike.
 constexpr const char* kMarkerRows[] = {
     "+++++++++", "+#######+", " +#####+ ", "  +###+  ", "   +#+   ", "    +    ",
 };
 constexpr int kMarkerWidth = 9;
 constexpr int kMarkerHeight = static_cast<int>(std::size(kMarkerRows));
-// Art pixels between the arrow's point and the top of the picture it points at.
-constexpr int kMarkerGap = 2;
+// Art pixels between the arrow's point and the top of the ring round the thing it points at.
+constexpr int kMarkerGap = 1;
+// The warm yellow of the desk lamp's light: the arrow and the ring round the selected thing.
+constexpr Color kMarkerColor{246, 200, 122, 255};
+
+// Whether a sheet pixel counts as drawn.
+bool opaqueAt(const Image& sheet, int x, int y) {
+  return x >= 0 && y >= 0 && x < sheet.width() && y < sheet.height() && sheet.at(x, y).a >= 128;
+}
 
 // The body of a sheet frame's picture, relative to the frame's corner: the opaque pixels of the
 // rows that hold at least three, so that a thin aerial or stem does not count; the whole frame
@@ -50,12 +59,9 @@ constexpr int kMarkerGap = 2;
 Rect bodyBounds(const Image& sheet, const Rect& frame) {
   int left = frame.w, top = frame.h, right = -1, bottom = -1;
   for (int y = 0; y < frame.h; ++y) {
-    const int sy = frame.y + y;
-    if (sy < 0 || sy >= sheet.height()) continue;
     int first = -1, last = -1, count = 0;
     for (int x = 0; x < frame.w; ++x) {
-      const int sx = frame.x + x;
-      if (sx < 0 || sx >= sheet.width() || sheet.at(sx, sy).a == 0) continue;
+      if (!opaqueAt(sheet, frame.x + x, frame.y + y)) continue;
       if (first < 0) first = x;
       last = x;
       ++count;
@@ -68,6 +74,69 @@ Rect bodyBounds(const Image& sheet, const Rect& frame) {
   }
   if (right < 0) return Rect(0, 0, frame.w, frame.h);
   return Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// The first row of a frame that holds any drawn pixel, the frame's height when none does.
+int firstDrawnRow(const Image& sheet, const Rect& frame) {
+  for (int y = 0; y < frame.h; ++y)
+    for (int x = 0; x < frame.w; ++x)
+      if (opaqueAt(sheet, frame.x + x, frame.y + y)) return y;
+  return frame.h;
+}
+
+// Rings a shape of w x h art pixels whose corner is at the window pixel (left, top): a lamp
+// yellow ring on the pixels outside it that touch it (corners too), and a dark ring round that,
+// so that it stands out on dark and pale ground alike. Holes inside the shape get no ring.
+template <class Solid>
+void drawRing(int left, int top, int w, int h, int scale, Solid solid) {
+  constexpr int kBorder = 2;
+  const int gw = w + 2 * kBorder, gh = h + 2 * kBorder;
+  // 0 inside the shape or enclosed by it, 1 outside, 2 the bright ring, 3 the dark ring.
+  std::vector<uint8_t> cell(static_cast<std::size_t>(gw * gh), 0);
+  const auto at = [&](int x, int y) -> uint8_t& { return cell[static_cast<std::size_t>(y * gw + x)]; };
+  const auto inShape = [&](int x, int y) {
+    const int sx = x - kBorder, sy = y - kBorder;
+    return sx >= 0 && sy >= 0 && sx < w && sy < h && solid(sx, sy);
+  };
+  // The outside: everything reached from the border without crossing the shape.
+  std::vector<Point> todo{Point(0, 0)};
+  at(0, 0) = 1;
+  while (!todo.empty()) {
+    const Point p = todo.back();
+    todo.pop_back();
+    constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : kSteps) {
+      const int x = p.x + d[0], y = p.y + d[1];
+      if (x < 0 || y < 0 || x >= gw || y >= gh || at(x, y) != 0 || inShape(x, y)) continue;
+      at(x, y) = 1;
+      todo.push_back(Point(x, y));
+    }
+  }
+  const auto touches = [&](int x, int y, auto&& test) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < gw && ny < gh && test(nx, ny)) return true;
+      }
+    return false;
+  };
+  for (int y = 0; y < gh; ++y)
+    for (int x = 0; x < gw; ++x)
+      if (at(x, y) == 1 && touches(x, y, inShape)) at(x, y) = 2;
+  for (int y = 0; y < gh; ++y)
+    for (int x = 0; x < gw; ++x)
+      if (at(x, y) == 1 && touches(x, y, [&](int nx, int ny) { return at(nx, ny) == 2; })) at(x, y) = 3;
+  // Runs of one colour along each row, one rectangle each.
+  for (int y = 0; y < gh; ++y)
+    for (int x = 0; x < gw;) {
+      const uint8_t kind = at(x, y);
+      int end = x + 1;
+      while (end < gw && at(end, y) == kind) ++end;
+      if (kind >= 2)
+        Rect(left + (x - kBorder) * scale, top + (y - kBorder) * scale, (end - x) * scale, scale)
+            .draw(kind == 2 ? kMarkerColor : BackgroundColor);
+      x = end;
+    }
 }
 
 struct ItemPlacement {
@@ -93,6 +162,7 @@ Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layou
   neighbourSheet_ = Texture(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
   roomPicture_ = Texture(*archive.load(u"EngAssets/room.png"));
   itemPixels_ = Image(*archive.load(u"EngAssets/furniture a1.png"));
+  roomPixels_ = Image(*archive.load(u"EngAssets/room.png"));
 
   // The calendar: a dimmed window with the calendar picture in its middle.
   Image overlay(l_.W, l_.H, withAlpha(BackgroundColor, 180));
@@ -595,31 +665,55 @@ void Room::choiceStep() {
 }
 
 void Room::drawSelectionMarker(int selected) const {
-  // Where the arrow points: the middle of the top of the item's picture as drawn now, or of the
-  // calendar's place on the wall. Both in art pixels on the window's pixel grid.
-  int tipX = 0, tipY = 0;
+  // The ring round the thing, and where the arrow points: the middle of its body, above the top
+  // of the ring. All in art pixels on the window's pixel grid.
+  int tipX = 0, ringTop = 0;
   if (selected == kCalendar) {
+    // The calendar is part of the room's picture: the ring goes round its pale sheet, found
+    // within its place on the wall (the whole place when the picture is missing).
     const Rect hit = calendarArea_.hitRect(grid_);
-    tipX = hit.x + hit.w / 2;
-    tipY = hit.y;
+    const int roomW = roomPixels_.width() * s_, roomH = roomPixels_.height() * s_;
+    const int roomLeft = static_cast<int>(std::floor(l_.cx - roomW / 2.0));
+    const int roomTop = static_cast<int>(
+        std::floor(l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPixels_.height()) - 1 - roomH / 2.0));
+    const int x0 = (hit.x - roomLeft) / s_, y0 = (hit.y - roomTop) / s_;
+    const int x1 = (hit.x + hit.w - roomLeft) / s_, y1 = (hit.y + hit.h - roomTop) / s_;
+    int left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        if (x < 0 || y < 0 || x >= roomPixels_.width() || y >= roomPixels_.height()) continue;
+        const Color c = roomPixels_.at(x, y);
+        if (c.r + c.g + c.b < 480) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    Rect sheet(hit.x, hit.y, hit.w / s_, hit.h / s_);
+    if (right >= left) sheet = Rect(roomLeft + left * s_, roomTop + top * s_, right - left + 1, bottom - top + 1);
+    drawRing(sheet.x, sheet.y, sheet.w, sheet.h, s_, [](int, int) { return true; });
+    tipX = sheet.x + sheet.w / 2 * s_ + s_ / 2;
+    ringTop = sheet.y - 2 * s_;
   } else {
     const GridSprite& it = items_[selected];
     const SpriteFrame frame = it.frameOnScreen(grid_);
     const Rect inside = bodyBounds(itemPixels_, frame.source);
     const int left = frame.centre.x - frame.source.w / 2 * frame.scale;
     const int top = frame.centre.y - frame.source.h / 2 * frame.scale;
+    drawRing(left, top, frame.source.w, frame.source.h, frame.scale,
+             [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); });
     tipX = left + (inside.x + inside.w / 2) * frame.scale + frame.scale / 2;
-    tipY = top + inside.y * frame.scale;
+    ringTop = top + (firstDrawnRow(itemPixels_, frame.source) - 2) * frame.scale;
   }
   // It bobs by one art pixel, in step with the text box's page marker.
   const int bob = (frameCounter_ / 30) % 2;
   const int x0 = tipX - kMarkerWidth / 2 * s_ - s_ / 2;
-  const int y0 = tipY - (kMarkerGap + kMarkerHeight + bob) * s_;
+  const int y0 = ringTop - (kMarkerGap + kMarkerHeight + bob) * s_;
   for (int row = 0; row < kMarkerHeight; ++row)
     for (int col = 0; col < kMarkerWidth; ++col) {
       const char c = kMarkerRows[row][col];
       if (c == ' ') continue;
-      Rect(x0 + col * s_, y0 + row * s_, s_, s_).draw(c == '#' ? TipTitleColor : BackgroundColor);
+      Rect(x0 + col * s_, y0 + row * s_, s_, s_).draw(c == '#' ? kMarkerColor : BackgroundColor);
     }
 }
 

@@ -53,8 +53,8 @@ class Room {
   void drawDateLabel() const;
   void runDiaryLog();
   void drawTextBox();
-  // The arrow over the thing the pointer, the keys or a controller select: an item or the
-  // calendar (0).
+  // The ring round the thing the pointer, the keys or a controller select, an item or the
+  // calendar (0), and the arrow over it.
   void drawSelectionMarker(int selected) const;
 
   // Helpers shared by the interactions.
@@ -72,8 +72,10 @@ class Room {
   int s_ = Game().windowScale;
 
   varnel::Texture itemSheet_, childSheet_, neighbourSheet_, roomPicture_;
-  // The item sheet's pixels, to find where a frame's picture begins.
+  // The item sheet's pixels, to find where a frame's picture begins and its outline.
   varnel::Image itemPixels_;
+  // The room picture's pixels, to find the calendar's sheet on the wall.
+  varnel::Image roomPixels_;
   FadeOverlay calendar_;
   GridSprite calendarArea_;
   varnel::Rect A0_, A1_, logButton_;

@@ -1,29 +1,32 @@
 #!/usr/bin/env python3
-"""Checks on the room's selection in a run's pictures (game frames): the arrow that marks the
-selected thing, and the prompt that waits while an overlay is open:
+"""Checks on the room's selection in a run's pictures (game frames): the arrow and the ring that
+mark the selected thing, and the prompt that waits while an overlay is open:
 
     selection_marker.py CHECK... SHOTS
 
 CHECK is one of
-  one=NAME             NAME.png shows the arrow exactly once
+  one=NAME             NAME.png shows the arrow exactly once, with the ring under it
   none=NAME            NAME.png shows no arrow
   same=A,B             A.png and B.png show it over the same thing: the same column, rows at most
                        one art pixel apart (it bobs)
   apart=A,B            A.png and B.png show it in different columns
   near=NAME:X:Y        its point is above the window pixel (X, Y) (the pointer), at most 60 art
-                       pixels higher and 25 to either side
+                       pixels higher and 25 to either side, with the ring under it
   plain=NAME:X0:Y0:X1:Y1  the window pixels X0 <= x < X1, Y0 <= y < Y1 of NAME.png are all of one
                        colour (no text stands there)
-The arrow is looked for as drawn: art pixels of the tip titles' colour with an edge of the background
-colour, enlarged by the frame's scale (its width / 240). Exit status 1 with the reasons when a
-check fails."""
+The arrow is looked for as drawn: art pixels of the marker's lamp yellow with an edge of the
+background colour, enlarged by the frame's scale (its width / 240). The ring is the lamp yellow
+edged on its outside with the background colour: at least RING_CELLS such art pixels below the
+arrow's point, within 90 art pixels down and 40 to either side. Exit status 1 with the reasons
+when a check fails."""
 import sys
 
 import numpy as np
 from PIL import Image
 
-LIGHT = (84, 166, 185)
+LIGHT = (246, 200, 122)
 DARK = (10, 25, 44)
+RING_CELLS = 24
 ARROW = ["+++++++++", "+#######+", " +#####+ ", "  +###+  ", "   +#+   ", "    +    "]
 
 
@@ -52,6 +55,23 @@ def find(shots, name):
     return [(int(x) + tw // 2, int(y) + th) for y, x in zip(*np.nonzero(hit))]
 
 
+def ring_cells(shots, name, tip):
+    """How many art pixels of the lamp yellow, edged with the background colour on a side, lie in
+    the box below the arrow's point."""
+    pic = np.asarray(Image.open(f"{shots}/{name}.png").convert("RGB")).astype(int)
+    s = pic.shape[1] // 240
+    x, y = tip
+    box = pic[max(y, 0):y + 90 * s, max(x - 40 * s, 0):x + 40 * s]
+    light = (box == LIGHT).all(axis=2)
+    dark = (box == DARK).all(axis=2)
+    edged = np.zeros_like(light)
+    edged[:, :-s] |= light[:, :-s] & dark[:, s:]
+    edged[:, s:] |= light[:, s:] & dark[:, :-s]
+    edged[:-s, :] |= light[:-s, :] & dark[s:, :]
+    edged[s:, :] |= light[s:, :] & dark[:-s, :]
+    return int(edged.sum()) // (s * s)
+
+
 def main(argv):
     shots, checks = argv[-1], argv[:-1]
     found = {}
@@ -60,6 +80,11 @@ def main(argv):
         if name not in found:
             found[name] = find(shots, name)
         return found[name]
+
+    def ringed(name):
+        """The reason the arrow in NAME has no ring under it, or None."""
+        cells = ring_cells(shots, name, at(name)[0])
+        return None if cells >= RING_CELLS else f"{name}: the ring under the arrow has {cells} art pixels"
 
     def scale(name):
         return Image.open(f"{shots}/{name}.png").width // 240
@@ -70,6 +95,8 @@ def main(argv):
         if kind == "one":
             if len(at(arg)) != 1:
                 errors.append(f"{arg}: the arrow is drawn {len(at(arg))} times, not once")
+            elif ringed(arg):
+                errors.append(ringed(arg))
         elif kind == "none":
             if at(arg):
                 errors.append(f"{arg}: the arrow is drawn at {at(arg)}")
@@ -92,6 +119,8 @@ def main(argv):
             px, py = at(name)[0]
             if not (abs(px - x) <= 25 * s and y - 60 * s <= py <= y):
                 errors.append(f"{name}: the arrow points at ({px}, {py}), not above the pointer at ({x}, {y})")
+            elif ringed(name):
+                errors.append(ringed(name))
         elif kind == "plain":
             name, *box = arg.split(":")
             x0, y0, x1, y1 = (int(v) for v in box)
