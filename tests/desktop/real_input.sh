@@ -94,7 +94,8 @@ start() {
   (cd "$work/$name" && exec "$game") >"$work/$name.out" 2>&1 &
   gamepid=$!
   window=""
-  poll 60 'window=$(xdotool search --class "^com\.tidewell\.Lanternfall$" 2>/dev/null | head -1); [ -n "$window" ]'
+  # This process's own window: the previous case's may still be on the screen for a moment.
+  poll 60 'window=$(xdotool search --all --pid "$gamepid" --class "^com\.tidewell\.Lanternfall$" 2>/dev/null | head -1); [ -n "$window" ]'
   if [ -z "$window" ]; then
     echo "FAILED: $name: the game's window appears"
     tail -5 "$work/$name.out"
@@ -118,6 +119,9 @@ stop() {
   kill "$gamepid" 2>/dev/null
   wait "$gamepid" 2>/dev/null
   gamepid=""
+  # Until its window has left the screen: a picture of the next game's window is read off the
+  # screen, where this one would still show through.
+  [ -n "$window" ] && poll 10 '! xwininfo -id "$window" >/dev/null 2>&1'
   cp "$log" "$out/$1_log.html" 2>/dev/null
 }
 
