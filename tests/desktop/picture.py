@@ -11,7 +11,7 @@ import struct
 import sys
 
 import numpy
-from PIL import Image, ImageChops, ImageStat
+from PIL import Image
 
 BASE = (240, 192)
 # Where the title's menu stands (Start, and Quit below it) in the frame's own pixels.
@@ -56,11 +56,16 @@ def main(argv):
         frame_of(read_xwd(argv[2])).save(argv[3])
         return 0
     if len(argv) == 4 and argv[1] == "same":
-        a = small(Image.open(argv[2])).crop(MENU)
-        b = small(Image.open(argv[3])).crop(MENU)
-        diff = sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
-        print(f"menu differs by {diff:.1f} on average")
-        return 0 if diff < 8 else 1
+        a = numpy.asarray(small(Image.open(argv[2])).crop(MENU).convert("L"), dtype=int)
+        b = numpy.asarray(small(Image.open(argv[3])).crop(MENU).convert("L"), dtype=int)
+        # The menu's letters, not the area's average: the letters cover too little of it for an
+        # average to tell the menu from the dark fade-in before it.
+        letters = b > (int(b.min()) + int(b.max())) // 2
+        if not letters.any():
+            raise SystemExit(f"{argv[3]}: no menu in the reference picture")
+        lit = float((a[letters] > (int(b.min()) + int(b.max())) // 2).mean())
+        print(f"{lit:.0%} of the menu's letters are lit")
+        return 0 if lit >= 0.9 else 1
     print(__doc__, file=sys.stderr)
     return 2
 
