@@ -6,9 +6,12 @@
 // for the title: the music is decoded on worker threads from the first frame on, and the title
 // music is waited for (and the wait logged) only if it is not decoded by then.
 // Each round also spawns the start-up peer, a LOVE 11 program that loads one picture (the same
-// logo) and draws it (bench/peers/love_startup), so that both see the same load; the bench
-// prints the median of each milestone, LOVE's median and the ratio. Without `love` installed
-// (apt-get install love) the peer is left out. Headless: offscreen video, dummy audio.
+// logo) and draws it (bench/peers/love_startup), and the floor, a bare SDL2 + OpenGL program that
+// makes its window and context and presents one cleared frame (bench/peers/gl_floor.cpp), so that
+// all three see the same load; the bench prints the median of each milestone, the peers' medians
+// and the ratios. The floor is what the video driver itself costs: no program that draws through
+// it shows a picture sooner. Without `love` installed (apt-get install love) that peer is left
+// out. Headless: offscreen video, dummy audio.
 //   bench_startup [RUNS]
 #include <fcntl.h>
 #include <spawn.h>
@@ -183,7 +186,7 @@ long long Spawn(const fs::path& work, const std::vector<std::string>& args, OnLi
 
 struct Figures {
   std::vector<std::vector<double>> ms = std::vector<std::vector<double>>(kCount);
-  std::vector<double> decodeMs, waitMs, peerMs;
+  std::vector<double> decodeMs, waitMs, peerMs, floorMs;
 };
 
 bool RunOurs(const fs::path& work, Figures& f) {
@@ -202,11 +205,10 @@ bool RunOurs(const fs::path& work, Figures& f) {
   return marks[kFirstFrame] != 0 && marks[kTitle] != 0;
 }
 
-// The peer's time to its first frame, or -1.
-double RunPeer(const fs::path& work, const fs::path& peer, const fs::path& picture) {
+// A peer's time from its spawn to its first frame (the "FIRST <ns>" line it prints), or -1.
+double RunPeer(const fs::path& work, const std::vector<std::string>& args) {
   long long first = 0;
-  const long long start = Spawn(work, {"love", peer.string(), picture.string()},
-                                [&](const char* line) { std::sscanf(line, "FIRST %lld", &first); });
+  const long long start = Spawn(work, args, [&](const char* line) { std::sscanf(line, "FIRST %lld", &first); });
   return start && first ? double(first - start) / 1e6 : -1;
 }
 
@@ -250,8 +252,9 @@ int main(int argc, char** argv) {
   bool peerRuns = true;
   for (int r = 0; r < runs; ++r) {
     good += RunOurs(work / "ours", f) ? 1 : 0;
+    if (const double ms = RunPeer(work / "floor", {LANTERNFALL_GL_FLOOR}); ms >= 0) f.floorMs.push_back(ms);
     if (peerRuns) {
-      const double ms = RunPeer(work / "peer", peer, picture);
+      const double ms = RunPeer(work / "peer", {"love", peer.string(), picture.string()});
       if (ms < 0) {
         std::printf("bench_startup: the LOVE peer gave no figure (is `love` installed?); left out\n");
         peerRuns = false;
@@ -293,10 +296,14 @@ int main(int argc, char** argv) {
       decodedText, decoded.size(), waits, runs, Median(f.waitMs));
   const double first = Median(f.ms[kFirstFrame]);
   std::printf("first presented frame (logo): ours %.1f ms", first);
+  const double floor = f.floorMs.empty() ? 0 : Median(f.floorMs);
+  if (floor > 0) std::printf(", floor (bare SDL2 + OpenGL, one cleared frame) %.1f ms", floor);
   if (!f.peerMs.empty()) {
     const double love = Median(f.peerMs);
     std::printf(", LOVE 11 (one picture loaded and drawn) %.1f ms, ours/LOVE %.2f", love, first / love);
+    if (floor > 0) std::printf(", floor/LOVE %.2f", floor / love);
   }
+  if (floor > 0) std::printf("; ours beyond the floor %.1f ms", first - floor);
   std::printf("\ntitle ready: %.1f ms\n", Median(f.ms[kTitle]));
   return 0;
 }
