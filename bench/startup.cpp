@@ -140,7 +140,7 @@ int RunChild(int argc, char** argv) {
                    if (title) Mark(kTitle);
                  }});
   char* gameArgv[] = {argv[0], nullptr};
-  const int status = RunApplication(argc > 0 ? 1 : 0, gameArgv, &lanternfall::Main);
+  const int status = RunApplication(argc > 0 ? 1 : 0, gameArgv, &lanternfall::Main, &lanternfall::PrepareStartup);
   SetFrameHooks({});
   Log::SetObserver(nullptr);
   for (std::size_t i = 0; i < kCount; ++i) std::printf("M %zu %lld\n", i, g_marks[i]);

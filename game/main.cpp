@@ -33,5 +33,5 @@ int main(int argc, char** argv) {
     std::printf("Lanternfall %s\n", LANTERNFALL_VERSION);
     return 0;
   }
-  return varnel::RunApplication(argc, argv, &lanternfall::Main);
+  return varnel::RunApplication(argc, argv, &lanternfall::Main, &lanternfall::PrepareStartup);
 }

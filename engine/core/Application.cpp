@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -77,9 +78,31 @@ void serveRequestSlot() {
   }
 }
 
+// Runs the game's start-up work beside the engine's start; joined at the latest when it goes.
+class StartupThread {
+ public:
+  explicit StartupThread(StartupWork work) {
+    if (!work) return;
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~StartupThread() { join(); }
+  StartupThread(const StartupThread&) = delete;
+  StartupThread& operator=(const StartupThread&) = delete;
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
-int RunApplication(int argc, char** argv, GameMain gameMain) {
+int RunApplication(int argc, char** argv, GameMain gameMain, StartupWork startupWork) {
   os::TuneAllocator();
   MarkMainThread();
   RecordInitialWorkingDirectory();
@@ -98,7 +121,9 @@ int RunApplication(int argc, char** argv, GameMain gameMain) {
     moveToExecutableFolderIfAsked(args);
 
     auto* logger = VarnelEngine::GetLogger();
-    if (!logger || !logger->init()) {
+    const bool logging = logger && logger->init();
+    StartupThread startup(logging ? startupWork : nullptr);
+    if (!logging) {
       status = kStartFailure;
     } else if (auto* system = VarnelEngine::GetSystem(); !system || !system->init()) {
       if (auto* splash = VarnelEngine::GetSplash()) splash->stop();
@@ -112,6 +137,7 @@ int RunApplication(int argc, char** argv, GameMain gameMain) {
       // The GL context was made on this thread; from here on the game thread owns it.
       auto* graphics = VarnelEngine::GetGraphics();
       if (graphics) graphics->releaseCurrent();
+      startup.join();
       std::atomic<bool> gameEnded{false};
       std::thread gameThread;
       try {

@@ -88,6 +88,11 @@ void DrawGearButton();
 // How a Start pass through the day cycle ended.
 enum class DayCycleResult { NoWakeEnding, AnimatedBadEnding, TrueEnding, ReturnedToTitle, Closed, Failed };
 
+// Work that needs no engine service, run while the engine starts (RunApplication's start-up work):
+// decodes the named sounds and the maker's logo from the archive, so that RunStartup and RunLogo
+// only take them. Without it they decode as they go, with the same results and log.
+void PrepareStartup();
+
 // Scenes, in the order the main function runs them. A false return means "the program ends".
 bool RunStartup();
 bool RunLogo();

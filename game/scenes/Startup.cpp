@@ -1,17 +1,24 @@
 // Start-up: settings, window, archive, tips, music and named sounds; the maker's logo; and the
 // fonts and text box that every pass of the menu cycle builds for the window's height.
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/asset/SoundAsset.hpp"
+#include "engine/audio/Wave.hpp"
 #include "engine/core/Config.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Logger.hpp"
 #include "engine/core/MessageBox.hpp"
 #include "engine/core/System.hpp"
 #include "engine/font/Font.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/graphics/Image.hpp"
 #include "engine/graphics/Presenter.hpp"
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/io/FileArchive.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 #include "game/scenes/Game.hpp"
@@ -60,6 +67,21 @@ const NamedSound kNamedSounds[] = {
     {u"seNeighbor", u"EngAssets/sound/pocketsound/cancel7.mp3", 0.7},
 };
 
+constexpr const char16_t* kLogoEntry = u"EngAssets/circleLogo.png";
+
+// What PrepareStartup decoded while the engine started. Written before the game thread begins
+// and read only on it afterwards, so it needs no lock; empty when there was no such work.
+struct Prepared {
+  std::vector<std::shared_ptr<PreparedWave>> sounds;  // in kNamedSounds' order
+  std::optional<Image> logo;
+  std::vector<Log::HeldEntry> logoLog;
+};
+
+Prepared& Early() {
+  static Prepared prepared;
+  return prepared;
+}
+
 const char16_t* const kFontFiles[] = {
     u"EngAssets/Font/GenShinGothic-Normal.ttf",
     u"EngAssets/Font/YomogiFont.ttf",
@@ -86,6 +108,25 @@ Color withAlpha(Color c, int alpha) {
 void FillBackground(int alpha) {
   const Layout l = Layout::Current();
   Rect(0, 0, l.W, l.H).draw(withAlpha(BackgroundColor, alpha));
+}
+
+void PrepareStartup() {
+  Prepared& early = Early();
+  // A mount that fails is the game thread's to report, when it mounts the archive itself.
+  std::vector<Log::HeldEntry> mountLog;
+  Log::HoldOnThisThread(&mountLog);
+  const FileArchive archive(kArchivePath);
+  if (archive.isOpen()) {
+    for (const auto& s : kNamedSounds) {
+      auto prepared = std::make_shared<PreparedWave>();
+      Log::HoldOnThisThread(&prepared->log);
+      prepared->wave = DecodeWave(archive.load(s.entry));
+      early.sounds.push_back(std::move(prepared));
+    }
+    Log::HoldOnThisThread(&early.logoLog);
+    early.logo.emplace(archive.load(kLogoEntry));
+  }
+  Log::HoldOnThisThread(nullptr);
 }
 
 bool RunStartup() {
@@ -122,8 +163,11 @@ bool RunStartup() {
   for (const auto& m : music)
     if (m.track != &game.creditsMusic) loopWholeTrack(*m.track);
 
-  for (const auto& s : kNamedSounds) {
-    SoundAsset::Register(s.name, registerArchiveSound(kArchivePath, s.entry));
+  std::vector<std::shared_ptr<PreparedWave>> prepared = std::move(Early().sounds);
+  prepared.resize(std::size(kNamedSounds));
+  for (std::size_t i = 0; i < std::size(kNamedSounds); ++i) {
+    const NamedSound& s = kNamedSounds[i];
+    SoundAsset::Register(s.name, registerArchiveSound(kArchivePath, s.entry, std::move(prepared[i])));
     SoundAsset(s.name).setVolume(s.volume);
   }
   Log::Write(LogLevel::Info, std::string_view("Start-up: the sounds are registered"));
@@ -148,7 +192,15 @@ int LayoutScale() {
 }
 
 bool RunLogo() {
-  const Texture logo(*Game().archive.load(u"EngAssets/circleLogo.png"));
+  std::optional<Image> decoded = std::move(Early().logo);
+  Early().logo.reset();
+  if (decoded) {
+    Log::WriteHeld(Early().logoLog);
+  } else {
+    decoded.emplace(Game().archive.load(kLogoEntry));
+  }
+  const Texture logo(*decoded);
+  decoded.reset();
   const SamplerState saved = Graphics2D::GetSamplerState();
   Graphics2D::SetSamplerState(SamplerState::Point);
   int c = 80;

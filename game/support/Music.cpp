@@ -184,10 +184,19 @@ bool playWithFadeIn(MusicTrack& track, int n, const std::function<bool()>& updat
   return true;
 }
 
-SoundAssetData registerArchiveSound(const String& archivePath, const String& entryPath) {
+SoundAssetData registerArchiveSound(const String& archivePath, const String& entryPath,
+                                    std::shared_ptr<PreparedWave> prepared) {
   SoundAssetData data;
   // The loader mounts the archive anew each time, so the record needs nothing else kept alive.
-  data.onLoad = [archivePath, entryPath](SoundAssetData& record) {
+  data.onLoad = [archivePath, entryPath, prepared = std::move(prepared)](SoundAssetData& record) {
+    if (prepared && !prepared->taken) {
+      prepared->taken = true;
+      Log::WriteHeld(prepared->log);
+      record.sound = Sound(prepared->wave, record.loop, false, 2.0);
+      prepared->wave = Wave();
+      prepared->log.clear();
+      return !record.sound.isEmpty();
+    }
     const FileArchive archive(archivePath);
     record.sound = Sound(archive.load(entryPath), record.loop, false, 2.0);
     return !record.sound.isEmpty();

@@ -103,7 +103,16 @@ void loopWholeTrack(MusicTrack& track);
 // is made ready first.
 bool playWithFadeIn(MusicTrack& track, int n, const std::function<bool()>& update = varnel::System::Update);
 
-// The registry record of a sound stored at `entryPath` in the archive at `archivePath`.
-varnel::SoundAssetData registerArchiveSound(const varnel::String& archivePath, const varnel::String& entryPath);
+// A sound's wave decoded ahead of its first use, with what the decoder logged meanwhile.
+struct PreparedWave {
+  varnel::Wave wave;
+  std::vector<varnel::Log::HeldEntry> log;
+  bool taken = false;  // by the first load; later loads decode anew
+};
+
+// The registry record of a sound stored at `entryPath` in the archive at `archivePath`. Given a
+// prepared wave, its first load takes that wave (and writes its log) instead of decoding.
+varnel::SoundAssetData registerArchiveSound(const varnel::String& archivePath, const varnel::String& entryPath,
+                                            std::shared_ptr<PreparedWave> prepared = nullptr);
 
 }  // namespace lanternfall

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -113,6 +114,48 @@ std::size_t IndexOf(const std::vector<std::string>& lines, std::string_view part
   return lines.size();
 }
 }  // namespace
+
+// A wave decoded ahead (while the engine starts) is what the first load takes, and what its
+// decoding logged is written then, not before; a load after a release decodes the entry anew.
+TEST(ArchiveSound, APreparedWaveIsTakenAtTheFirstLoadWithItsMessages) {
+  if (!HasGameArchive()) GTEST_SKIP() << "no game archive in this build";
+  OfflineSound out;
+  CAsset registry;
+  SetActiveAssetService(&registry);
+  const String entry = u"EngAssets/sound/se_old_pack00/paper01.wav";
+  auto prepared = std::make_shared<PreparedWave>();
+  auto missing = std::make_shared<PreparedWave>();
+  std::thread([&] {
+    const FileArchive archive(u"/1010");
+    Log::HoldOnThisThread(&prepared->log);
+    prepared->wave = MakeWave(1234, [](std::size_t) { return 1000; });
+    Log::Write(LogLevel::Info, std::string_view("decoded ahead"));
+    Log::HoldOnThisThread(&missing->log);
+    missing->wave = DecodeWave(archive.load(u"EngAssets/sound/none.wav"));
+    Log::HoldOnThisThread(nullptr);
+  }).join();
+
+  SeenLog log;
+  ASSERT_TRUE(SoundAsset::Register(u"seAhead", registerArchiveSound(u"/1010", entry, prepared)));
+  ASSERT_TRUE(SoundAsset::Register(u"seNone", registerArchiveSound(u"/1010", u"EngAssets/sound/none.wav", missing)));
+  EXPECT_TRUE(log.take().empty()) << "nothing is written before the first load";
+  EXPECT_EQ(SoundAsset(u"seAhead").samples(), 1234) << "the prepared wave, not the entry";
+  EXPECT_EQ(log.take(), std::vector<std::string>{"decoded ahead"});
+  EXPECT_TRUE(SoundAsset(u"seNone").isEmpty());
+  const auto missingLines = log.take();
+  EXPECT_FALSE(missingLines.empty());
+  // The same messages as a missing entry decoded at its first load.
+  ASSERT_TRUE(SoundAsset::Register(u"seNoneLate", registerArchiveSound(u"/1010", u"EngAssets/sound/none.wav")));
+  EXPECT_TRUE(SoundAsset(u"seNoneLate").isEmpty());
+  EXPECT_EQ(log.take(), missingLines);
+
+  ASSERT_TRUE(SoundAsset::Release(u"seAhead"));
+  const int64_t decoded = SoundAsset(u"seAhead").samples();
+  EXPECT_GT(decoded, 0);
+  EXPECT_NE(decoded, 1234) << "after a release the entry itself is decoded";
+  EXPECT_EQ(Sound(DecodeWave(FileArchive(u"/1010").load(entry))).samples(), decoded);
+  SetActiveAssetService(nullptr);
+}
 
 // Decoded on worker threads: nothing is made or logged before the first play, which takes every
 // decoded piece in the given order with its messages; a missing piece stays silent.

@@ -276,7 +276,7 @@ class Replayer {
 
 }  // namespace
 
-int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
+int RunReplay(int argc, char** argv, varnel::GameMain gameMain, varnel::StartupWork startupWork) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
     usage(argv[0]);
@@ -340,7 +340,7 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain) {
 
   // The game sees only the program's name, as when it is started by hand.
   char* gameArgv[] = {argv[0], nullptr};
-  const int status = varnel::RunApplication(1, gameArgv, gameMain);
+  const int status = varnel::RunApplication(1, gameArgv, gameMain, startupWork);
   varnel::SetFrameHooks({});
   replayer.reportMissedShots();
   return status;

@@ -9,6 +9,6 @@
 namespace lanternfall::replay {
 
 // Returns the process exit status: the game's, or 2 when the options or the script are refused.
-int RunReplay(int argc, char** argv, varnel::GameMain gameMain);
+int RunReplay(int argc, char** argv, varnel::GameMain gameMain, varnel::StartupWork startupWork = nullptr);
 
 }  // namespace lanternfall::replay

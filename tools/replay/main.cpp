@@ -2,4 +2,6 @@
 #include "game/scenes/Game.hpp"
 #include "tools/replay/ReplayDriver.hpp"
 
-int main(int argc, char** argv) { return lanternfall::replay::RunReplay(argc, argv, &lanternfall::Main); }
+int main(int argc, char** argv) {
+  return lanternfall::replay::RunReplay(argc, argv, &lanternfall::Main, &lanternfall::PrepareStartup);
+}
