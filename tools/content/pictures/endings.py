@@ -545,73 +545,74 @@ def hands(pale=0.0, snow=0):
     for k in range(0, FW, 12):
         cv.line(k, 66 + (k % 24) // 6, k + 8, 64 + (k % 24) // 6, 'frost1')
     cv.line(0, 56, FW, 56, 'frost1')
-    # the mother's arm from the right: the sleeve of her green work coat, as in the hospital,
-    # its cuff with a button; the coat's lit upper edge
-    sleeve = cv.poly([(192, 20), (192, 84), (160, 90), (150, 58)], 'moss1')
-    cv.fill_mask(sleeve & (Y > 78 - (X - 150) * 0.1), 'moss0')
-    cv.line(151, 57, 192, 19, 'moss2')
-    cuff = cv.poly([(150, 58), (160, 90), (152, 92), (142, 62)], 'moss1')
-    cv.line(150, 58, 160, 90, 'moss0')
-    cv.line(143, 62, 152, 91, 'moss2')
-    cv.rect(153, 80, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff, 'ink')
-    # her hand, palm down, reaching left: the back of the hand, the last two fingers folded
-    # under it, the first two held out together (the nearer one in the light, the other just
-    # showing below it), and his fist closed round them
-    hers = cv.poly([(144, 62), (151, 88), (134, 93), (118, 91), (112, 85), (112, 76), (118, 70), (130, 64)],
-                   'skin1')
-    cv.fill_mask(hers & (Y > 87), 'skin0')
-    folded = cv.ellipse(127, 91, 13, 4.5, 'skin0')                          # the folded fingers
-    cv.line(118, 92, 134, 94, 'rose1')
-    hers |= folded
-    for (tx, ty) in ((124, 70), (126, 76)):                                  # tendons in the light
-        cv.line(tx, ty, tx + 12, ty - 3, 'cream')
-    back = cv.poly(_limb_poly(114, 87, 78, 88, 6.0, 5.0), 'skin0')            # the finger behind
-    front = cv.poly(_limb_poly(116, 80, 72, 83, 8.0, 6.5), 'skin1')          # the finger in front
-    tip = cv.ellipse_mask(72.5, 83, 3.2, 3.2)
-    cv.fill_mask(tip, 'skin1')
-    front |= tip
-    cv.line(74, 86, 112, 84, 'skin0')                                        # its underside
-    cv.rect(71, 81, 3, 2, 'rose2')                                           # the nail
-    fingers = back | front
-    cv.outline_mask(hers | fingers, 'rose0')
-    # Haru's small hand from the lower left, his striped pyjama cuff; a child's fist closed
-    # round her two fingers: four short fingers curled over the top of them, the fingertips
-    # tucked in, the thumb laid across in front
-    arm = cv.poly(_limb_poly(24, 132, 74, 104, 14, 11), 'frost2')
-    for t in range(3):
-        x0 = 28 + t * 12
-        cv.line(x0, 130 - t * 8, x0 + 7, 117 - t * 8, 'frost1')
-    pj = cv.poly(_limb_poly(62, 112, 72, 104, 13, 12), 'frost3')
-    small = cv.poly([(72, 104), (80, 92), (82, 80), (106, 78), (106, 96), (98, 102), (84, 106)], 'skin1')
-    small |= cv.ellipse(94, 90, 12, 12, 'skin1')
-    bumps = np.zeros((FH, FW), bool)
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        bumps |= cv.ellipse(fx, 77.5, 3.0, 3.4, 'skin1')                      # knuckles curled over
-    small |= bumps
-    cv.fill_mask(small & (Y > 99), 'skin0')
-    for fx in (87.5, 93.0, 98.5):
-        cv.line(fx, 77, fx, 84, 'rose1')                                     # between his fingers
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        cv.px(fx, 75, 'cream')                                               # the light on each knuckle
-        cv.px(fx + 1, 75, 'cream')
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        cv.line(fx - 1.5, 86, fx + 1.5, 86, 'skin0')                        # his fingertips tucked in
-    thumb2 = cv.poly(_limb_poly(78, 100, 97, 90, 6.5, 5), 'skin1')
-    cv.rect(95, 89, 2, 2, 'rose2')                                           # his thumbnail
-    small |= thumb2
-    cv.outline_mask(small | arm | pj, 'rose0')
-    cv.line(78, 97, 96, 87, 'rose1')                                         # the top of his thumb
-    cv.line(80, 102, 97, 93, 'skin0')                                        # under his thumb
-    thumb = np.zeros((FH, FW), bool)
-    everything = hers | fingers | thumb | small | sleeve | cuff | arm | pj
+    # Haru's arm from the lower left in his pale striped pyjama sleeve, his small hand lying on
+    # the blanket, palm down, fingers to the right
+    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost3')
+    for t in range(5):
+        x0 = 2 + t * 12
+        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost2')          # the stripes
+    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost2')
+    cv.line(58, 93, 64, 110, 'frost1')
+    sleeve_kid = arm | cuff
+    cv.outline_mask(sleeve_kid, 'night2')
+    kid = cv.poly([(62, 95), (72, 92), (88, 91), (100, 93), (100, 108), (86, 110), (72, 110), (62, 108)],
+                  'skin1')
+    fingers = np.zeros((FH, FW), bool)
+    for j, (fy, ln) in enumerate(((93.0, 36), (97.0, 40), (101.0, 38), (105.0, 32))):
+        f = cv.poly(_limb_poly(96, fy + 1.8, 96 + ln, fy + 2.6, 3.9, 3.4), 'skin1')
+        f |= cv.ellipse(96 + ln, fy + 2.6, 1.9, 1.8, 'skin1')
+        fingers |= f
+    kid |= fingers
+    cv.fill_mask(kid & (Y > 107), 'skin0')
+    for fy in (96.6, 100.6, 104.6):
+        cv.line(122, fy + 1, 134, fy + 1.6, 'rose2')                          # between his fingers
+    kid_thumb = cv.poly(_limb_poly(72, 94, 80, 86, 6, 5), 'skin1')
+    kid_thumb |= cv.ellipse(80, 86, 2.6, 2.6, 'skin1')
+    kid |= kid_thumb
+    cv.outline_mask(kid, 'rose0')
+    cv.line(68, 96, 78, 95, 'cream')                                         # the light on his hand
+    # the mother's arm from the upper right in the sleeve of her green work coat, as in the
+    # hospital, its cuff with a button; her hand closed round his from above
+    sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
+    cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
+    cv.line(125, 37, 149, -2, 'moss2')
+    cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
+    cv.line(124, 38, 140, 58, 'moss0')
+    cv.rect(130, 55, 2, 2, 'warm0')
+    cv.outline_mask(sleeve | cuff2, 'ink')
+    # the back of her hand, then four long fingers laid down over the back of his hand and
+    # curled under it, her thumb across it on the near side
+    hers = cv.poly([(118, 45), (134, 62), (126, 82), (118, 94), (92, 92), (92, 80), (100, 62)], 'skin1')
+    cv.fill_mask(hers & (X > 122) & (Y > 70), 'skin0')
+    hf = np.zeros((FH, FW), bool)
+    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+        f = cv.poly(_limb_poly(fx + 2, fy, fx - 2.5, fy + 25 - j, 7.4, 6.6), 'skin1')
+        f |= cv.ellipse(fx - 2.5, fy + 25 - j, 3.4, 3.0, 'skin1')
+        hf |= f
+    hers |= hf
+    thumb = cv.poly(_limb_poly(102, 70, 80, 92, 8.5, 7), 'skin1')
+    thumb |= cv.ellipse(80, 92, 3.6, 3.4, 'skin1')
+    cv.rect(77, 89, 3, 3, 'rose2')                                           # her thumbnail
+    hers |= thumb
+    # the dark of her palm's shadow on his hand, then her outline, so the two hands stay apart
+    shadow = cv.outline_mask(hers, 'skin0', diag=True) & kid
+    cv.outline_mask(hers, 'wood1')
+    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+        if j:
+            cv.line(fx - 1.8, fy + 2, fx - 5.5, fy + 22 - j, 'skin0')          # between her fingers
+        cv.line(fx - 0.5, fy + 1, fx + 2.5, fy - 1, 'cream')                  # the light on each knuckle
+    cv.line(104, 62, 116, 50, 'cream')                                       # tendons in the light
+    cv.line(108, 70, 122, 56, 'cream')
+    cv.line(100, 74, 84, 90, 'skin0')                                        # the underside of her thumb
+    del shadow
+    everything = hers | kid | sleeve | cuff2 | sleeve_kid
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
     if pale > 0:
         # the dream turns to light from the joined hands outward; the two arms and hands stay
         keep = cv.outline_mask(everything, 'rose0') | everything
-        white_reveal(cv, 100, 86, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
+        white_reveal(cv, 100, 92, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
     return cv
 
 
@@ -812,24 +813,31 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm, 'skin1')
         cv.fill_mask(fm & ~ell(hx - 3.0, hy + 1.0, 4.2, 5.0), 'skin0')      # the shadowed side
         cv.fill_mask(fm & below(hy + 5.2), 'skin0')
-        cv.fill_mask(fm & ~below(hy - 1.6), 'wood1')                       # fringe
-        cv.fill_mask(fm & ~below(hy - 1.0) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
+        lifted = 0.8 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
+        cv.fill_mask(fm & ~below(hy - 1.6 - lifted), 'wood1')              # fringe
+        cv.fill_mask(fm & ~below(hy - 1.0 - lifted) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
         for ex in (hx - 4.6, hx - 1.4):
             if small:
                 dot(ex - 0.4, hy + 0.3, 'wood0', 1.0, 1.0)                 # from afar: one dark point
                 continue
-            if hand_to_mouth:
-                # eyes wide and wet, brows lifted a little: the same brows as before
-                k.line(cv, ex - 0.9, hy + 0.2, ex + 0.9, hy + 0.2, 'wood0')
-                dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.6)
-                dot(ex - 0.3, hy + 0.4, 'frost3', 0.6, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.2, 'wood2')
-            elif mum_head == 'lean':
-                # looking down at him: lids lowered, brows drawn up in the middle
-                k.line(cv, ex - 0.9, hy + 0.6, ex + 0.9, hy + 0.6, 'wood0')
-                dot(ex - 0.3, hy + 0.9, 'ink', 1.2, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood2')
+            near = ex < hx - 3
+            if hand_to_mouth or mum_head == 'lean':
+                # open and wet, looking down at him: the white, the dark eye at its near
+                # corner with a glint, and the lower rim wet on the far eye
+                dot(ex - 1.0, hy - 0.4, 'cream', 3.0, 2.2)
+                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if hand_to_mouth else 2.4)
+                dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
+                if not near:
+                    k.line(cv, ex - 0.9, hy + 1.0, ex + 0.6, hy + 1.0, 'frost2')
+                if hand_to_mouth:
+                    # relief: the brows lifted and round
+                    k.line(cv, ex - 1.0, hy - 1.6, ex, hy - 2.0, 'wood0')
+                    k.line(cv, ex, hy - 2.0, ex + 1.0, hy - 1.6, 'wood0')
+                else:
+                    # worry: the brows drawn up where they meet
+                    k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
+                           hy - 2.1 if near else hy - 1.4, 'wood0')
             else:
                 k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
                 dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
@@ -839,14 +847,15 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
-            # a small tired smile
-            k.line(cv, hx - 5.0, hy + 3.7, hx - 4.0, hy + 4.1, 'rose1')
-            k.line(cv, hx - 4.0, hy + 4.1, hx - 3.0, hy + 3.6, 'rose1')
+            # the mouth pressed small, its corners down
+            k.line(cv, hx - 5.0, hy + 4.4, hx - 4.0, hy + 4.0, 'rose1')
+            k.line(cv, hx - 4.0, hy + 4.0, hx - 3.0, hy + 4.4, 'rose1')
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
-        if tear:
-            k.line(cv, hx - 4.2, hy + 1.2, hx - 4.3, hy + 2.4, 'frost3')
-            dot(hx - 4.4, hy + 3.0, 'frost2', 0.8, 0.8)
+        if tear and not small:
+            # a tear run down onto the cheek below the nearer eye
+            k.line(cv, hx - 1.6, hy + 1.6, hx - 1.7, hy + 2.6, 'frost2')
+            k.ell(cv, hx - 1.7, hy + 3.2, 0.7, 0.8, 'frost3')
     # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
     # and her hand laid over his small hand, his fingers showing under hers
     sh = tilt(86.5, 71.5)
@@ -870,16 +879,24 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                            # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm bent up across her coat
-        sh2, el2 = tilt(101.5, 70.0), (97.0, 82.0)
-        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
-        a2 = limb(el2[0], el2[1], hx - 2.4, hy + 5.4, 4.2, 3.2, coat)
-        cv.outline_mask(a1 | a2, coat_d)
-        k.line(cv, el2[0] - 1.8, el2[1] - 1.2, hx - 3.0, hy + 6.2, coat_l)
-        hm2 = k.poly(cv, [(hx - 5.8, hy + 3.2), (hx - 3.0, hy + 3.0), (hx - 2.0, hy + 4.2), (hx - 2.6, hy + 5.8),
-                          (hx - 5.4, hy + 5.6)], 'skin1')
-        k.line(cv, hx - 5.4, hy + 4.4, hx - 3.2, hy + 4.4, 'skin0')          # between the fingers
-        cv.outline_mask(hm2, 'rose1')
+        # her other hand pressed to her mouth: the far arm hangs from the shoulder to a bent
+        # elbow in front of her coat, the forearm rises to her face, the hand over her mouth
+        sh2, el2, wr2 = tilt(101.5, 70.0), (90.0, 82.0), (hx - 2.0, hy + 8.4)
+        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat)
+        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat)
+        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat)
+        cv.outline_mask(a1 | a2, 'ink')
+        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat_d)    # the crease at the elbow
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)    # the lit edge of the sleeve
+        limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
+        tip = (hx - 4.2, hy + 3.4)
+        hm2 = limb(wr2[0], wr2[1] + 0.4, tip[0], tip[1], 3.6, 3.4, 'skin1')
+        for d in (-1.1, 0.0, 1.1):
+            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
+        hm2 |= k.ell(cv, hx - 5.2, hy + 6.4, 1.0, 0.8, 'skin1')                  # the thumb
+        cv.outline_mask(hm2, 'wood1')
     if pale > 0:
         # out of the white the room clears from their joined hands outward
         white_reveal(cv, *k.p(74, 70), pale, band=4.0, specks=26, seed=snow)

@@ -393,41 +393,60 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
     else:
-        # The glass shows what stands in front of it: the bed beside it, low in the glass, rising
-        # to the right as a reflection of it does.  In the mirror's bed the boy always lies
-        # asleep with a white bandage round his head, whether or not Haru is in the real one.
-        cv.fill_mask(glass, 'night2')
-        cv.fill_mask(glass & (Y > 20), 'night1')
-        cv.fill_mask(glint & (Y < 24), 'frost1')
-        rows = np.nonzero(glass.any(axis=1))[0]
+        # The glass shows another room: a hospital bed seen close, in cool light: the white
+        # pillow across the glass, on it the boy's head with a bandage wound round it, eyes
+        # shut, the blanket drawn up to his chin.
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        bot = {x: np.nonzero(glass[:, x])[0].max() for x in range(xl, xr + 1)}
+        top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
+        mid = (xl + xr + 1) // 2
+        y0 = max(top.values()) + 1
+
+        def at(u, v, c):
+            x = int(round(mid + u))
+            if xl <= x <= xr:
+                y = y0 + v
+                if glass[y, x]:
+                    cv.px(x, y, c)
+
+        cv.fill_mask(glass, 'night4')
         for x in range(xl, xr + 1):
-            k = x - xl
-            base = bot[x] - (k * 2) // 3          # the bed's line rises to the right
-            # the blanket (blue, patterned), the sheet's edge, then the frame's dark underside
-            for yy in range(base - 4, base + 1):
-                if glass[yy, x]:
-                    cv.px(x, yy, 'frost0' if (x + yy) % 4 else 'frost1')
-            if glass[base - 5, x]:
-                cv.px(x, base - 5, 'cream' if k >= 5 else 'night1')
-        # the pillow at the left end and the head on it: dark hair, a pale face, the bandage
-        x0 = xl
-        y0 = bot[xl]
-        cv.rect(x0, y0 - 6, 6, 3, 'cream')
-        cv.rect(x0, y0 - 11, 5, 2, 'wood0')           # hair
-        cv.rect(x0, y0 - 9, 5, 1, 'cream')            # the bandage round his head
-        cv.rect(x0, y0 - 8, 5, 2, 'skin1')            # his face, eyes shut
-        cv.px(x0, y0 - 8, 'wood0')
-        cv.px(x0 + 2, y0 - 8, 'skin0')
-        cv.px(x0 + 4, y0 - 8, 'skin0')
-        # what spilled past the glass's left edge is the frame again
-        spilled = np.zeros_like(glass)
-        for c in ('cream', 'wood0', 'skin1', 'skin0'):
-            spilled |= np.all(cv.a[:, :, :3] == PAL[c], axis=2)
-        near = (X >= x0) & (X <= xr) & (Y >= y0 - 13) & (Y <= y0 + 2)
-        cv.fill_mask(spilled & near & ~glass & (cv.a[:, :, 3] > 0), 'wood3')
+            for v in range(-8, 30):
+                u = x - mid
+                if v < 6:
+                    c = 'frost1' if (v == 1 and u > 1) else 'night4'     # the ward's light on the wall
+                elif v < 15:
+                    c = 'frost3' if v > 6 else 'frost2'                 # the pillow
+                elif v == 15:
+                    c = 'frost3'                                        # the sheet turned down
+                else:
+                    c = 'frost1' if (x + v) % 5 else 'frost2'           # the blanket
+                at(u, v, c)
+        # his head on the pillow: hair, the bandage wound round it, a child's round face
+        for u, v0, v1, c in ((-3, 6, 9, 'wood0'), (-2, 5, 9, 'wood0'), (-1, 5, 9, 'wood0'), (0, 5, 9, 'wood0'),
+                             (1, 5, 9, 'wood0'), (2, 5, 9, 'wood0'), (3, 6, 9, 'wood0')):
+            for v in range(v0, v1):
+                at(u, v, c)
+        for u in range(-4, 5):
+            at(u, 7, 'cream')
+            at(u, 8, 'dusk4' if abs(u) == 4 else 'cream')
+        for u in range(-3, 4):
+            for v in range(9, 15):
+                if not (abs(u) == 3 and v == 14):
+                    at(u, v, 'skin1')
+            at(u, 9, 'dusk4')                                            # the bandage's lower edge
+        for u in (-2, 1):                                                # eyes shut
+            at(u, 11, 'wood0')
+            at(u + 1, 11, 'wood0')
+        at(-3, 12, 'rose2')
+        at(3, 12, 'rose2')
+        at(0, 13, 'rose1')
+        at(-4, 10, 'skin0')
+        at(4, 10, 'skin0')
+        for u in range(-4, 5):
+            at(u, 15, 'frost3')
+            at(u, 16, 'frost2')
+        cv.fill_mask(glint & (Y < y0 + 3), 'frost3')
     return cv
 
 
@@ -541,15 +560,17 @@ BED = (-0.45, 0.55, 0.2, 2.45)
 
 # Mr. Button, the small worn teddy bear (x, y = bottom centre): round ears, the right one
 # hanging loose below its place, one stitched eye and one button eye, a light muzzle and belly.
+# Mr. Button: one round ear, and on the other side the torn place where the lost one was, the
+# stuffing showing; one black eye and one big pale button sewn on for the other
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
-               'G': 'frost2', 'n': OUT, 'M': 'skin1', 'x': 'dusk4'}
+               'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
-    ".ooo.........",
-    "oBLBoooo.....",
-    "oBLBBBBBo....",
-    ".oBBBBBBBo...",
+    ".ooo...w.w...",
+    "oBLBooowwwo..",
+    "oBLBBBBoxob..",
     ".oBBBBBBBbo..",
-    "oBBeBBBGBbooo",
+    ".oBeBBBGgbo..",
+    "oBBeBBBggbooo",
     "oBBBMMMBBbobo",
     "oBBMMnMMbbobo",
     ".obBMMMbbooBo",
