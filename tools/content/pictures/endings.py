@@ -203,7 +203,14 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(16, 62, 'warm1')
         cv.px(19, 62, 'warm1')
         cv.rect(6, 32, 22, 2, 'wood3')
-        cv.rect(8, 28, 9, 4, 'dusk3')
+        # a round hat box kept on top, tied with a ribbon
+        hb = (X >= 9) & (X < 20) & (Y >= 27) & (Y < 32)
+        cv.fill_mask(hb, 'red1')
+        cv.fill_mask(hb & (Y == 27), 'red2')
+        cv.rect(8, 26, 13, 1, 'red2')
+        cv.rect(14, 26, 1, 6, 'cream')
+        cv.rect(13, 25, 3, 1, 'cream')
+        cv.outline_mask(hb | ((X >= 8) & (X < 21) & (Y == 26)), 'ink')
     if 'mirror' in objects:
         cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
         cv.rect(101, 54, 8, FLOOR_Y - 57, 'night2')
@@ -227,23 +234,39 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(175, 72, 'cream')
         cv.line(178, 67, 182, 56, 'dusk3')
     elif radio == 'broken':
-        # fallen on the floor in front of the cabinet, cracked, the antenna bent
-        bx, by = 158, 100
+        # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
+        # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
+        bx, by = 156, 98
+        glow = radio_glow >= 0.5
         if radio_glow > 0:
-            d = np.sqrt((X - bx - 7) ** 2 + ((Y - by - 3) * 1.3) ** 2)
+            d = np.sqrt((X - bx - 9) ** 2 + ((Y - by - 4) * 1.3) ** 2)
             light_steps(cv, LUT_WARM, np.clip(1 - d / (8 + 22 * radio_glow), 0, 1) * (1 + 2.2 * radio_glow), steps=3)
-        cv.rect(bx, by, 15, 7, 'red1' if radio_glow < 0.5 else 'red2')
-        cv.rect(bx, by, 15, 1, 'red2' if radio_glow < 0.5 else 'warm1')
-        cv.line(bx + 3, by + 1, bx + 7, by + 6, 'ink')
-        cv.line(bx + 14, by, bx + 18, by - 5, 'dusk3')
-        cv.line(bx + 18, by - 5, bx + 22, by - 3, 'dusk3')
-        cv.rect(bx + 2, by + 2, 4, 3, 'warm2' if radio_glow > 0 else 'dusk3')
-        cv.px(bx - 3, by + 6, 'dusk3')
+        cv.ellipse(bx + 10, by + 9, 11, 1.6, 'wood0')                               # its shadow
+        top = cv.poly([(bx, by), (bx + 16, by), (bx + 18, by + 4), (bx + 2, by + 4)], 'warm1' if glow else 'red2')
+        front = (X >= bx + 2) & (X < bx + 18) & (Y >= by + 4) & (Y < by + 9)
+        cv.fill_mask(front, 'red2' if glow else 'red1')
+        cv.rect(bx + 2, by + 8, 16, 1, 'red0')
+        for gx_ in range(bx + 3, bx + 10, 2):                                       # the grille
+            cv.px(gx_, by + 1, 'cream' if glow else 'dusk4')
+            cv.px(gx_ + 1, by + 2, 'cream' if glow else 'dusk4')
+        cv.rect(bx + 11, by + 5, 5, 2, 'warm3' if radio_glow > 0 else 'frost2')     # the dial's glass
+        cv.px(bx + 13, by + 5, 'ink')
+        cv.px(bx + 14, by + 6, 'ink')
+        cv.outline_mask(top | front, 'ink')
+        cv.line(bx + 6, by, bx + 8, by + 4, 'ink')                                 # the crack
+        cv.line(bx + 8, by + 4, bx + 7, by + 8, 'ink')
+        cv.line(bx + 16, by - 1, bx + 20, by - 7, 'frost1')                         # the bent antenna
+        cv.line(bx + 20, by - 7, bx + 25, by - 5, 'frost1')
+        cv.px(bx + 25, by - 5, 'cream')
+        cv.rect(bx - 4, by + 6, 2, 2, 'warm1')                                      # the knob
+        cv.px(bx - 4, by + 6, 'warm2')
+        cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
+        cv.px(bx + 24, by + 7, 'frost2')
     if 'backpack' in objects:
-        cv.rect(84, 98, 11, 12, 'night1')
-        cv.rect(84, 98, 11, 5, 'night2')
-        cv.px(89, 102, 'warm2')
-        cv.rect(84, 110, 11, 1, 'ink')
+        # his school backpack: the carry handle, the flap with its gold buckle, the front
+        # pocket with the felt lantern hanging on it, the shoulder strap down its side
+        cv.ellipse(90, 111, 9, 1.5, 'wood0')
+        stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
     # the bed with Haru asleep and Mr. Button
     draw_bed_front(cv, blanket_dark)
     # specks of light from the radio, flakes drifting inside
@@ -258,6 +281,26 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         r = np.hypot(X - 58, (Y - 74) * 1.4)
         light_steps(cv, LUT_DARK, dark * 4.0 * (0.15 + r / 110.0), steps=4)
     return cv
+
+
+BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
+                   'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
+BACKPACK = [
+    "....oooo.....",
+    "...ohhhho....",
+    "..oooooooooo.",
+    ".oFFFFFFFFFFo",
+    ".oFFFFFFFFFFo",
+    ".ofFFFFFFFFfo",
+    ".offFFGGFFffo",
+    ".obbbbGGbbbSo",
+    ".oBBBBBBBBBSo",
+    ".oBoooooooBSo",
+    ".oBoPPPkPoBSo",
+    ".oBoPPPkPoBSo",
+    ".oBBBBBBBBBSo",
+    "..oooooooooo.",
+]
 
 
 # Mr. Button at the wide shots' scale: a round ear, the other hanging, a button eye, the muzzle
