@@ -100,29 +100,36 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
 
 def draw_broken_radio(cv, iso):
     """The radio fallen off the cabinet, lying on its back on the floor, cracked."""
-    g0, g1, y0, y1 = 7.05, 7.85, 0.55, 1.05
-    floor_shadow(cv, iso, g0, g1, y0, y1, 0.08)
-    iso.box(cv, g0, g1, y0, y1, 0, 4, 'red1', 'red0', 'red0', OUT)
-    # grille now faces up
+    g0, g1, y0, y1 = 7.0, 7.9, 0.5, 1.08
+    floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
+    iso.box(cv, g0, g1, y0, y1, 0, 5, 'red2', 'red1', 'red0', OUT)
+    # the grille now faces up: two rows of pale holes
     for i in range(4):
         for j in range(2):
-            p = iso.P(g0 + 0.15 + i * 0.14, y0 + 0.15 + j * 0.2, 4)
-            cv.px(p[0], p[1], 'dusk3')
+            p = iso.P(g0 + 0.14 + i * 0.13, y0 + 0.16 + j * 0.2, 5)
+            cv.px(p[0], p[1], 'cream')
+    # the dial's glass on the front, broken
+    p = iso.P(g1 - 0.3, y1, 3)
+    cv.rect(int(p[0]), int(p[1]) - 1, 3, 2, 'frost2')
+    cv.px(p[0] + 1, p[1] - 1, 'ink')
     # crack across the case
-    pts = [iso.P(g0 + 0.1, y0 + 0.1, 4), iso.P(g0 + 0.35, y0 + 0.3, 4), iso.P(g0 + 0.5, y1 - 0.05, 4)]
+    pts = [iso.P(g0 + 0.1, y0 + 0.05, 5), iso.P(g0 + 0.4, y0 + 0.3, 5), iso.P(g0 + 0.55, y1, 5),
+           iso.P(g0 + 0.55, y1, 2)]
     for a, b in zip(pts, pts[1:]):
         cv.line(a[0], a[1], b[0], b[1], 'ink')
-    # bent antenna, a loose knob, a shard
-    a = iso.P(g1, y0 + 0.1, 3)
-    b = iso.P(g1 + 0.35, y0 - 0.05, 5)
-    c = iso.P(g1 + 0.55, y0 + 0.2, 6)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk3')
-    cv.line(b[0], b[1], c[0], c[1], 'dusk3')
-    p = iso.P(g0 - 0.2, y1 + 0.15, 0)
-    cv.px(p[0], p[1] - 1, 'cream')
-    cv.px(p[0], p[1], 'dusk3')
-    p = iso.P(g1 + 0.2, y1 + 0.25, 0)
-    cv.px(p[0], p[1] - 1, 'red2')
+    # bent antenna, a loose knob, a shard of glass
+    a = iso.P(g1, y0 + 0.1, 4)
+    b = iso.P(g1 + 0.35, y0 - 0.05, 7)
+    c = iso.P(g1 + 0.6, y0 + 0.2, 8)
+    cv.line(a[0], a[1], b[0], b[1], 'frost1')
+    cv.line(b[0], b[1], c[0], c[1], 'frost1')
+    cv.px(c[0], c[1], 'cream')
+    p = iso.P(g0 - 0.25, y1 + 0.15, 0)
+    cv.rect(int(p[0]), int(p[1]) - 2, 2, 2, 'warm1')
+    cv.px(p[0], p[1] - 2, 'warm2')
+    p = iso.P(g1 + 0.25, y1 + 0.25, 0)
+    cv.px(p[0], p[1] - 1, 'frost3')
+    cv.px(p[0] + 2, p[1], 'frost2')
 
 
 def whoosh(cv, iso, phase):
@@ -735,8 +742,16 @@ def row_closet(col):
     cv.px(k[0], k[1], 'warm2')
     cv.px(k[0] + 1, k[1], 'warm0')
     cv.outline_mask(body | cap, OUT)
-    # a hat box kept on top
-    iso.box(cv, g0 + 0.2, g0 + 0.85, y0 + 0.15, y1 - 0.2, H + 1, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
+    # a round hat box kept on top, red, its lid tied with a cream ribbon
+    hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
+    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'red1')
+    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'red1')
+    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'red0')
+    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'red2')
+    cv.outline_mask(hb | lid, OUT)
+    cv.line(hx, hy - 1.5, hx, hy + 1, 'cream')
+    cv.line(hx - 3, hy - 3.5, hx + 3, hy - 1.5, 'cream')
+    cv.px(hx - 1, hy - 4.5, 'cream')
     # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
     d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
     if col == 0:
