@@ -84,10 +84,10 @@ def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=Fa
     # head: skull, long snout, pointed ears; held level with the back or lower
     hx, hy = X(38), body_top - 1 + head_dip
     hm = cv.ellipse(hx, hy + 1, 4.2, 3.6, FUR)
-    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.6), (hx + 9.0, hy + 1.8), (hx + 9.0, hy + 3.4),
+    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.6), (hx + 8.5, hy + 1.8), (hx + 8.5, hy + 3.4),
                    (hx + 6, hy + 4.4), (hx + 1, hy + 5)], FUR)
-    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.8, hy - 9), (hx + 0.8, hy - 1.5)], FUR)
-    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.4, hy - 8.6), (hx + 3.4, hy + 0.2)], FUR)
+    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.8, hy - 8), (hx + 0.8, hy - 1.5)], FUR)
+    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.4, hy - 7.6), (hx + 3.4, hy + 0.2)], FUR)
     # neck and ruff joining head and shoulders
     hm |= cv.poly([(X(30), body_top - 1.5), (hx - 3, hy - 2), (hx + 3, hy + 4), (hx + 1, hy + 7),
                    (X(38), belly), (X(35), belly + 2), (X(33), belly + 1)], FUR)
@@ -132,8 +132,8 @@ def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=Fa
     cv.fill_mask(mask & (Xg > X(35)) & (Xg < hx + 1) & (Y > hy + 3) & (Y < belly), RIM)
     cv.line(hx - 1, hy - 5, hx - 1, hy - 3, 'rose1')
     cv.line(hx + 1.5, hy - 5, hx + 1.5, hy - 3, 'rose1')
-    cv.px(hx + 8.5, hy + 2, OUT)
-    cv.px(hx + 8.5, hy + 3, OUT)
+    cv.px(hx + 8, hy + 2, OUT)
+    cv.px(hx + 8, hy + 3, OUT)
     cv.line(hx + 3, hy + 3.5, hx + 8, hy + 3.5, OUT)
     if mouth:
         # the jaw a little open: two pale fangs
