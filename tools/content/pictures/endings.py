@@ -410,11 +410,17 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(8, 40, 8, 74, 'wood2')                                          # headboard
     cv.rect(8, 40, 8, 2, 'wood3')
     cv.rect(9, 42, 1, 72, 'wood3')
-    top = cv.poly([(16, 62), (188, 62), (192, 104), (16, 104)], 'cream')     # the sheet
-    cv.rect(16, 104, 176, 10, 'wood2')                                      # the bed's side rail
-    cv.rect(16, 104, 176, 1, 'wood3')
-    cv.rect(16, 113, 176, 1, 'wood1')
+    top = cv.poly([(16, 62), (150, 62), (150, 104), (16, 104)], 'cream')     # the sheet
+    cv.rect(16, 104, 136, 10, 'wood2')                                      # the bed's side rail
+    cv.rect(16, 104, 136, 1, 'wood3')
+    cv.rect(16, 113, 136, 1, 'wood1')
     cv.rect(20, 114, 4, 10, 'wood1')
+    cv.rect(144, 114, 4, 10, 'wood1')
+    # the footboard: a child's bed, no longer than he is with room to grow
+    fb = cv.poly([(150, 54), (158, 52), (158, 116), (150, 116)], 'wood2')
+    cv.rect(150, 53, 8, 2, 'wood3')
+    cv.rect(151, 55, 1, 60, 'wood3')
+    cv.outline_mask(fb, 'wood0')
     # the pillow, soft at its edges
     pil = cv.ellipse(40, 76, 22, 11, 'frost3')
     cv.fill_mask(pil & (Y > 82), 'dusk4')
@@ -423,17 +429,23 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
     # the blanket over the small curled body: a rounded hump for the back and knees
-    bl = cv.poly([(50, 104), (50, 69), (52, 66.5), (55, 64.5), (60, 63), (86, 62), (188, 63), (191, 104)], base)
-    for (hx_, hy_, rx_, ry_) in ((84, 74, 24, 11), (122, 84, 18, 9)):
-        # each hump: a lit rim along its top, a soft shadow in the fold in front of it
+    # the blanket takes the shape of him under it: his shoulder, his hip, his knees drawn up,
+    # his feet; each rise lit along its top, its fold shadowed below
+    humps = ((76, 72, 20, 11), (114, 76, 22, 10), (141, 91, 6, 5))
+    bl = cv.poly([(50, 104), (50, 72), (60, 66), (146, 84), (148, 104)], base)
+    for (hx_, hy_, rx_, ry_) in humps:
+        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 50)
+    for (hx_, hy_, rx_, ry_) in humps:
         rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
+        for (ox, oy, orx, ory) in humps:
+            if (ox, oy) != (hx_, hy_) and ox > hx_:
+                rim &= ~cv.ellipse_mask(ox, oy, orx, ory)
         cv.fill_mask(rim & (Y < hy_ - ry_ * 0.2), hi)
-        low = cv.ellipse_mask(hx_, hy_ + 1, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
+        low = cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
         cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
-    cv.line(60, 66, 84, 63, hi)
-    for (fx, fy) in ((140, 72), (152, 90), (104, 96), (170, 80)):
+    for (fx, fy) in ((92, 92), (112, 96), (70, 96)):
         cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(50, 102, 141, 3, lo)                                            # the hem over the side
+    cv.rect(50, 102, 99, 3, lo)                                             # the hem over the side
     cv.outline_mask(bl, lo)
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
@@ -444,7 +456,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.line(50, 77, 65, 77, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
-        pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 150 + (Y - 64) * 0.7) < 18 * patch) & bl
+        pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
         light_steps(cv, LUT_LIFT, np.where(pm, 1.0, 0.0), steps=1)
     return cv
 
@@ -957,7 +969,8 @@ def outside(lit=1, snow=0, close=False):
     bx0, bx1 = (24, 168) if not close else (0, 192)
     cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 100, 'night2')
     cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 2, 'night3')
-    order = [(2, 2), (0, 1), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
+    # his window first: the third storey counted up from the ground (rows run from the top)
+    order = [(2, 1), (0, 2), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
     wins = []
     cols, rows = (6, 4) if not close else (4, 3)
     ww, wh, gx, gy = (14, 12, 22, 22) if not close else (26, 20, 48, 32)
@@ -965,7 +978,7 @@ def outside(lit=1, snow=0, close=False):
     for c in range(cols):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
-    litset = set(order[:lit]) if not close else {(1, 1)}
+    litset = set(order[:lit]) if not close else {(1, 0)}
     for (x, y, key) in wins:
         on = key in litset
         cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
@@ -976,7 +989,7 @@ def outside(lit=1, snow=0, close=False):
             cv.rect(x + ww // 2, y, 1, wh, 'warm0')
         cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
     # his window: the curtain half open, a silhouette by the bed
-    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 1))][0]
+    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
     cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
     # the snowy courtyard, a snow-covered bush by the wall and the streetlamp in front of the
     # building, at street level and off to the side of his window
