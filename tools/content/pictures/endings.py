@@ -602,12 +602,13 @@ def hands(pale=0.0, snow=0):
     cv.line(0, 56, FW, 56, 'frost1')
     # Haru's arm from the lower left in his pale striped pyjama sleeve, his small hand lying on
     # the blanket, palm down, fingers to the right
-    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost3')
+    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost2')
     for t in range(5):
         x0 = 2 + t * 12
-        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost2')          # the stripes
-    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost2')
-    cv.line(58, 93, 64, 110, 'frost1')
+        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost1')          # the stripes
+        cv.line(x0 + 1, 132 - t * 4.5, x0 + 10, 112 - t * 4.5, 'frost1')
+    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost1')
+    cv.line(58, 93, 64, 110, 'frost0')
     sleeve_kid = arm | cuff
     cv.outline_mask(sleeve_kid, 'night2')
     kid = cv.poly([(62, 95), (72, 92), (88, 91), (100, 93), (100, 108), (86, 110), (72, 110), (62, 108)],
