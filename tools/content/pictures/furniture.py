@@ -879,12 +879,16 @@ PACK_TOPS = {
         "oBBBBBBBBBBodo"],
 }
 PACK_TOPS[4] = PACK_TOPS[2]
-# the notebook laid open on the floor in front: empty pages
+# the homework notebook laid open on the floor in front: its red cover round two ruled pages
+# and the spine down the middle, lying flat (each row a pixel further left)
 NOTEBOOK_OPEN = [
-    "..ooooooooo.",
-    ".owwwwowwwwo",
-    "owWWwowWWwo.",
-    "oooooooooo..",
+    "....oooooooooooooo",
+    "...oKwwwwwwowwwwwwKo"[:19],
+    "..oKwWWWWwwoWWWWwwKo"[:18],
+    ".oKwwwwwwwowwwwwwKo",
+    "oKwWWWWwwowWWWWwwKo"[:18],
+    "oKKKKKKKKoKKKKKKKo",
+    ".ooooooooooooooooo",
 ]
 
 
@@ -903,7 +907,7 @@ def row_pack(col):
     x0, y0 = 16 - 7, 38 - len(rows)
     stamp(cv, rows, x0, y0, PACK_LEGEND)
     if col == 4:
-        stamp(cv, NOTEBOOK_OPEN, 16 - 13, 38 - 2, PACK_LEGEND)
+        stamp(cv, NOTEBOOK_OPEN, 16 - 15, 38 - 4, PACK_LEGEND)
     return cv
 
 
