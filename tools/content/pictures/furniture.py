@@ -442,12 +442,13 @@ def row_mirror(col):
                 if not (abs(u) == 3 and v == 14):
                     at(u, v, 'skin1')
             at(u, 9, 'dusk4')                                            # the bandage's lower edge
-        for u in (-2, 1):                                                # eyes shut
-            at(u, 11, 'wood0')
-            at(u + 1, 11, 'wood0')
+        for u in (-2, 2):                                                # eyes shut: soft lids
+            at(u, 11, 'wood1')
+        at(-1, 11, 'skin0')
+        at(1, 11, 'skin0')
         at(-3, 12, 'rose2')
         at(3, 12, 'rose2')
-        at(0, 13, 'rose1')
+        at(0, 13, 'skin0')
         at(-4, 10, 'skin0')
         at(4, 10, 'skin0')
         for u in range(-4, 5):
