@@ -429,7 +429,7 @@ def light_and_shade(cv, floor, lw, rw):
     mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
     patch &= ~(np.abs(gy - mid_gy) < 0.09) & ~(np.abs(gx - 1.65) < 0.07)
     fade = np.clip(1.0 - (gx - 0.7) / 2.4, 0, 1)
-    cv.shade(LUT_COLD, np.where(patch, 0.4 + 1.0 * fade, 0), steps=2)
+    cv.shade(LUT_COLD, np.where(patch, 0.3 + 0.7 * fade, 0), steps=1)
 
 
 def generate():
