@@ -203,7 +203,14 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(16, 62, 'warm1')
         cv.px(19, 62, 'warm1')
         cv.rect(6, 32, 22, 2, 'wood3')
-        cv.rect(8, 28, 9, 4, 'dusk3')
+        # a round hat box kept on top, tied with a ribbon
+        hb = (X >= 9) & (X < 20) & (Y >= 27) & (Y < 32)
+        cv.fill_mask(hb, 'red1')
+        cv.fill_mask(hb & (Y == 27), 'red2')
+        cv.rect(8, 26, 13, 1, 'red2')
+        cv.rect(14, 26, 1, 6, 'cream')
+        cv.rect(13, 25, 3, 1, 'cream')
+        cv.outline_mask(hb | ((X >= 8) & (X < 21) & (Y == 26)), 'ink')
     if 'mirror' in objects:
         cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
         cv.rect(101, 54, 8, FLOOR_Y - 57, 'night2')
@@ -227,23 +234,39 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(175, 72, 'cream')
         cv.line(178, 67, 182, 56, 'dusk3')
     elif radio == 'broken':
-        # fallen on the floor in front of the cabinet, cracked, the antenna bent
-        bx, by = 158, 100
+        # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
+        # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
+        bx, by = 156, 98
+        glow = radio_glow >= 0.5
         if radio_glow > 0:
-            d = np.sqrt((X - bx - 7) ** 2 + ((Y - by - 3) * 1.3) ** 2)
+            d = np.sqrt((X - bx - 9) ** 2 + ((Y - by - 4) * 1.3) ** 2)
             light_steps(cv, LUT_WARM, np.clip(1 - d / (8 + 22 * radio_glow), 0, 1) * (1 + 2.2 * radio_glow), steps=3)
-        cv.rect(bx, by, 15, 7, 'red1' if radio_glow < 0.5 else 'red2')
-        cv.rect(bx, by, 15, 1, 'red2' if radio_glow < 0.5 else 'warm1')
-        cv.line(bx + 3, by + 1, bx + 7, by + 6, 'ink')
-        cv.line(bx + 14, by, bx + 18, by - 5, 'dusk3')
-        cv.line(bx + 18, by - 5, bx + 22, by - 3, 'dusk3')
-        cv.rect(bx + 2, by + 2, 4, 3, 'warm2' if radio_glow > 0 else 'dusk3')
-        cv.px(bx - 3, by + 6, 'dusk3')
+        cv.ellipse(bx + 10, by + 9, 11, 1.6, 'wood0')                               # its shadow
+        top = cv.poly([(bx, by), (bx + 16, by), (bx + 18, by + 4), (bx + 2, by + 4)], 'warm1' if glow else 'red2')
+        front = (X >= bx + 2) & (X < bx + 18) & (Y >= by + 4) & (Y < by + 9)
+        cv.fill_mask(front, 'red2' if glow else 'red1')
+        cv.rect(bx + 2, by + 8, 16, 1, 'red0')
+        for gx_ in range(bx + 3, bx + 10, 2):                                       # the grille
+            cv.px(gx_, by + 1, 'cream' if glow else 'dusk4')
+            cv.px(gx_ + 1, by + 2, 'cream' if glow else 'dusk4')
+        cv.rect(bx + 11, by + 5, 5, 2, 'warm3' if radio_glow > 0 else 'frost2')     # the dial's glass
+        cv.px(bx + 13, by + 5, 'ink')
+        cv.px(bx + 14, by + 6, 'ink')
+        cv.outline_mask(top | front, 'ink')
+        cv.line(bx + 6, by, bx + 8, by + 4, 'ink')                                 # the crack
+        cv.line(bx + 8, by + 4, bx + 7, by + 8, 'ink')
+        cv.line(bx + 16, by - 1, bx + 20, by - 7, 'frost1')                         # the bent antenna
+        cv.line(bx + 20, by - 7, bx + 25, by - 5, 'frost1')
+        cv.px(bx + 25, by - 5, 'cream')
+        cv.rect(bx - 4, by + 6, 2, 2, 'warm1')                                      # the knob
+        cv.px(bx - 4, by + 6, 'warm2')
+        cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
+        cv.px(bx + 24, by + 7, 'frost2')
     if 'backpack' in objects:
-        cv.rect(84, 98, 11, 12, 'night1')
-        cv.rect(84, 98, 11, 5, 'night2')
-        cv.px(89, 102, 'warm2')
-        cv.rect(84, 110, 11, 1, 'ink')
+        # his school backpack: the carry handle, the flap with its gold buckle, the front
+        # pocket with the felt lantern hanging on it, the shoulder strap down its side
+        cv.ellipse(90, 111, 9, 1.5, 'wood0')
+        stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
     # the bed with Haru asleep and Mr. Button
     draw_bed_front(cv, blanket_dark)
     # specks of light from the radio, flakes drifting inside
@@ -258,6 +281,26 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         r = np.hypot(X - 58, (Y - 74) * 1.4)
         light_steps(cv, LUT_DARK, dark * 4.0 * (0.15 + r / 110.0), steps=4)
     return cv
+
+
+BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
+                   'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
+BACKPACK = [
+    "....oooo.....",
+    "...ohhhho....",
+    "..oooooooooo.",
+    ".oFFFFFFFFFFo",
+    ".oFFFFFFFFFFo",
+    ".ofFFFFFFFFfo",
+    ".offFFGGFFffo",
+    ".obbbbGGbbbSo",
+    ".oBBBBBBBBBSo",
+    ".oBoooooooBSo",
+    ".oBoPPPkPoBSo",
+    ".oBoPPPkPoBSo",
+    ".oBBBBBBBBBSo",
+    "..oooooooooo.",
+]
 
 
 # Mr. Button at the wide shots' scale: a round ear, the other hanging, a button eye, the muzzle
@@ -367,11 +410,17 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(8, 40, 8, 74, 'wood2')                                          # headboard
     cv.rect(8, 40, 8, 2, 'wood3')
     cv.rect(9, 42, 1, 72, 'wood3')
-    top = cv.poly([(16, 62), (188, 62), (192, 104), (16, 104)], 'cream')     # the sheet
-    cv.rect(16, 104, 176, 10, 'wood2')                                      # the bed's side rail
-    cv.rect(16, 104, 176, 1, 'wood3')
-    cv.rect(16, 113, 176, 1, 'wood1')
+    top = cv.poly([(16, 62), (150, 62), (150, 104), (16, 104)], 'cream')     # the sheet
+    cv.rect(16, 104, 136, 10, 'wood2')                                      # the bed's side rail
+    cv.rect(16, 104, 136, 1, 'wood3')
+    cv.rect(16, 113, 136, 1, 'wood1')
     cv.rect(20, 114, 4, 10, 'wood1')
+    cv.rect(144, 114, 4, 10, 'wood1')
+    # the footboard: a child's bed, no longer than he is with room to grow
+    fb = cv.poly([(150, 54), (158, 52), (158, 116), (150, 116)], 'wood2')
+    cv.rect(150, 53, 8, 2, 'wood3')
+    cv.rect(151, 55, 1, 60, 'wood3')
+    cv.outline_mask(fb, 'wood0')
     # the pillow, soft at its edges
     pil = cv.ellipse(40, 76, 22, 11, 'frost3')
     cv.fill_mask(pil & (Y > 82), 'dusk4')
@@ -380,17 +429,23 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
     # the blanket over the small curled body: a rounded hump for the back and knees
-    bl = cv.poly([(50, 104), (50, 69), (52, 66.5), (55, 64.5), (60, 63), (86, 62), (188, 63), (191, 104)], base)
-    for (hx_, hy_, rx_, ry_) in ((84, 74, 24, 11), (122, 84, 18, 9)):
-        # each hump: a lit rim along its top, a soft shadow in the fold in front of it
+    # the blanket takes the shape of him under it: his shoulder, his hip, his knees drawn up,
+    # his feet; each rise lit along its top, its fold shadowed below
+    humps = ((76, 72, 20, 11), (114, 76, 22, 10), (141, 91, 6, 5))
+    bl = cv.poly([(50, 104), (50, 72), (60, 66), (146, 84), (148, 104)], base)
+    for (hx_, hy_, rx_, ry_) in humps:
+        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 50)
+    for (hx_, hy_, rx_, ry_) in humps:
         rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
+        for (ox, oy, orx, ory) in humps:
+            if (ox, oy) != (hx_, hy_) and ox > hx_:
+                rim &= ~cv.ellipse_mask(ox, oy, orx, ory)
         cv.fill_mask(rim & (Y < hy_ - ry_ * 0.2), hi)
-        low = cv.ellipse_mask(hx_, hy_ + 1, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
+        low = cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
         cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
-    cv.line(60, 66, 84, 63, hi)
-    for (fx, fy) in ((140, 72), (152, 90), (104, 96), (170, 80)):
+    for (fx, fy) in ((92, 92), (112, 96), (70, 96)):
         cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(50, 102, 141, 3, lo)                                            # the hem over the side
+    cv.rect(50, 102, 99, 3, lo)                                             # the hem over the side
     cv.outline_mask(bl, lo)
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
@@ -401,7 +456,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.line(50, 77, 65, 77, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
-        pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 150 + (Y - 64) * 0.7) < 18 * patch) & bl
+        pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
         light_steps(cv, LUT_LIFT, np.where(pm, 1.0, 0.0), steps=1)
     return cv
 
@@ -545,73 +600,75 @@ def hands(pale=0.0, snow=0):
     for k in range(0, FW, 12):
         cv.line(k, 66 + (k % 24) // 6, k + 8, 64 + (k % 24) // 6, 'frost1')
     cv.line(0, 56, FW, 56, 'frost1')
-    # the mother's arm from the right: the sleeve of her green work coat, as in the hospital,
-    # its cuff with a button; the coat's lit upper edge
-    sleeve = cv.poly([(192, 20), (192, 84), (160, 90), (150, 58)], 'moss1')
-    cv.fill_mask(sleeve & (Y > 78 - (X - 150) * 0.1), 'moss0')
-    cv.line(151, 57, 192, 19, 'moss2')
-    cuff = cv.poly([(150, 58), (160, 90), (152, 92), (142, 62)], 'moss1')
-    cv.line(150, 58, 160, 90, 'moss0')
-    cv.line(143, 62, 152, 91, 'moss2')
-    cv.rect(153, 80, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff, 'ink')
-    # her hand, palm down, reaching left: the back of the hand, the last two fingers folded
-    # under it, the first two held out together (the nearer one in the light, the other just
-    # showing below it), and his fist closed round them
-    hers = cv.poly([(144, 62), (151, 88), (134, 93), (118, 91), (112, 85), (112, 76), (118, 70), (130, 64)],
-                   'skin1')
-    cv.fill_mask(hers & (Y > 87), 'skin0')
-    folded = cv.ellipse(127, 91, 13, 4.5, 'skin0')                          # the folded fingers
-    cv.line(118, 92, 134, 94, 'rose1')
-    hers |= folded
-    for (tx, ty) in ((124, 70), (126, 76)):                                  # tendons in the light
-        cv.line(tx, ty, tx + 12, ty - 3, 'cream')
-    back = cv.poly(_limb_poly(114, 87, 78, 88, 6.0, 5.0), 'skin0')            # the finger behind
-    front = cv.poly(_limb_poly(116, 80, 72, 83, 8.0, 6.5), 'skin1')          # the finger in front
-    tip = cv.ellipse_mask(72.5, 83, 3.2, 3.2)
-    cv.fill_mask(tip, 'skin1')
-    front |= tip
-    cv.line(74, 86, 112, 84, 'skin0')                                        # its underside
-    cv.rect(71, 81, 3, 2, 'rose2')                                           # the nail
-    fingers = back | front
-    cv.outline_mask(hers | fingers, 'rose0')
-    # Haru's small hand from the lower left, his striped pyjama cuff; a child's fist closed
-    # round her two fingers: four short fingers curled over the top of them, the fingertips
-    # tucked in, the thumb laid across in front
-    arm = cv.poly(_limb_poly(24, 132, 74, 104, 14, 11), 'frost2')
-    for t in range(3):
-        x0 = 28 + t * 12
-        cv.line(x0, 130 - t * 8, x0 + 7, 117 - t * 8, 'frost1')
-    pj = cv.poly(_limb_poly(62, 112, 72, 104, 13, 12), 'frost3')
-    small = cv.poly([(72, 104), (80, 92), (82, 80), (106, 78), (106, 96), (98, 102), (84, 106)], 'skin1')
-    small |= cv.ellipse(94, 90, 12, 12, 'skin1')
-    bumps = np.zeros((FH, FW), bool)
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        bumps |= cv.ellipse(fx, 77.5, 3.0, 3.4, 'skin1')                      # knuckles curled over
-    small |= bumps
-    cv.fill_mask(small & (Y > 99), 'skin0')
-    for fx in (87.5, 93.0, 98.5):
-        cv.line(fx, 77, fx, 84, 'rose1')                                     # between his fingers
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        cv.px(fx, 75, 'cream')                                               # the light on each knuckle
-        cv.px(fx + 1, 75, 'cream')
-    for fx in (84.5, 90.0, 95.5, 101.0):
-        cv.line(fx - 1.5, 86, fx + 1.5, 86, 'skin0')                        # his fingertips tucked in
-    thumb2 = cv.poly(_limb_poly(78, 100, 97, 90, 6.5, 5), 'skin1')
-    cv.rect(95, 89, 2, 2, 'rose2')                                           # his thumbnail
-    small |= thumb2
-    cv.outline_mask(small | arm | pj, 'rose0')
-    cv.line(78, 97, 96, 87, 'rose1')                                         # the top of his thumb
-    cv.line(80, 102, 97, 93, 'skin0')                                        # under his thumb
-    thumb = np.zeros((FH, FW), bool)
-    everything = hers | fingers | thumb | small | sleeve | cuff | arm | pj
+    # Haru's arm from the lower left in his pale striped pyjama sleeve, his small hand lying on
+    # the blanket, palm down, fingers to the right
+    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost2')
+    for t in range(5):
+        x0 = 2 + t * 12
+        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost1')          # the stripes
+        cv.line(x0 + 1, 132 - t * 4.5, x0 + 10, 112 - t * 4.5, 'frost1')
+    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost1')
+    cv.line(58, 93, 64, 110, 'frost0')
+    sleeve_kid = arm | cuff
+    cv.outline_mask(sleeve_kid, 'night2')
+    kid = cv.poly([(62, 95), (72, 92), (88, 91), (100, 93), (100, 108), (86, 110), (72, 110), (62, 108)],
+                  'skin1')
+    fingers = np.zeros((FH, FW), bool)
+    for j, (fy, ln) in enumerate(((93.0, 36), (97.0, 40), (101.0, 38), (105.0, 32))):
+        f = cv.poly(_limb_poly(96, fy + 1.8, 96 + ln, fy + 2.6, 3.9, 3.4), 'skin1')
+        f |= cv.ellipse(96 + ln, fy + 2.6, 1.9, 1.8, 'skin1')
+        fingers |= f
+    kid |= fingers
+    cv.fill_mask(kid & (Y > 107), 'skin0')
+    for fy in (96.6, 100.6, 104.6):
+        cv.line(122, fy + 1, 134, fy + 1.6, 'rose2')                          # between his fingers
+    kid_thumb = cv.poly(_limb_poly(72, 94, 80, 86, 6, 5), 'skin1')
+    kid_thumb |= cv.ellipse(80, 86, 2.6, 2.6, 'skin1')
+    kid |= kid_thumb
+    cv.outline_mask(kid, 'rose0')
+    cv.line(68, 96, 78, 95, 'cream')                                         # the light on his hand
+    # the mother's arm from the upper right in the sleeve of her green work coat, as in the
+    # hospital, its cuff with a button; her hand closed round his from above
+    sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
+    cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
+    cv.line(125, 37, 149, -2, 'moss2')
+    cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
+    cv.line(124, 38, 140, 58, 'moss0')
+    cv.rect(130, 55, 2, 2, 'warm0')
+    cv.outline_mask(sleeve | cuff2, 'ink')
+    # the back of her hand, then four long fingers laid down over the back of his hand and
+    # curled under it, her thumb across it on the near side
+    hers = cv.poly([(118, 45), (134, 62), (126, 82), (118, 94), (92, 92), (92, 80), (100, 62)], 'skin1')
+    cv.fill_mask(hers & (X > 122) & (Y > 70), 'skin0')
+    hf = np.zeros((FH, FW), bool)
+    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+        f = cv.poly(_limb_poly(fx + 2, fy, fx - 2.5, fy + 25 - j, 7.4, 6.6), 'skin1')
+        f |= cv.ellipse(fx - 2.5, fy + 25 - j, 3.4, 3.0, 'skin1')
+        hf |= f
+    hers |= hf
+    thumb = cv.poly(_limb_poly(102, 70, 80, 92, 8.5, 7), 'skin1')
+    thumb |= cv.ellipse(80, 92, 3.6, 3.4, 'skin1')
+    cv.rect(77, 89, 3, 3, 'rose2')                                           # her thumbnail
+    hers |= thumb
+    # the dark of her palm's shadow on his hand, then her outline, so the two hands stay apart
+    shadow = cv.outline_mask(hers, 'skin0', diag=True) & kid
+    cv.outline_mask(hers, 'wood1')
+    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+        if j:
+            cv.line(fx - 1.8, fy + 2, fx - 5.5, fy + 22 - j, 'skin0')          # between her fingers
+        cv.line(fx - 0.5, fy + 1, fx + 2.5, fy - 1, 'cream')                  # the light on each knuckle
+    cv.line(104, 62, 116, 50, 'cream')                                       # tendons in the light
+    cv.line(108, 70, 122, 56, 'cream')
+    cv.line(100, 74, 84, 90, 'skin0')                                        # the underside of her thumb
+    del shadow
+    everything = hers | kid | sleeve | cuff2 | sleeve_kid
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
     if pale > 0:
         # the dream turns to light from the joined hands outward; the two arms and hands stay
         keep = cv.outline_mask(everything, 'rose0') | everything
-        white_reveal(cv, 100, 86, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
+        white_reveal(cv, 100, 92, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
     return cv
 
 
@@ -812,24 +869,31 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm, 'skin1')
         cv.fill_mask(fm & ~ell(hx - 3.0, hy + 1.0, 4.2, 5.0), 'skin0')      # the shadowed side
         cv.fill_mask(fm & below(hy + 5.2), 'skin0')
-        cv.fill_mask(fm & ~below(hy - 1.6), 'wood1')                       # fringe
-        cv.fill_mask(fm & ~below(hy - 1.0) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
+        lifted = 0.8 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
+        cv.fill_mask(fm & ~below(hy - 1.6 - lifted), 'wood1')              # fringe
+        cv.fill_mask(fm & ~below(hy - 1.0 - lifted) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
         for ex in (hx - 4.6, hx - 1.4):
             if small:
                 dot(ex - 0.4, hy + 0.3, 'wood0', 1.0, 1.0)                 # from afar: one dark point
                 continue
-            if hand_to_mouth:
-                # eyes wide and wet, brows lifted a little: the same brows as before
-                k.line(cv, ex - 0.9, hy + 0.2, ex + 0.9, hy + 0.2, 'wood0')
-                dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.6)
-                dot(ex - 0.3, hy + 0.4, 'frost3', 0.6, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.2, 'wood2')
-            elif mum_head == 'lean':
-                # looking down at him: lids lowered, brows drawn up in the middle
-                k.line(cv, ex - 0.9, hy + 0.6, ex + 0.9, hy + 0.6, 'wood0')
-                dot(ex - 0.3, hy + 0.9, 'ink', 1.2, 0.6)
-                k.line(cv, ex - 0.9, hy - 1.0, ex + 0.9, hy - 1.4 if ex < hx - 3 else hy - 0.8, 'wood2')
+            near = ex < hx - 3
+            if hand_to_mouth or mum_head == 'lean':
+                # open and wet, looking down at him: the white, the dark eye at its near
+                # corner with a glint, and the lower rim wet on the far eye
+                dot(ex - 1.0, hy - 0.4, 'cream', 3.0, 2.2)
+                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if hand_to_mouth else 2.4)
+                dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
+                if not near:
+                    k.line(cv, ex - 0.9, hy + 1.0, ex + 0.6, hy + 1.0, 'frost2')
+                if hand_to_mouth:
+                    # relief: the brows lifted and round
+                    k.line(cv, ex - 1.0, hy - 1.6, ex, hy - 2.0, 'wood0')
+                    k.line(cv, ex, hy - 2.0, ex + 1.0, hy - 1.6, 'wood0')
+                else:
+                    # worry: the brows drawn up where they meet
+                    k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
+                           hy - 2.1 if near else hy - 1.4, 'wood0')
             else:
                 k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
                 dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
@@ -839,14 +903,15 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
-            # a small tired smile
-            k.line(cv, hx - 5.0, hy + 3.7, hx - 4.0, hy + 4.1, 'rose1')
-            k.line(cv, hx - 4.0, hy + 4.1, hx - 3.0, hy + 3.6, 'rose1')
+            # the mouth pressed small, its corners down
+            k.line(cv, hx - 5.0, hy + 4.4, hx - 4.0, hy + 4.0, 'rose1')
+            k.line(cv, hx - 4.0, hy + 4.0, hx - 3.0, hy + 4.4, 'rose1')
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
-        if tear:
-            k.line(cv, hx - 4.2, hy + 1.2, hx - 4.3, hy + 2.4, 'frost3')
-            dot(hx - 4.4, hy + 3.0, 'frost2', 0.8, 0.8)
+        if tear and not small:
+            # a tear run down onto the cheek below the nearer eye
+            k.line(cv, hx - 1.6, hy + 1.6, hx - 1.7, hy + 2.6, 'frost2')
+            k.ell(cv, hx - 1.7, hy + 3.2, 0.7, 0.8, 'frost3')
     # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
     # and her hand laid over his small hand, his fingers showing under hers
     sh = tilt(86.5, 71.5)
@@ -870,16 +935,24 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                            # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm bent up across her coat
-        sh2, el2 = tilt(101.5, 70.0), (97.0, 82.0)
-        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
-        a2 = limb(el2[0], el2[1], hx - 2.4, hy + 5.4, 4.2, 3.2, coat)
-        cv.outline_mask(a1 | a2, coat_d)
-        k.line(cv, el2[0] - 1.8, el2[1] - 1.2, hx - 3.0, hy + 6.2, coat_l)
-        hm2 = k.poly(cv, [(hx - 5.8, hy + 3.2), (hx - 3.0, hy + 3.0), (hx - 2.0, hy + 4.2), (hx - 2.6, hy + 5.8),
-                          (hx - 5.4, hy + 5.6)], 'skin1')
-        k.line(cv, hx - 5.4, hy + 4.4, hx - 3.2, hy + 4.4, 'skin0')          # between the fingers
-        cv.outline_mask(hm2, 'rose1')
+        # her other hand pressed to her mouth: the far arm hangs from the shoulder to a bent
+        # elbow in front of her coat, the forearm rises to her face, the hand over her mouth
+        sh2, el2, wr2 = tilt(101.5, 70.0), (90.0, 82.0), (hx - 2.0, hy + 8.4)
+        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat)
+        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat)
+        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat)
+        cv.outline_mask(a1 | a2, 'ink')
+        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat_d)    # the crease at the elbow
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)    # the lit edge of the sleeve
+        limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
+        tip = (hx - 4.2, hy + 3.4)
+        hm2 = limb(wr2[0], wr2[1] + 0.4, tip[0], tip[1], 3.6, 3.4, 'skin1')
+        for d in (-1.1, 0.0, 1.1):
+            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
+        hm2 |= k.ell(cv, hx - 5.2, hy + 6.4, 1.0, 0.8, 'skin1')                  # the thumb
+        cv.outline_mask(hm2, 'wood1')
     if pale > 0:
         # out of the white the room clears from their joined hands outward
         white_reveal(cv, *k.p(74, 70), pale, band=4.0, specks=26, seed=snow)
@@ -897,7 +970,8 @@ def outside(lit=1, snow=0, close=False):
     bx0, bx1 = (24, 168) if not close else (0, 192)
     cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 100, 'night2')
     cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 2, 'night3')
-    order = [(2, 2), (0, 1), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
+    # his window first: the third storey counted up from the ground (rows run from the top)
+    order = [(2, 1), (0, 2), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
     wins = []
     cols, rows = (6, 4) if not close else (4, 3)
     ww, wh, gx, gy = (14, 12, 22, 22) if not close else (26, 20, 48, 32)
@@ -905,7 +979,7 @@ def outside(lit=1, snow=0, close=False):
     for c in range(cols):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
-    litset = set(order[:lit]) if not close else {(1, 1)}
+    litset = set(order[:lit]) if not close else {(1, 0)}
     for (x, y, key) in wins:
         on = key in litset
         cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
@@ -916,7 +990,7 @@ def outside(lit=1, snow=0, close=False):
             cv.rect(x + ww // 2, y, 1, wh, 'warm0')
         cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
     # his window: the curtain half open, a silhouette by the bed
-    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 1))][0]
+    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
     cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
     # the snowy courtyard, a snow-covered bush by the wall and the streetlamp in front of the
     # building, at street level and off to the side of his window

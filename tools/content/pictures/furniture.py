@@ -100,29 +100,36 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
 
 def draw_broken_radio(cv, iso):
     """The radio fallen off the cabinet, lying on its back on the floor, cracked."""
-    g0, g1, y0, y1 = 7.05, 7.85, 0.55, 1.05
-    floor_shadow(cv, iso, g0, g1, y0, y1, 0.08)
-    iso.box(cv, g0, g1, y0, y1, 0, 4, 'red1', 'red0', 'red0', OUT)
-    # grille now faces up
+    g0, g1, y0, y1 = 7.0, 7.9, 0.5, 1.08
+    floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
+    iso.box(cv, g0, g1, y0, y1, 0, 5, 'red2', 'red1', 'red0', OUT)
+    # the grille now faces up: two rows of pale holes
     for i in range(4):
         for j in range(2):
-            p = iso.P(g0 + 0.15 + i * 0.14, y0 + 0.15 + j * 0.2, 4)
-            cv.px(p[0], p[1], 'dusk3')
+            p = iso.P(g0 + 0.14 + i * 0.13, y0 + 0.16 + j * 0.2, 5)
+            cv.px(p[0], p[1], 'cream')
+    # the dial's glass on the front, broken
+    p = iso.P(g1 - 0.3, y1, 3)
+    cv.rect(int(p[0]), int(p[1]) - 1, 3, 2, 'frost2')
+    cv.px(p[0] + 1, p[1] - 1, 'ink')
     # crack across the case
-    pts = [iso.P(g0 + 0.1, y0 + 0.1, 4), iso.P(g0 + 0.35, y0 + 0.3, 4), iso.P(g0 + 0.5, y1 - 0.05, 4)]
+    pts = [iso.P(g0 + 0.1, y0 + 0.05, 5), iso.P(g0 + 0.4, y0 + 0.3, 5), iso.P(g0 + 0.55, y1, 5),
+           iso.P(g0 + 0.55, y1, 2)]
     for a, b in zip(pts, pts[1:]):
         cv.line(a[0], a[1], b[0], b[1], 'ink')
-    # bent antenna, a loose knob, a shard
-    a = iso.P(g1, y0 + 0.1, 3)
-    b = iso.P(g1 + 0.35, y0 - 0.05, 5)
-    c = iso.P(g1 + 0.55, y0 + 0.2, 6)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk3')
-    cv.line(b[0], b[1], c[0], c[1], 'dusk3')
-    p = iso.P(g0 - 0.2, y1 + 0.15, 0)
-    cv.px(p[0], p[1] - 1, 'cream')
-    cv.px(p[0], p[1], 'dusk3')
-    p = iso.P(g1 + 0.2, y1 + 0.25, 0)
-    cv.px(p[0], p[1] - 1, 'red2')
+    # bent antenna, a loose knob, a shard of glass
+    a = iso.P(g1, y0 + 0.1, 4)
+    b = iso.P(g1 + 0.35, y0 - 0.05, 7)
+    c = iso.P(g1 + 0.6, y0 + 0.2, 8)
+    cv.line(a[0], a[1], b[0], b[1], 'frost1')
+    cv.line(b[0], b[1], c[0], c[1], 'frost1')
+    cv.px(c[0], c[1], 'cream')
+    p = iso.P(g0 - 0.25, y1 + 0.15, 0)
+    cv.rect(int(p[0]), int(p[1]) - 2, 2, 2, 'warm1')
+    cv.px(p[0], p[1] - 2, 'warm2')
+    p = iso.P(g1 + 0.25, y1 + 0.25, 0)
+    cv.px(p[0], p[1] - 1, 'frost3')
+    cv.px(p[0] + 2, p[1], 'frost2')
 
 
 def whoosh(cv, iso, phase):
@@ -393,41 +400,61 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
     else:
-        # The glass shows what stands in front of it: the bed beside it, low in the glass, rising
-        # to the right as a reflection of it does.  In the mirror's bed the boy always lies
-        # asleep with a white bandage round his head, whether or not Haru is in the real one.
-        cv.fill_mask(glass, 'night2')
-        cv.fill_mask(glass & (Y > 20), 'night1')
-        cv.fill_mask(glint & (Y < 24), 'frost1')
-        rows = np.nonzero(glass.any(axis=1))[0]
+        # The glass shows another room: a hospital bed seen close, in cool light: the white
+        # pillow across the glass, on it the boy's head with a bandage wound round it, eyes
+        # shut, the blanket drawn up to his chin.
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        bot = {x: np.nonzero(glass[:, x])[0].max() for x in range(xl, xr + 1)}
+        top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
+        mid = (xl + xr + 1) // 2
+        y0 = max(top.values()) + 1
+
+        def at(u, v, c):
+            x = int(round(mid + u))
+            if xl <= x <= xr:
+                y = y0 + v
+                if glass[y, x]:
+                    cv.px(x, y, c)
+
+        cv.fill_mask(glass, 'night4')
         for x in range(xl, xr + 1):
-            k = x - xl
-            base = bot[x] - (k * 2) // 3          # the bed's line rises to the right
-            # the blanket (blue, patterned), the sheet's edge, then the frame's dark underside
-            for yy in range(base - 4, base + 1):
-                if glass[yy, x]:
-                    cv.px(x, yy, 'frost0' if (x + yy) % 4 else 'frost1')
-            if glass[base - 5, x]:
-                cv.px(x, base - 5, 'cream' if k >= 5 else 'night1')
-        # the pillow at the left end and the head on it: dark hair, a pale face, the bandage
-        x0 = xl
-        y0 = bot[xl]
-        cv.rect(x0, y0 - 6, 6, 3, 'cream')
-        cv.rect(x0, y0 - 11, 5, 2, 'wood0')           # hair
-        cv.rect(x0, y0 - 9, 5, 1, 'cream')            # the bandage round his head
-        cv.rect(x0, y0 - 8, 5, 2, 'skin1')            # his face, eyes shut
-        cv.px(x0, y0 - 8, 'wood0')
-        cv.px(x0 + 2, y0 - 8, 'skin0')
-        cv.px(x0 + 4, y0 - 8, 'skin0')
-        # what spilled past the glass's left edge is the frame again
-        spilled = np.zeros_like(glass)
-        for c in ('cream', 'wood0', 'skin1', 'skin0'):
-            spilled |= np.all(cv.a[:, :, :3] == PAL[c], axis=2)
-        near = (X >= x0) & (X <= xr) & (Y >= y0 - 13) & (Y <= y0 + 2)
-        cv.fill_mask(spilled & near & ~glass & (cv.a[:, :, 3] > 0), 'wood3')
+            for v in range(-8, 30):
+                u = x - mid
+                if v < 6:
+                    c = 'frost1' if (v == 1 and u > 1) else 'night4'     # the ward's light on the wall
+                elif v < 15:
+                    c = 'frost3' if v > 6 else 'frost2'                 # the pillow
+                elif v == 15:
+                    c = 'frost3'                                        # the sheet turned down
+                else:
+                    c = 'frost1' if (x + v) % 5 else 'frost2'           # the blanket
+                at(u, v, c)
+        # his head on the pillow: hair, the bandage wound round it, a child's round face
+        for u, v0, v1, c in ((-3, 6, 9, 'wood0'), (-2, 5, 9, 'wood0'), (-1, 5, 9, 'wood0'), (0, 5, 9, 'wood0'),
+                             (1, 5, 9, 'wood0'), (2, 5, 9, 'wood0'), (3, 6, 9, 'wood0')):
+            for v in range(v0, v1):
+                at(u, v, c)
+        for u in range(-4, 5):
+            at(u, 7, 'cream')
+            at(u, 8, 'dusk4' if abs(u) == 4 else 'cream')
+        for u in range(-3, 4):
+            for v in range(9, 15):
+                if not (abs(u) == 3 and v == 14):
+                    at(u, v, 'skin1')
+            at(u, 9, 'dusk4')                                            # the bandage's lower edge
+        for u in (-2, 2):                                                # eyes shut: soft lids
+            at(u, 11, 'wood1')
+        at(-1, 11, 'skin0')
+        at(1, 11, 'skin0')
+        at(-3, 12, 'rose2')
+        at(3, 12, 'rose2')
+        at(0, 13, 'skin0')
+        at(-4, 10, 'skin0')
+        at(4, 10, 'skin0')
+        for u in range(-4, 5):
+            at(u, 15, 'frost3')
+            at(u, 16, 'frost2')
+        cv.fill_mask(glint & (Y < y0 + 3), 'frost3')
     return cv
 
 
@@ -541,15 +568,17 @@ BED = (-0.45, 0.55, 0.2, 2.45)
 
 # Mr. Button, the small worn teddy bear (x, y = bottom centre): round ears, the right one
 # hanging loose below its place, one stitched eye and one button eye, a light muzzle and belly.
+# Mr. Button: one round ear, and on the other side the torn place where the lost one was, the
+# stuffing showing; one black eye and one big pale button sewn on for the other
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
-               'G': 'frost2', 'n': OUT, 'M': 'skin1', 'x': 'dusk4'}
+               'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
-    ".ooo.........",
-    "oBLBoooo.....",
-    "oBLBBBBBo....",
-    ".oBBBBBBBo...",
+    ".ooo...w.w...",
+    "oBLBooowwwo..",
+    "oBLBBBBoxob..",
     ".oBBBBBBBbo..",
-    "oBBeBBBGBbooo",
+    ".oBeBBBGgbo..",
+    "oBBeBBBggbooo",
     "oBBBMMMBBbobo",
     "oBBMMnMMbbobo",
     ".obBMMMbbooBo",
@@ -714,8 +743,16 @@ def row_closet(col):
     cv.px(k[0], k[1], 'warm2')
     cv.px(k[0] + 1, k[1], 'warm0')
     cv.outline_mask(body | cap, OUT)
-    # a hat box kept on top
-    iso.box(cv, g0 + 0.2, g0 + 0.85, y0 + 0.15, y1 - 0.2, H + 1, H + 3, 'dusk4', 'dusk3', 'dusk2', OUT)
+    # a round hat box kept on top, red, its lid tied with a cream ribbon
+    hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
+    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'red1')
+    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'red1')
+    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'red0')
+    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'red2')
+    cv.outline_mask(hb | lid, OUT)
+    cv.line(hx, hy - 1.5, hx, hy + 1, 'cream')
+    cv.line(hx - 3, hy - 3.5, hx + 3, hy - 1.5, 'cream')
+    cv.px(hx - 1, hy - 4.5, 'cream')
     # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
     d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
     if col == 0:
@@ -843,12 +880,16 @@ PACK_TOPS = {
         "oBBBBBBBBBBodo"],
 }
 PACK_TOPS[4] = PACK_TOPS[2]
-# the notebook laid open on the floor in front: empty pages
+# the homework notebook laid open on the floor in front: its red cover round two ruled pages
+# and the spine down the middle, lying flat (each row a pixel further left)
 NOTEBOOK_OPEN = [
-    "..ooooooooo.",
-    ".owwwwowwwwo",
-    "owWWwowWWwo.",
-    "oooooooooo..",
+    "....oooooooooooooo",
+    "...oKwwwwwwowwwwwwKo"[:19],
+    "..oKwWWWWwwoWWWWwwKo"[:18],
+    ".oKwwwwwwwowwwwwwKo",
+    "oKwWWWWwwowWWWWwwKo"[:18],
+    "oKKKKKKKKoKKKKKKKo",
+    ".ooooooooooooooooo",
 ]
 
 
@@ -867,7 +908,7 @@ def row_pack(col):
     x0, y0 = 16 - 7, 38 - len(rows)
     stamp(cv, rows, x0, y0, PACK_LEGEND)
     if col == 4:
-        stamp(cv, NOTEBOOK_OPEN, 16 - 13, 38 - 2, PACK_LEGEND)
+        stamp(cv, NOTEBOOK_OPEN, 16 - 15, 38 - 4, PACK_LEGEND)
     return cv
 
 

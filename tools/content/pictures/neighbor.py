@@ -22,12 +22,12 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'night2'       # the body
-FUR_D = 'night1'     # the far side, the underside
-FUR_L = 'night3'     # the fur catching the window's light
-RIM = 'night4'       # the brightest hairs along the back
-EYE = 'frost3'
-EYE_GLOW = 'frost1'
+FUR = 'dusk2'        # the body: a grey wolf, lighter than the floor and the night
+FUR_D = 'dusk1'      # the far side, the underside
+FUR_L = 'dusk3'      # the fur catching the window's light
+RIM = 'dusk4'        # the brightest hairs along the back, the pale muzzle and chest
+EYE = 'warm3'
+EYE_GLOW = 'warm1'
 
 
 def _leg(cv, top, knee, foot, c, width=2):
@@ -84,13 +84,23 @@ def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=Fa
     # head: skull, long snout, pointed ears; held level with the back or lower
     hx, hy = X(38), body_top - 1 + head_dip
     hm = cv.ellipse(hx, hy + 1, 4.2, 3.6, FUR)
-    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.2), (hx + 8.5, hy + 1.6), (hx + 8.5, hy + 3.4),
-                   (hx + 6, hy + 4.6), (hx + 1, hy + 5)], FUR)
-    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.6, hy - 8), (hx + 0.8, hy - 1.5)], FUR)
-    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.2, hy - 7.6), (hx + 3.4, hy + 0.2)], FUR)
+    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.6), (hx + 8.5, hy + 1.8), (hx + 8.5, hy + 3.4),
+                   (hx + 6, hy + 4.4), (hx + 1, hy + 5)], FUR)
+    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.8, hy - 8), (hx + 0.8, hy - 1.5)], FUR)
+    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.4, hy - 7.6), (hx + 3.4, hy + 0.2)], FUR)
     # neck and ruff joining head and shoulders
     hm |= cv.poly([(X(30), body_top - 1.5), (hx - 3, hy - 2), (hx + 3, hy + 4), (hx + 1, hy + 7),
                    (X(38), belly), (X(35), belly + 2), (X(33), belly + 1)], FUR)
+    # hackles: the fur raised over the shoulders and the back of the neck, a ragged ridge
+    mask |= hm
+    ridge = [1, 2, 1, 3, 2, 1, 2, 1]
+    for k, x in enumerate(range(int(X(27)), int(hx - 2))):
+        ys = np.nonzero(mask[:, x])[0]
+        if len(ys):
+            for d in range(1, ridge[k % len(ridge)] + 1):
+                if ys[0] - d >= 0:
+                    hm[ys[0] - d, x] = True
+    cv.fill_mask(hm, FUR)
     mask |= hm
     if legs:
         # near legs
@@ -117,28 +127,38 @@ def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=Fa
                    (X(35), belly - 6)):
         cv.px(a, b, FUR_D)
         cv.px(a + 1, b - 1, FUR_D)
-    # inner ear, nose, mouth line
-    cv.px(hx - 1, hy - 4, FUR_D)
-    cv.px(hx + 1.5, hy - 4, FUR_D)
+    # the pale muzzle, throat and chest, inner ears, nose, the line of the jaw
+    cv.fill_mask(hm & (Y > hy + 2.5) & (Xg > hx + 1), RIM)
+    cv.fill_mask(mask & (Xg > X(35)) & (Xg < hx + 1) & (Y > hy + 3) & (Y < belly), RIM)
+    cv.line(hx - 1, hy - 5, hx - 1, hy - 3, 'rose1')
+    cv.line(hx + 1.5, hy - 5, hx + 1.5, hy - 3, 'rose1')
     cv.px(hx + 8, hy + 2, OUT)
     cv.px(hx + 8, hy + 3, OUT)
-    cv.line(hx + 3, hy + 3.5, hx + 7, hy + 3.5, FUR_D)
+    cv.line(hx + 3, hy + 3.5, hx + 8, hy + 3.5, OUT)
     if mouth:
+        # the jaw a little open: two pale fangs
         cv.px(hx + 6, hy + 4, 'cream')
         cv.px(hx + 4, hy + 4, 'cream')
+        cv.px(hx + 7, hy + 4, 'red0')
     cv.outline_mask(allm, OUT)
     # the eye: pale, glowing, a little slanted
     ex, ey = hx + 2, hy
     if eyes == 2:
+        # shining: a bright core, its glow round it, a dark brow pressed down over it
+        cv.px(ex - 1, ey, EYE_GLOW)
+        cv.px(ex + 2, ey, EYE_GLOW)
+        cv.px(ex, ey + 1, EYE_GLOW)
+        cv.px(ex + 1, ey + 1, EYE_GLOW)
         cv.px(ex, ey, EYE)
         cv.px(ex + 1, ey, EYE)
-        cv.px(ex + 1, ey + 1, EYE_GLOW)
-        cv.px(ex - 1, ey, EYE_GLOW)
         cv.px(ex - 1, ey - 1, OUT)
         cv.px(ex, ey - 1, OUT)
+        cv.px(ex + 1, ey - 1, OUT)
     elif eyes == 1:
         cv.px(ex, ey + 1, EYE_GLOW)
         cv.px(ex + 1, ey + 1, EYE)
+        cv.px(ex - 1, ey, OUT)
+        cv.px(ex + 2, ey, OUT)
     else:
         cv.line(ex - 1, ey + 1, ex + 2, ey + 1, OUT)
     return allm

@@ -334,17 +334,26 @@ def draw_wall_details(cv):
     Y, X = np.mgrid[0:H, 0:W]
     lgy, lh = left_wall_coords()
     rgx, rh = right_wall_coords()
-    # a child's crayon drawing pinned on the left wall (two figures and a sun)
-    d = w.wall_gx(cv, -0.5, 4.55, 5.65, 21, 32, 'cream')
-    cv.fill_mask(d & (lgy > 5.53), 'dusk4')
-    for (gy, hh, c) in ((4.8, 25, 'red1'), (4.8, 26, 'red1'), (4.8, 27, 'skin1'),
-                        (5.05, 24, 'frost0'), (5.05, 25, 'frost0'), (5.05, 26, 'skin1'),
-                        (5.35, 30, 'warm1'), (4.65, 23, 'moss1'), (4.95, 23, 'moss1'),
-                        (5.2, 23, 'moss1'), (5.4, 23, 'moss1')):
-        x, y = w.P(-0.5, gy, hh)
-        cv.px(x, y, c)
-    x, y = w.P(-0.5, 5.1, 32.5)
-    cv.px(x, y, 'red2')
+    # a child's crayon drawing pinned on the left wall: a house with its window lit, a sun, the
+    # green of the ground; u runs left to right across the paper, v from its foot up
+    g0, g1, h0, h1 = 4.3, 5.75, 18, 34
+    d = w.wall_gx(cv, -0.5, g0, g1, h0, h1, 'cream')
+    cv.fill_mask(d & (lgy > g1 - 0.1), 'dusk4')
+    u = (g1 - lgy) / (g1 - g0)
+    v = (lh - h0) / (h1 - h0)
+    cv.fill_mask(d & (v > 0.08) & (v < 0.17) & (u > 0.08) & (u < 0.92), 'moss2')       # the ground
+    house = d & (u > 0.22) & (u < 0.66) & (v >= 0.17) & (v < 0.5)
+    cv.fill_mask(house, 'frost1')
+    cv.fill_mask(house & ((u < 0.29) | (u > 0.59) | (v > 0.44)), 'frost0')           # its crayon edge
+    cv.fill_mask(d & (v >= 0.5) & (v < 0.78) & (np.abs(u - 0.44) < (0.78 - v) * 1.1), 'red1')   # the roof
+    cv.fill_mask(d & (u > 0.32) & (u < 0.43) & (v > 0.28) & (v < 0.4), 'warm1')      # the lit window
+    cv.fill_mask(d & (u > 0.48) & (u < 0.57) & (v >= 0.17) & (v < 0.36), 'wood3')    # the door
+    sun = d & (((u - 0.8) / 0.12) ** 2 + ((v - 0.8) / 0.1) ** 2 <= 1)
+    cv.fill_mask(sun, 'warm2')
+    cv.fill_mask(d & ~sun & (((u - 0.8) / 0.19) ** 2 + ((v - 0.8) / 0.16) ** 2 <= 1) &
+                 (((lh.astype(int) + (lgy * 11).astype(int)) % 2) == 0), 'warm1')    # its rays
+    x, y = w.P(-0.5, (g0 + g1) / 2, h1 - 0.5)
+    cv.px(x, y, 'red2')                                                               # the pin
     # light switch by the door
     x, y = w.P(4.3, -0.5, 21)
     cv.rect(int(x), int(y), 2, 3, 'dusk4')
@@ -372,12 +381,22 @@ def draw_wall_details(cv):
     cv.line(cx0, cy0, cx0 - 3, cy0 + 2, 'ink')
     cv.line(cx0, cy0, cx0 - 1, cy0 + 2, 'ink')
     cv.px(cx0, cy0, 'red1')
-    # a small framed photo on the left wall, high, turned toward the room
-    pf = w.wall_gx(cv, -0.5, 5.3, 6.0, 38, 45, 'wood3')
-    pi = w.wall_gx(cv, -0.5, 5.42, 5.88, 39, 44, 'night3')
-    x, y = w.P(-0.5, 5.65, 42)
-    cv.px(x, y, 'skin1')
-    cv.px(x, y + 1, 'dusk3')
+    # a framed photo on the left wall, high: Mum in her green coat and Haru beside her
+    g0, g1, h0, h1 = 5.05, 6.1, 36, 47
+    pf = w.wall_gx(cv, -0.5, g0, g1, h0, h1, 'wood3')
+    pi = w.wall_gx(cv, -0.5, g0 + 0.1, g1 - 0.1, h0 + 1, h1 - 1, 'dusk4')
+    cv.outline_mask(pf, 'ink')
+    u = (g1 - 0.1 - lgy) / (g1 - g0 - 0.2)
+    v = (lh - h0 - 1) / (h1 - h0 - 2)
+    cv.fill_mask(pi & (v < 0.3), 'frost1')                                           # a summer day
+    mum = pi & (u > 0.12) & (u < 0.5) & (v < 0.55)
+    cv.fill_mask(mum, 'moss1')
+    cv.fill_mask(pi & (((u - 0.31) / 0.16) ** 2 + ((v - 0.72) / 0.16) ** 2 <= 1), 'skin1')
+    cv.fill_mask(pi & (((u - 0.31) / 0.19) ** 2 + ((v - 0.8) / 0.14) ** 2 <= 1) & (v > 0.78), 'wood1')
+    boy = pi & (u > 0.56) & (u < 0.86) & (v < 0.36)
+    cv.fill_mask(boy, 'frost0')
+    cv.fill_mask(pi & (((u - 0.71) / 0.14) ** 2 + ((v - 0.5) / 0.13) ** 2 <= 1), 'skin1')
+    cv.fill_mask(pi & (((u - 0.71) / 0.16) ** 2 + ((v - 0.58) / 0.1) ** 2 <= 1) & (v > 0.56), 'wood0')
 
 
 def light_and_shade(cv, floor, lw, rw):
@@ -406,8 +425,11 @@ def light_and_shade(cv, floor, lw, rw):
     g0, g1 = WINDOW[0], WINDOW[1]
     patch = floor & (gx > 0.7) & (gx < 2.6) & (gy > g0 + 0.4 + (gx - 0.7) * 0.35) & \
         (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
+    # the window's mullions cross it as two dark bars, so it reads as the window's light
+    mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
+    patch &= ~(np.abs(gy - mid_gy) < 0.09) & ~(np.abs(gx - 1.65) < 0.07)
     fade = np.clip(1.0 - (gx - 0.7) / 2.4, 0, 1)
-    cv.shade(LUT_COLD, np.where(patch, 0.4 + 1.0 * fade, 0), steps=2)
+    cv.shade(LUT_COLD, np.where(patch, 0.3 + 0.7 * fade, 0), steps=1)
 
 
 def generate():
