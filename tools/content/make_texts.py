@@ -368,7 +368,7 @@ TIPS[6] = [  # Excerpt From a Lyric Sheet
     "for the voice you know.",
     "",
     "Look outside at the lamp and the snow:",
-    "I am walking home through it all.",
+    "I am walking home below.",
 ]
 
 TIPS[7] = [  # The Knock on Thursday
@@ -489,7 +489,7 @@ MONOLOGUE = [
     "\u266a The key is cold and the night is long,\nbut I'd run up every stair. \u266a",
     "\u266a Lanternfall, lanternfall,\nlight the way I go. \u266a",
     "\u266a If I'm late, then keep the door\nfor the voice you know. \u266a",
-    "\u266a Look outside at the lamp and the snow:\nI am walking home through it all. \u266a",
+    "\u266a Look outside at the lamp and the snow:\nI am walking home below. \u266a",
     # group 3: frame 55 (his eyes open)
     "...There you are. I said I'd sing until you woke up.",
     "It's almost the new year. Let's go home together, when you're ready.",
