@@ -54,8 +54,7 @@ check 'grep -q "The settings screen opens at frame" "$work/log-1.html" && grep -
 # again to close) and two presses of M on the title, each a few updates long.
 day_script() {
   cat <<'REPLAY'
-440 key DOWN                # Start selected
-460 key ENTER               # Start
+460 key ENTER               # Start, marked as the menu opens
 560 repeat 60 20 key ENTER  # through the first morning's texts, one press at a time
 1900 shot room-late
 2000 close
