@@ -33,8 +33,7 @@ play 1 "$work/run" <<'REPLAY'
 400 shot title
 400 key O
 402 shot settings-open
-404 key LEFT                # the keys take the selection: music volume
-406 repeat 7 2 key LEFT     # 100 -> 30 %
+406 repeat 7 2 key LEFT     # music volume (marked, the keys own the selection): 100 -> 30 %
 420 key DOWN                # effects volume
 422 repeat 10 2 key LEFT    # 100 -> 0 %
 444 key DOWN                # mute
