@@ -29,6 +29,12 @@ namespace {
 // What a left click does to advance text, from any device.
 bool clicked() { return Actions::Next(); }
 
+// The moment a thing's own text appears in the box, for the log's reader and the picture runs.
+void logItemText(int day, int id) {
+  Log::Format(LogLevel::App, "Day {}: the {}'s text is shown at frame {}", day, String(story::kItemNames[id]).toUtf8(),
+              System::FrameCount());
+}
+
 // The things of the room in the order the keys go round them: along the left and back walls,
 // the calendar on the right-hand wall above the radio, then back along the front of the room.
 constexpr int kCalendar = 0;
@@ -296,7 +302,14 @@ void Room::drawTextBox() {
     box.drawMarker(A0_.x + A0_.w - 46, A0_.y + A0_.h - 12, TextColor);
 }
 
-void Room::drawDateLabel() const { game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor); }
+void Room::drawDateLabel() const {
+  const auto label = game_.labelFont(todaysDate());
+  const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
+  // A dark plate under the muted date colour, so the label reads over the floor and the edge.
+  const int pad = std::max(2, l_.H / 192);
+  inflateRect(label.region(at), pad).draw(withAlpha(BackgroundColor, 200));
+  label.draw(at.x, at.y, DateColor);
+}
 
 FrameOutcome Room::frame() {
   if (Actions::QuitToTitle()) {
@@ -657,7 +670,14 @@ void Room::choiceStep() {
   if (shown >= 0 && !logRequest_) drawSelectionMarker(kRoundTheRoom[shown]);
 
   const Point logCentre = logButton_.center();
-  game_.labelFont(u"LOG").drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
+  const auto log = game_.labelFont(u"LOG");
+  // Framed like the game's other buttons, and lit while the pointer is on it, so it reads as one.
+  const Rect logText = log.region();
+  const Rect logFrame = inflateRect(
+      Rect(logCentre.x - logText.w / 2, logCentre.y - logText.h / 2, logText.w, logText.h), std::max(3, l_.H / 96));
+  logFrame.draw(withAlpha(BackgroundColor, 200));
+  logFrame.drawFrame(1, 0, Actions::PointerOver(logButton_) ? TextColor : withAlpha(TextColor, 155));
+  log.drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
   if (!logRequest_ && (logButton_.leftClicked() || Actions::Log())) logRequest_ = true;
 
   if (keys ? selectedItem == 0 && shown >= 0 : overCalendar) calendar_.fadeIn();
@@ -730,7 +750,10 @@ void Room::interactionStep() {
     if (!child_.isBusy()) Q_ = 3;
   };
   const auto describe = [&] {
-    if (t_ == 1 && setText(story::kItemDescriptions[id])) ++Q_;
+    if (t_ == 1 && setText(story::kItemDescriptions[id])) {
+      logItemText(d_, id);
+      ++Q_;
+    }
   };
   const auto finish = [&] {
     if (clicked() && clearBox()) phase_ = 0;
@@ -1045,6 +1068,7 @@ void Room::interactionStep() {
           break;
         case 6:
           if (t_ == 1 && setText(story::kItemDescriptions[Item::Closet])) {
+            logItemText(d_, Item::Closet);
             remaining_.add(Item::CDCase);
             items_[Item::CDCase].visible = true;
             Q_ = 7;

@@ -33,10 +33,9 @@ namespace {
 
 // The speaker mark stays this many frames after M (1.5 s).
 constexpr int kSpeakerFrames = 90;
-// The scene under the screen is darkened by the background colour at this alpha.
-constexpr int kDimAlpha = 150;
-// The panel itself hides the scene almost entirely, so its text reads over anything.
-constexpr int kPanelAlpha = 225;
+// The scene under the screen is darkened by the background colour at this alpha: it stays
+// recognisable round the panel, well below the panel's own text.
+constexpr int kDimAlpha = 190;
 
 enum Row { MusicRow, EffectsRow, MuteRow, TextSpeedRow, FullScreenRow, ScaleRow, DefaultsRow, RowCount };
 
@@ -182,7 +181,8 @@ SettingsScreen::Rows SettingsScreen::layOut() const {
     const Rect& row = r.rows[i];
     r.bars[i] = Rect(int(0.5 * l.W), row.y + row.h / 2 - int(0.012 * l.H), int(0.24 * l.W), int(0.024 * l.H) + 1);
   }
-  r.returnButton = Rect(int(0.94 * l.W), int(0.94 * l.H), int(0.05 * l.W), int(0.05 * l.H));
+  // Inside the panel's lower right corner, clear of the last row and of the title's lines under it.
+  r.returnButton = Rect(int(0.83 * l.W), int(0.84 * l.H), int(0.05 * l.W), int(0.05 * l.H));
   return r;
 }
 
@@ -272,7 +272,8 @@ void SettingsScreen::draw(const Rows& r, int shown) {
   const Layout l = Layout::Current();
   under_.scale(double(l.W) / std::max(1, under_.width()), double(l.H) / std::max(1, under_.height())).draw(0, 0);
   FillBackground(kDimAlpha);
-  r.panel.draw(withAlpha(BackgroundColor, kPanelAlpha));
+  // Opaque, so nothing of the scene shows between the rows.
+  r.panel.draw(BackgroundColor);
   r.panel.drawFrame(2, 0, TextColor);
   if (fontHeight_ != l.H) {
     fontHeight_ = l.H;
@@ -312,7 +313,7 @@ void SettingsScreen::draw(const Rows& r, int shown) {
         value = String(Window::IsFullScreen() ? u"on" : u"off");
         break;
       case ScaleRow:
-        value = Format(ArtWidth * scale) + u" x " + Format(ArtHeight * scale);
+        value = u"x" + Format(scale) + u"  (" + Format(ArtWidth * scale) + u" x " + Format(ArtHeight * scale) + u")";
         break;
       default:
         break;

@@ -48,6 +48,7 @@ TitleResult RunTitle() {
   int c = 120;
   int choice = -1;
   ChoiceCursor cursor;
+  bool marked = false;
 
   if (!System::Update()) return TitleResult::Closed;
   for (;;) {
@@ -64,6 +65,9 @@ TitleResult RunTitle() {
         int hovered = -1;
         for (int i = 0; i < 3 && hovered < 0; ++i)
           if (offered[i] && menu.rects[i].mouseOver()) hovered = i;
+        // The menu opens with Start marked, so the keys and the controller see where they are.
+        if (!marked && hovered < 0) cursor.preselect(Start);
+        marked = true;
         const int shown = cursor.update(offered, 3, hovered);
         for (int i = 0; i < 3; ++i) {
           if (!offered[i]) continue;

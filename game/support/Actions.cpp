@@ -93,6 +93,12 @@ bool PointerOver(const Rect& r) { return !KeysSelect() && r.mouseOver(); }
 
 }  // namespace Actions
 
+void ChoiceCursor::preselect(int i) {
+  if (shown_ >= 0 && !Actions::KeysSelect()) return;
+  keysTakeSelection();
+  keys_ = shown_ = i;
+}
+
 int ChoiceCursor::update(const bool* offered, std::size_t count, int hovered) {
   const int n = static_cast<int>(count);
   const auto isOffered = [&](int i) { return i >= 0 && i < n && offered[i]; };

@@ -61,6 +61,9 @@ class ChoiceCursor {
   int update(const bool* offered, std::size_t count, int hovered);
   // The shown choice was picked with choose this frame.
   bool chosen() const { return chosen_; }
+  // A row that opens with a choice marked: the keys select choice i, as if they had moved to it,
+  // unless the pointer shows a choice already. The pointer takes over again when it is used.
+  void preselect(int i);
   int shown() const { return shown_; }
 
  private:

@@ -8,8 +8,8 @@ not time, so the frames found are the same on every run of the same script.
                                                  ROUTE:small plays it at 480 x 384)
 
 Each script also takes pictures at the moments the game logs: every day's date card, three
-moments of every interaction, the neighbour's night, the ending, the mother's voice, the fade-out,
-the credits, the closing text and the title afterwards.
+moments of every interaction and its text, the neighbour's night, the ending, the mother's voice,
+the fade-out, the credits, the closing text and the title afterwards.
 """
 import html
 import json
@@ -116,6 +116,10 @@ def pictures(log):
         name = m.group(2).replace(" ", "-")
         for k, later in enumerate((150, 300, 450)):
             shots.append((int(m.group(3)) + later, f"day{m.group(1)}-{name}-{k + 1}"))
+    # The thing's own text, whole: the next press (within EVERY frames) completes it and the one
+    # after clears it, so the frame EVERY after it is shown always has it whole.
+    for m in re.finditer(r"Day (\d): the ([a-zA-Z ]+)'s text is shown at frame (\d+)", log):
+        shots.append((int(m.group(3)) + EVERY + 1, f"day{m.group(1)}-{m.group(2).replace(' ', '-')}-text"))
     moments = [(r"The neighbour's night begins", [(300, "night-1"), (650, "night-2"), (900, "night-3")]),
                (r"The [a-z -]+ ending begins", [(300, "ending-1"), (900, "ending-2"), (1500, "ending-3")]),
                (r"The fade-out begins", [(150, "fade-out")]),

@@ -7,7 +7,7 @@ as author.py does: the keyboard (Enter, the arrows, X) or the controller (A, the
 Each day the press train (every 4 frames, what a click does) runs until the game logs that the
 day's choice opens; then the moves go round the room to the day's item (the shorter way round),
 the choose press picks it, and the train goes on, in the same phase, into the next day. The
-choice is pictured with the selection showing, and the title with its Start entry selected.
+choice is pictured with the selection showing, and the title with its Start entry selected, as the menu opens.
 """
 import os
 import sys
@@ -21,8 +21,8 @@ ROUND = [4, 5, 9, 3, "calendar", 1, 2, 6, 7, 8]
 NAMES = {1: "radio", 2: "diary", 3: "shelf", 4: "garbage bin", 5: "doll", 6: "backpack", 7: "closet",
          8: "CD case", 9: "mirror"}
 DEVICES = {
-    "keys": {"next": "key ENTER", "prev": "key LEFT", "move": "key RIGHT", "first": "key DOWN", "no": "key X"},
-    "pad": {"next": "button A", "prev": "button DPAD_LEFT", "move": "button DPAD_RIGHT", "first": "button DPAD_DOWN",
+    "keys": {"next": "key ENTER", "prev": "key LEFT", "move": "key RIGHT", "no": "key X"},
+    "pad": {"next": "button A", "prev": "button DPAD_LEFT", "move": "button DPAD_RIGHT",
             "no": "button B"},
 }
 
@@ -64,7 +64,7 @@ def author(replay, spec):
     lines = [f"# The {ending} ending with {by} only: "
              f"{', '.join(NAMES[d] for d in days)}.",
              "# Written by tests/e2e/author_controls.py; the frames come from the game's own log.",
-             "400 shot title", f"400 {keys['first']}  # Start selected", "402 shot title-selected",
+             "400 shot title", "402 shot title-selected",
              f"420 {keys['next']}  # Start"]
     start = 511  # the first press of the train, where the mouse script starts it too
     offered = offered_by_day(days)

@@ -33,8 +33,7 @@ play 1 "$work/run" <<'REPLAY'
 400 shot title
 400 key O
 402 shot settings-open
-404 key LEFT                # the keys take the selection: music volume
-406 repeat 7 2 key LEFT     # 100 -> 30 %
+406 repeat 7 2 key LEFT     # music volume (marked, the keys own the selection): 100 -> 30 %
 420 key DOWN                # effects volume
 422 repeat 10 2 key LEFT    # 100 -> 0 %
 444 key DOWN                # mute
@@ -54,8 +53,7 @@ check 'grep -q "The settings screen opens at frame" "$work/log-1.html" && grep -
 # again to close) and two presses of M on the title, each a few updates long.
 day_script() {
   cat <<'REPLAY'
-440 key DOWN                # Start selected
-460 key ENTER               # Start
+460 key ENTER               # Start, marked as the menu opens
 560 repeat 60 20 key ENTER  # through the first morning's texts, one press at a time
 1900 shot room-late
 2000 close

@@ -115,7 +115,7 @@ add_test(NAME e2e.settings COMMAND bash ${E2E_DIR}/settings.sh $<TARGET_FILE:lan
 set_tests_properties(e2e.settings PROPERTIES TIMEOUT 1200 LABELS e2e
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots")
 
-# Presses and releases within one frame (a touchpad's taps, keys struck quickly): Enter twice on
-# the title, then day 0 tapped through to the radio.
+# Presses and releases within one frame (a touchpad's taps, keys struck quickly): Enter on the
+# title, whose menu opens with Start marked, then day 0 tapped through to the radio.
 lanternfall_e2e(taps taps.replay none "Day 0 (monday, december 25) begins" "Day 0: the radio was chosen"
   ENV "E2E_DIFFERENT=title,title-selected")

@@ -204,3 +204,32 @@ TEST(ChoiceCursor, ASelectionThatIsNoLongerOfferedIsDropped) {
   engine.frame(kAway, {VK::Down});
   EXPECT_EQ(cursor.update(offered, 2, -1), 1);
 }
+
+TEST(ChoiceCursor, APreselectedChoiceIsShownChosenAndMovedFromUntilThePointerMoves) {
+  gametest::HeadlessEngine engine;
+  const bool offered[] = {true, false, true};
+  ChoiceCursor cursor;
+  engine.frame({60, 60});
+  engine.frame({60, 60});
+  cursor.preselect(0);
+  EXPECT_EQ(cursor.update(offered, 3, -1), 0) << "shown before any key";
+  EXPECT_FALSE(cursor.chosen());
+  engine.frame({60, 60}, {VK::Down});
+  EXPECT_EQ(cursor.update(offered, 3, -1), 2) << "a move starts from the preselected choice";
+  engine.frame({60, 60});
+  engine.frame({60, 60}, {VK::Return});
+  EXPECT_EQ(cursor.update(offered, 3, -1), 2);
+  EXPECT_TRUE(cursor.chosen()) << "choose picks at once, no waking press";
+  // The pointer moves onto choice 0: it owns the selection, and a later preselect leaves it.
+  engine.frame({61, 60});
+  EXPECT_EQ(cursor.update(offered, 3, 0), 0);
+  cursor.preselect(2);
+  engine.frame({61, 60});
+  EXPECT_EQ(cursor.update(offered, 3, 0), 0);
+  // A pointer over nothing at all: the preselected choice shows.
+  ChoiceCursor fresh;
+  engine.frame({62, 60});
+  engine.frame({62, 60});
+  fresh.preselect(2);
+  EXPECT_EQ(fresh.update(offered, 3, -1), 2);
+}
