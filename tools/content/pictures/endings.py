@@ -203,13 +203,12 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(16, 62, 'warm1')
         cv.px(19, 62, 'warm1')
         cv.rect(6, 32, 22, 2, 'wood3')
-        # a round hat box kept on top, tied with a ribbon
+        # a round hat box kept on top, faded mauve with a brown band under its lid
         hb = (X >= 9) & (X < 20) & (Y >= 27) & (Y < 32)
-        cv.fill_mask(hb, 'red1')
-        cv.fill_mask(hb & (Y == 27), 'red2')
-        cv.rect(8, 26, 13, 1, 'red2')
-        cv.rect(14, 26, 1, 6, 'cream')
-        cv.rect(13, 25, 3, 1, 'cream')
+        cv.fill_mask(hb, 'dusk3')
+        cv.fill_mask(hb & (Y == 28), 'wood2')
+        cv.fill_mask(hb & (X >= 17), 'dusk2')
+        cv.rect(8, 26, 13, 1, 'dusk4')
         cv.outline_mask(hb | ((X >= 8) & (X < 21) & (Y == 26)), 'ink')
     if 'mirror' in objects:
         cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
@@ -938,12 +937,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         # her other hand pressed to her mouth: the far arm hangs from the shoulder to a bent
         # elbow in front of her coat, the forearm rises to her face, the hand over her mouth
         sh2, el2, wr2 = tilt(101.5, 70.0), (90.0, 82.0), (hx - 2.0, hy + 8.4)
-        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat)
-        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat)
-        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat)
-        cv.outline_mask(a1 | a2, 'ink')
-        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat_d)    # the crease at the elbow
-        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)    # the lit edge of the sleeve
+        # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
+        # of her and not as a line drawn over the coat
+        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
+        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat_l)
+        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat_l)
+        cv.outline_mask(a1 | a2, coat_d)
+        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat)      # the crease at the elbow
+        k.line(cv, el2[0] + 1.6, el2[1] + 0.8, wr2[0] + 1.2, wr2[1] + 1.6, coat)      # the shaded underside of the sleeve
         limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
         tip = (hx - 4.2, hy + 3.4)
         hm2 = limb(wr2[0], wr2[1] + 0.4, tip[0], tip[1], 3.6, 3.4, 'skin1')

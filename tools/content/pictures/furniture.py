@@ -743,16 +743,15 @@ def row_closet(col):
     cv.px(k[0], k[1], 'warm2')
     cv.px(k[0] + 1, k[1], 'warm0')
     cv.outline_mask(body | cap, OUT)
-    # a round hat box kept on top, red, its lid tied with a cream ribbon
+    # a round hat box kept on top, faded mauve with a brown band under its lid: old and plain,
+    # nothing like the ribboned cake box of the story
     hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
-    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'red1')
-    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'red1')
-    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'red0')
-    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'red2')
+    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'dusk3')
+    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'dusk3')
+    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'dusk2')
+    cv.fill_mask(hb & (Y + 0.5 > hy - 1.2) & (Y + 0.5 < hy - 0.2), 'wood2')
+    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'dusk4')
     cv.outline_mask(hb | lid, OUT)
-    cv.line(hx, hy - 1.5, hx, hy + 1, 'cream')
-    cv.line(hx - 3, hy - 3.5, hx + 3, hy - 1.5, 'cream')
-    cv.px(hx - 1, hy - 4.5, 'cream')
     # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
     d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
     if col == 0:
