@@ -929,9 +929,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.outline_mask(hs, 'rose0')
     hm = k.poly(cv, [(77.2, 68.2), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
                      (75.6, 72.0), (77.2, 71.8)], 'skin1')
-    k.line(cv, 74.2, 69.6, 72.6, 71.9, 'skin0')                            # between her fingers
-    k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
-    k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                            # a knuckle
+    if not small:
+        # seen from the door the hand is a few pixels wide: lines between its fingers would only
+        # break it into a checkerboard
+        k.line(cv, 74.2, 69.6, 72.6, 71.9, 'skin0')                        # between her fingers
+        k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
+        k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
         # her other hand pressed to her mouth: the far arm hangs from the shoulder to a bent
