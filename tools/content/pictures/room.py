@@ -374,13 +374,14 @@ def draw_wall_details(cv):
     rim = cv.ellipse(cxk, cyk, 5.6, 5.6, 'wood1')
     cv.outline_mask(rim, 'ink')
     face = cv.ellipse(cxk, cyk, 4.4, 4.4, 'cream')
-    for (dx, dy) in ((0, -3), (3, 0), (0, 3), (-3, 0)):
-        cv.px(cxk + dx, cyk + dy, 'dusk2')
+    # the hour marks as notches in the rim, not dots inside the face (dots there read as eyes)
+    for (dx, dy) in ((0, -4), (4, 0), (0, 4), (-4, 0)):
+        cv.px(cxk + dx, cyk + dy, 'wood1')
     cx0, cy0 = int(np.floor(cxk)), int(np.floor(cyk))
-    # minute hand on the eight, hour hand just past the seven
-    cv.line(cx0, cy0, cx0 - 3, cy0 + 2, 'ink')
-    cv.line(cx0, cy0, cx0 - 1, cy0 + 2, 'ink')
-    cv.px(cx0, cy0, 'red1')
+    # minute hand long on the eight, hour hand short just past the seven, a dark pin between them
+    cv.line(cx0, cy0, cx0 - 3, cy0 + 2, 'wood0')
+    cv.px(cx0, cy0 + 1, 'wood0')
+    cv.px(cx0, cy0, 'wood0')
     # a framed photo on the left wall, high: Mum in her green coat and Haru beside her
     g0, g1, h0, h1 = 5.05, 6.1, 36, 47
     pf = w.wall_gx(cv, -0.5, g0, g1, h0, h1, 'wood3')
