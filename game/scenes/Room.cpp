@@ -163,12 +163,14 @@ constexpr ItemPlacement kItems[10] = {
 
 Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layout::Current().cy)) {
   const FileArchive& archive = game_.archive;
-  itemSheet_ = Texture(*archive.load(u"EngAssets/furniture a1.png"));
+  // The item sheet and the room picture are decoded once: their pixels are kept for the
+  // selection marker, and the textures are made from them.
+  itemPixels_ = Image(*archive.load(u"EngAssets/furniture a1.png"));
+  itemSheet_ = Texture(itemPixels_);
   childSheet_ = Texture(*archive.load(u"EngAssets/character1.png"));
   neighbourSheet_ = Texture(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
-  roomPicture_ = Texture(*archive.load(u"EngAssets/room.png"));
-  itemPixels_ = Image(*archive.load(u"EngAssets/furniture a1.png"));
   roomPixels_ = Image(*archive.load(u"EngAssets/room.png"));
+  roomPicture_ = Texture(roomPixels_);
 
   // The calendar: a dimmed window with the calendar picture in its middle.
   Image overlay(l_.W, l_.H, withAlpha(BackgroundColor, 180));
@@ -302,6 +304,10 @@ void Room::drawTextBox() {
     box.drawMarker(A0_.x + A0_.w - 46, A0_.y + A0_.h - 12, TextColor);
 }
 
+Point Room::roomPictureCentre() const {
+  return Point(l_.cx, l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPicture_.height()) - 1);
+}
+
 void Room::drawDateLabel() const {
   const auto label = game_.labelFont(todaysDate());
   const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
@@ -328,7 +334,8 @@ FrameOutcome Room::frame() {
 
   const SamplerState saved = Graphics2D::GetSamplerState();
   Graphics2D::SetSamplerState(SamplerState::Point);
-  roomPicture_.scale(s_).drawAt(l_.cx, l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPicture_.height()) - 1);
+  const Point centre = roomPictureCentre();
+  roomPicture_.scale(s_).drawAt(centre.x, centre.y);
   Graphics2D::SetSamplerState(saved);
 
   drawDateLabel();
@@ -692,10 +699,10 @@ void Room::drawSelectionMarker(int selected) const {
     // The calendar is part of the room's picture: the ring goes round its pale sheet, found
     // within its place on the wall (the whole place when the picture is missing).
     const Rect hit = calendarArea_.hitRect(grid_);
+    const Point centre = roomPictureCentre();
     const int roomW = roomPixels_.width() * s_, roomH = roomPixels_.height() * s_;
-    const int roomLeft = static_cast<int>(std::floor(l_.cx - roomW / 2.0));
-    const int roomTop = static_cast<int>(
-        std::floor(l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPixels_.height()) - 1 - roomH / 2.0));
+    const int roomLeft = static_cast<int>(std::floor(centre.x - roomW / 2.0));
+    const int roomTop = static_cast<int>(std::floor(centre.y - roomH / 2.0));
     const int x0 = (hit.x - roomLeft) / s_, y0 = (hit.y - roomTop) / s_;
     const int x1 = (hit.x + hit.w - roomLeft) / s_, y1 = (hit.y + hit.h - roomTop) / s_;
     int left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;

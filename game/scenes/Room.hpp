@@ -51,6 +51,8 @@ class Room {
   void interactionStep();
   void closingFade();
   void drawDateLabel() const;
+  // Where the room's picture is drawn centred: low in the window, its floor on the grid.
+  varnel::Point roomPictureCentre() const;
   void runDiaryLog();
   void drawTextBox();
   // The ring round the thing the pointer, the keys or a controller select, an item or the
