@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/asset/SoundAsset.hpp"
@@ -192,8 +193,7 @@ int LayoutScale() {
 }
 
 bool RunLogo() {
-  std::optional<Image> decoded = std::move(Early().logo);
-  Early().logo.reset();
+  std::optional<Image> decoded = std::exchange(Early().logo, std::nullopt);
   if (decoded) {
     Log::WriteHeld(Early().logoLog);
   } else {
