@@ -1,14 +1,25 @@
 # Every library the engine links, found through pkg-config (all Debian -dev packages; see
 # scripts/install-deps.sh). One interface target carries them all.
 find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
-set(_modules sdl2 epoxy freetype2 zlib libpng libmpg123 fmt)
+if(EMSCRIPTEN)
+  # The browser: one thread, WebGL 2 through Emscripten's own GL (engine/platform/web/include
+  # stands in for libepoxy), the libraries of scripts/build-web.sh linked statically.
+  set(_modules sdl2 freetype2 zlib libpng libmpg123)
+else()
+  find_package(Threads REQUIRED)
+  set(_modules sdl2 epoxy freetype2 zlib libpng libmpg123 fmt)
+endif()
 if(VARNEL_EXTRA_CODECS)
   list(APPEND _modules libjpeg libopenjp2 libwebp libtiff-4 ogg vorbis vorbisfile opus opusfile)
 endif()
 pkg_check_modules(VARNEL_PKG REQUIRED IMPORTED_TARGET ${_modules})
 add_library(varnel_deps INTERFACE)
-if(WIN32)
+if(EMSCRIPTEN)
+  target_include_directories(varnel_deps INTERFACE ${CMAKE_SOURCE_DIR}/engine/platform/web/include
+                                                   ${VARNEL_PKG_STATIC_INCLUDE_DIRS})
+  target_compile_options(varnel_deps INTERFACE ${VARNEL_PKG_STATIC_CFLAGS_OTHER})
+  target_link_libraries(varnel_deps INTERFACE ${VARNEL_PKG_STATIC_LDFLAGS})
+elseif(WIN32)
   # Windows: the libraries of scripts/build-windows.sh, linked statically with everything they
   # need themselves (mpg123 stays a DLL beside the executable), and the C++ runtime too, so that
   # the game needs no DLL of the compiler's.
@@ -33,7 +44,7 @@ set(_rows "")
 foreach(_m ${_modules})
   string(APPEND _rows "    {\"${_m}\", \"${VARNEL_PKG_${_m}_VERSION}\"},\n")
 endforeach()
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   foreach(_m libavcodec libavformat libavutil libswscale)
     string(APPEND _rows "    {\"${_m}\", \"${VARNEL_AV_${_m}_VERSION}\"},\n")
   endforeach()

@@ -8,6 +8,8 @@ function(varnel_embed_resources target)
   set(cpp "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp")
   if(WIN32)
     set(asm_text "    .section .rdata,\"dr\"\n")  # PE/COFF's read-only data
+  elseif(EMSCRIPTEN)
+    set(asm_text "")
   else()
     set(asm_text "    .section .rodata\n")
   endif()
@@ -21,16 +23,23 @@ function(varnel_embed_resources target)
     math(EXPR j "${i} + 1")
     list(GET args ${j} file)
     get_filename_component(file "${file}" ABSOLUTE)
+    if(EMSCRIPTEN)  # WebAssembly: a data segment of its own, and every data symbol sized
+      string(APPEND asm_text "    .section .rodata.varnel_res_${id},\"\",@\n")
+    endif()
     string(APPEND asm_text
       "    .global varnel_res_${id}_begin\n    .global varnel_res_${id}_end\n"
       "    .balign 16\nvarnel_res_${id}_begin:\n    .incbin \"${file}\"\nvarnel_res_${id}_end:\n"
       "    .byte 0\n")
+    if(EMSCRIPTEN)
+      string(APPEND asm_text "    .size varnel_res_${id}_begin, varnel_res_${id}_end - varnel_res_${id}_begin\n"
+                             "    .size varnel_res_${id}_end, 1\n")
+    endif()
     string(APPEND decls "extern const uint8_t varnel_res_${id}_begin[];\nextern const uint8_t varnel_res_${id}_end[];\n")
     string(APPEND rows "    {${id}u, varnel_res_${id}_begin, static_cast<std::size_t>(varnel_res_${id}_end - varnel_res_${id}_begin)},\n")
     list(APPEND deps "${file}")
     math(EXPR i "${i} + 2")
   endwhile()
-  if(NOT WIN32)  # ELF: the stack stays non-executable
+  if(NOT WIN32 AND NOT EMSCRIPTEN)  # ELF: the stack stays non-executable
     string(APPEND asm_text "    .section .note.GNU-stack,\"\",@progbits\n")
   endif()
   file(GENERATE OUTPUT "${asm}" CONTENT "${asm_text}")

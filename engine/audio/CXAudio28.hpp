@@ -115,6 +115,7 @@ class CXAudio28 final : public IVarnelSound {
   std::mutex wakeMutex_;
   std::condition_variable wake_;
   std::thread thread_;
+  int repeat_ = 0;  // the timer that stands in for the thread where there are none
 };
 
 }  // namespace varnel

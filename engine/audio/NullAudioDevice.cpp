@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/audio/Mixer.hpp"
+#include "engine/platform/GameLoop.hpp"
 
 namespace varnel {
 namespace {
@@ -15,6 +16,13 @@ class NullAudioDevice final : public AudioDevice {
   ~NullAudioDevice() override { close(); }
 
   bool open(Mixer& mixer, std::string&) override {
+    if (!GameLoop::ThreadsAvailable()) {
+      repeat_ = GameLoop::Repeat(10, [this, &mixer] {
+        std::vector<int16_t> scratch(2 * Mixer::kPassFrames);
+        mixer.render(scratch.data(), Mixer::kPassFrames);
+      });
+      return true;
+    }
     running_ = true;
     thread_ = std::thread([this, &mixer] {
       std::vector<int16_t> scratch(2 * Mixer::kPassFrames);
@@ -31,6 +39,8 @@ class NullAudioDevice final : public AudioDevice {
   void close() override {
     running_ = false;
     if (thread_.joinable()) thread_.join();
+    GameLoop::StopRepeating(repeat_);
+    repeat_ = 0;
   }
 
   std::string driverName() const override { return "null"; }
@@ -38,6 +48,7 @@ class NullAudioDevice final : public AudioDevice {
  private:
   std::atomic<bool> running_{false};
   std::thread thread_;
+  int repeat_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/System.hpp"
 #include "engine/core/VarnelEngine.hpp"
+#include "engine/platform/GameLoop.hpp"
 
 namespace varnel {
 
@@ -97,6 +98,8 @@ CXAudio28::~CXAudio28() {
   running_.store(false);
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
+  GameLoop::StopRepeating(repeat_);
+  repeat_ = 0;
   if (device_) device_->close();
   for (auto& [id, r] : table_) {
     for (SourceVoice* v : r->oneShots) mixer_.destroyVoice(v);
@@ -154,7 +157,10 @@ bool CXAudio28::init() {
     }
   }
 
-  if (options_.runSoundThread && !thread_.joinable()) {
+  if (options_.runSoundThread && !GameLoop::ThreadsAvailable()) {
+    // No threads (the browser): the steps run on a timer while the game waits for its frame.
+    if (repeat_ == 0) repeat_ = GameLoop::Repeat(kStepMs, [this] { update(); });
+  } else if (options_.runSoundThread && !thread_.joinable()) {
     running_.store(true);
     thread_ = std::thread([this] { threadMain(); });
   }

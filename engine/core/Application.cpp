@@ -21,6 +21,7 @@
 #include "engine/graphics/Graphics.hpp"
 #include "engine/io/EmbeddedResources.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/platform/GameLoop.hpp"
 #include "engine/platform/MainThread.hpp"
 #include "engine/platform/Os.hpp"
 #include "engine/platform/Platform.hpp"
@@ -83,6 +84,10 @@ class StartupThread {
  public:
   explicit StartupThread(StartupWork work) {
     if (!work) return;
+    if (!GameLoop::ThreadsAvailable()) {
+      work();
+      return;
+    }
     try {
       thread_ = std::thread(work);
     } catch (const std::system_error&) {
@@ -138,32 +143,27 @@ int RunApplication(int argc, char** argv, GameMain gameMain, StartupWork startup
       auto* graphics = VarnelEngine::GetGraphics();
       if (graphics) graphics->releaseCurrent();
       startup.join();
-      std::atomic<bool> gameEnded{false};
-      std::thread gameThread;
-      try {
-        gameThread = std::thread([&] {
-          if (graphics) graphics->makeCurrent();
-          Log::Message(LogLevel::Info, 2);
-          Log::WriteRaw(std::string_view("<hr width=\"76%\">"));
-          gameMain();
-          if (graphics) graphics->releaseCurrent();
-          gameEnded = true;
-        });
-      } catch (const std::system_error&) {
+      const GameLoop::MainDuties duties{[] {
+                                          serveRequestSlot();
+                                          ServeMainThreadTasks();
+                                        },
+                                        [] { PumpWindowEvents(100); }};
+      const bool ran = GameLoop::Run(
+          [&] {
+            if (graphics) graphics->makeCurrent();
+            Log::Message(LogLevel::Info, 2);
+            Log::WriteRaw(std::string_view("<hr width=\"76%\">"));
+            gameMain();
+            if (graphics) graphics->releaseCurrent();
+          },
+          duties);
+      if (!ran) {
         Log::Write(LogLevel::Error, String(u"メインスレッドの作成に失敗したため、アプリケーションを終了します。"));
         CMessageBox::ShowNow(u"Varnel 初期化エラー",
                              u"インスレッドの作成に失敗したため、アプリケーションを終了します。", MessageBoxStyle::OK);
         status = kStartFailure;
       }
       if (status == 0) {
-        for (;;) {
-          serveRequestSlot();
-          ServeMainThreadTasks();
-          if (gameEnded.load()) break;
-          PumpWindowEvents(100);
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        gameThread.join();
         // The game thread is gone: window commands and GL work run here from now on.
         StopMainThreadTasks();
         if (graphics) graphics->makeCurrent();

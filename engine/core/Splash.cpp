@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/io/EmbeddedResources.hpp"
+#include "engine/platform/GameLoop.hpp"
 
 namespace varnel {
 
 void CSplash::start() {
   stop();
   stopFlag_ = false;
-  thread_ = std::thread([this] {
+  const auto body = [this] {
     // The splash picture would be resource 101; this program carries none, so nothing shows.
     if (!FindEmbeddedResource(101)) {
       stopFlag_ = true;
@@ -16,7 +17,11 @@ void CSplash::start() {
     }
     Log::Write(LogLevel::Fail, String(u"スプラッシュ画像のロードに失敗しました。"));
     stopFlag_ = true;
-  });
+  };
+  if (GameLoop::ThreadsAvailable())
+    thread_ = std::thread(body);
+  else
+    body();
 }
 
 void CSplash::stop() {

@@ -19,6 +19,7 @@
 #include "engine/effect/EffectService.hpp"
 #include "engine/font/FontService.hpp"
 #include "engine/graphics/Graphics.hpp"
+#include "engine/platform/GameLoop.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Os.hpp"
 #include "engine/platform/Window.hpp"
@@ -248,7 +249,7 @@ void Exit() {
 void Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   if (FastMode()) milliseconds = 1;
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  GameLoop::Sleep(milliseconds);
 }
 uint32_t FrameCount() {
   auto* s = VarnelEngine::GetSystem();

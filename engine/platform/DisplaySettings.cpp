@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace varnel {
 namespace {
@@ -196,6 +197,7 @@ bool DisplaySettings::save(const String& path) const {
     Log::Format(LogLevel::Fail, "Display settings: {} could not be written", path);
     return false;
   }
+  os::Persist();
   return true;
 }
 

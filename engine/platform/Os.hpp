@@ -60,4 +60,12 @@ std::size_t DecodeCp932(void* state, const uint8_t* bytes, std::size_t size, boo
 // UTF-16 to code page 932; characters it has no code for become '?', one per character.
 std::string EncodeCp932(std::u16string_view text);
 
+// ---- durable files -------------------------------------------------------------------------------
+// After a file was written and renamed into place: makes it survive the program (the browser
+// build copies its save folder to IndexedDB; nothing to do on a disk).
+void Persist();
+// A file made for the player (a screenshot): handed to them where a folder of the program's is out
+// of their reach (the browser downloads it); nothing to do on a disk.
+void Offer(const std::filesystem::path& path);
+
 }  // namespace varnel::os

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.hpp"
@@ -49,9 +50,15 @@ void* Create(std::string& error);
 void Destroy(void* context);
 // Makes the context current on the calling thread; null releases the thread's context.
 void MakeCurrent(void* context);
+// The first lines of every shader: the GLSL version of this context and, on OpenGL ES, the
+// default precisions.
+std::string_view ShaderHeader();
 // Asks the display to pace swaps (1) or not (0); false when the platform refuses.
 bool SetSwapInterval(int interval);
 void Swap();
+// Whether Swap itself waits for the display's next frame whatever the frame took (the browser's
+// animation frames), so that no pacing of the engine's own is wanted.
+bool SwapPaces();
 // The display's refresh rate in Hz, 0 when unknown.
 double DisplayRefreshRate();
 // Whether the window is minimised (nothing is shown).

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/GameLoop.hpp"
 
 namespace lanternfall {
 
@@ -47,7 +48,9 @@ TrackLoading::~TrackLoading() { join(); }
 
 void TrackLoading::start() {
   if (!threads_.empty() || loads_.empty()) return;
-  started_ = Clock::now();
+  if (started_ == Clock::time_point{}) started_ = Clock::now();
+  // Without threads each piece is decoded on the game's thread when its track first plays.
+  if (!varnel::GameLoop::ThreadsAvailable()) return;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(cores, loads_.size());
   try {
@@ -75,23 +78,31 @@ void TrackLoading::work() {
       if (next_ >= loads_.size()) return;
       i = next_++;
     }
-    std::vector<Log::HeldEntry> log;
-    Log::HoldOnThisThread(&log);
-    Wave wave;
-    {
-      const FileArchive archive(archivePath_);
-      wave = varnel::DecodeWave(archive.load(loads_[i].entryPath));
-    }
-    Log::HoldOnThisThread(nullptr);
-    {
-      std::lock_guard lock(mutex_);
-      pieces_[i].wave = std::move(wave);
-      pieces_[i].log = std::move(log);
-      pieces_[i].decoded = true;
-      lastDecoded_ = Clock::now();
-    }
-    decodedSignal_.notify_all();
+    decode(i);
   }
+}
+
+void TrackLoading::decode(std::size_t i) {
+  {
+    std::lock_guard lock(mutex_);
+    if (pieces_[i].decoded) return;
+  }
+  std::vector<Log::HeldEntry> log;
+  Log::HoldOnThisThread(&log);
+  Wave wave;
+  {
+    const FileArchive archive(archivePath_);
+    wave = varnel::DecodeWave(archive.load(loads_[i].entryPath));
+  }
+  Log::HoldOnThisThread(nullptr);
+  {
+    std::lock_guard lock(mutex_);
+    pieces_[i].wave = std::move(wave);
+    pieces_[i].log = std::move(log);
+    pieces_[i].decoded = true;
+    lastDecoded_ = Clock::now();
+  }
+  decodedSignal_.notify_all();
 }
 
 void TrackLoading::ready(MusicTrack& track) {
@@ -101,7 +112,12 @@ void TrackLoading::ready(MusicTrack& track) {
   const std::size_t wanted = static_cast<std::size_t>(it - loads_.begin());
   if (pieces_[wanted].taken) return;
   start();
-  if (threads_.empty()) work();
+  if (threads_.empty()) {
+    if (varnel::GameLoop::ThreadsAvailable())
+      work();
+    else
+      decode(wanted);
+  }
   {
     std::unique_lock lock(mutex_);
     if (!pieces_[wanted].decoded) {

@@ -57,7 +57,8 @@ class TrackLoading : public std::enable_shared_from_this<TrackLoading> {
   TrackLoading& operator=(const TrackLoading&) = delete;
 
   // Starts the worker threads (at most one per core); a second call does nothing. Where no
-  // thread can be made, the first ready() decodes the pieces itself.
+  // thread can be made, the first ready() decodes the pieces itself. Where the platform has no
+  // threads at all (the browser), each ready() decodes only its own track's piece.
   void start();
   // Makes the sound of `track`, waiting for its piece if need be (the wait is logged with its
   // length), and the sounds of every other piece already decoded, in the given order.
@@ -76,6 +77,7 @@ class TrackLoading : public std::enable_shared_from_this<TrackLoading> {
     bool taken = false;    // the game thread's
   };
   void work();
+  void decode(std::size_t i);  // piece i, unless it is decoded already
   void take(std::size_t i);
 
   const varnel::String archivePath_;

@@ -8,6 +8,7 @@
 #include "engine/io/BinaryReader.hpp"
 #include "engine/io/BinaryWriter.hpp"
 #include "engine/io/FileSystem.hpp"
+#include "engine/platform/Os.hpp"
 
 namespace lanternfall {
 
@@ -58,6 +59,7 @@ bool storeTipsFlags(const SlotList& flags, const varnel::String& path) {
     std::filesystem::remove(varnel::NativePath(temporary), error);
     return false;
   }
+  varnel::os::Persist();
   return true;
 }
 

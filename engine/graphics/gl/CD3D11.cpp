@@ -12,7 +12,9 @@
 #include "engine/graphics/Renderer2DService.hpp"
 #include "engine/graphics/TextureManager.hpp"
 #include "engine/graphics/gl/GLPresenter.hpp"
+#include "engine/io/FileSystem.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Os.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Window.hpp"
 
@@ -43,7 +45,7 @@ bool CD3D11::init() {
   const double reported = GLContext::DisplayRefreshRate();
   const double hz = reported > 0.0 ? reported : 60.0;
   pacer_.setRefreshRate(hz);
-  pacer_.setEnabled(!FastMode());
+  pacer_.setEnabled(!FastMode() && !GLContext::SwapPaces());
   Log::Format(LogLevel::Info, "垂直同期: {} / リフレッシュレート {} Hz", vsync ? "on" : "off", hz);
   const auto state = window->getState();
   if (!createSceneTarget(state.clientSize.x, state.clientSize.y)) return false;
@@ -153,7 +155,7 @@ void CD3D11::serveScreenshotKeys() {
 bool CD3D11::present() {
   auto* window = VarnelEngine::GetWindow();
   if (!window || !window->getHandle()) return false;
-  pacer_.setEnabled(!FastMode());
+  pacer_.setEnabled(!FastMode() && !GLContext::SwapPaces());
   pacer_.beforeSwap();
   GLContext::Swap();
   // A minimised window shows nothing; do not spin through frames for it.
@@ -172,7 +174,7 @@ bool CD3D11::present() {
     captured_ = std::move(frame);
     newFrame_ = true;
     if (!screenshotPath_.isEmpty()) {
-      SavePNG(captured_, screenshotPath_);
+      if (SavePNG(captured_, screenshotPath_)) os::Offer(NativePath(screenshotPath_));
       screenshotPath_.clear();
     }
   }

@@ -5,11 +5,13 @@
 
 #include <cfloat>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Log.hpp"
 #include "engine/graphics/Renderer2DBackend.hpp"
 #include "engine/io/EmbeddedResources.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace varnel {
 
@@ -32,10 +34,17 @@ GLuint Compile(GLenum type, uint32_t resource) {
     Log::Format(LogLevel::Error, "シェーダー \"/{}\" が見つかりません。", resource);
     return 0;
   }
-  const GLchar* source = reinterpret_cast<const GLchar*>(res->data);
-  const GLint length = GLint(res->size);
+  // The sources are GLSL 3.30; their version line is the platform's (GLSL ES 3.00 on WebGL 2).
+  std::string_view text(reinterpret_cast<const char*>(res->data), res->size);
+  if (text.starts_with("#version")) {
+    const auto end = text.find('\n');
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  const std::string_view header = GLContext::ShaderHeader();
+  const GLchar* sources[2] = {header.data(), text.data()};
+  const GLint lengths[2] = {GLint(header.size()), GLint(text.size())};
   const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, &length);
+  glShaderSource(shader, 2, sources, lengths);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

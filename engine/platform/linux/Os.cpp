@@ -207,4 +207,11 @@ std::string EncodeCp932(std::u16string_view text) {
   return out;
 }
 
+// ---- durable files -------------------------------------------------------------------------------
+
+// A rename on the disk is durable enough already.
+void Persist() {}
+
+void Offer(const std::filesystem::path&) {}
+
 }  // namespace varnel::os

@@ -1,20 +1,12 @@
-// The SDL side of Platform.hpp: desktop naming, shutdown, message boxes and the GL context.
+// The SDL side of Platform.hpp: desktop naming, shutdown and message boxes (the GL context is in
+// SdlGLContext.cpp on the desktop, web/GLContext.cpp in the browser).
 #include <SDL.h>
 
 #include <string_view>
 
-#include "engine/core/VarnelEngine.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/platform/Window.hpp"
 
 namespace varnel {
-
-namespace {
-SDL_Window* mainWindow() {
-  auto* window = VarnelEngine::GetWindow();
-  return window ? window->getHandle() : nullptr;
-}
-}  // namespace
 
 namespace Platform {
 void NameForDesktop(const char* appId, const char* appName) {
@@ -57,43 +49,5 @@ bool Show(const std::string& caption, const std::string& text, const std::vector
   return true;
 }
 }  // namespace PlatformMessageBox
-
-namespace GLContext {
-void* Create(std::string& error) {
-  SDL_Window* window = mainWindow();
-  if (!window) {
-    error = "no window";
-    return nullptr;
-  }
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) error = SDL_GetError();
-  return context;
-}
-
-void Destroy(void* context) {
-  if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
-}
-
-void MakeCurrent(void* context) {
-  if (SDL_Window* window = mainWindow()) SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
-}
-
-bool SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
-
-void Swap() {
-  if (SDL_Window* window = mainWindow()) SDL_GL_SwapWindow(window);
-}
-
-double DisplayRefreshRate() {
-  SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-  return 0.0;
-}
-
-bool WindowMinimized() {
-  SDL_Window* window = mainWindow();
-  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
-}
-}  // namespace GLContext
 
 }  // namespace varnel
