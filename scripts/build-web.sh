@@ -224,20 +224,27 @@ PC
 upstream() { echo "$1" | sed -E 's/[-+~].*//'; }
 
 # Compiles a list of C files into one static library, two at a time (every file is one process).
+# Returns non-zero when any file fails (the builders run where set -e does not reach).
 compile_library() { # NAME OUT.a [cflags...] -- files...
   local name=$1 out=$2
   shift 2
-  local flags=()
-  while [ "$1" != "--" ]; do flags+=("$1"); shift; done
-  shift
   local objdir=$work/$name/_obj
   mkdir -p "$objdir"
-  printf '%s\n' "$@" | nl -nln | while read -r n f; do echo "$f $objdir/$n.o"; done >"$objdir/list"
+  : >"$objdir/flags.rsp"
+  while [ "$1" != "--" ]; do
+    printf '%s\n' "$1" >>"$objdir/flags.rsp"
+    shift
+  done
+  shift
+  local n=0 f
+  for f in "$@"; do
+    n=$((n + 1))
+    echo "$f $objdir/$n.o"
+  done >"$objdir/list"
   # shellcheck disable=SC2016
-  xargs -P "$jobs" -L 1 sh -c 'emcc "$@" -c "$0" -o "$1" || exit 255' "${flags[@]}" <"$objdir/list" >/dev/null 2>&1 ||
-    xargs -L 1 sh -c 'emcc "$@" -c "$0" -o "$1" || exit 255' "${flags[@]}" <"$objdir/list"
+  xargs -P "$jobs" -L 1 sh -c 'emcc @"$0" -c "$1" -o "$2" || exit 255' "$objdir/flags.rsp" <"$objdir/list" || return 1
   rm -f "$out"
-  emar rcs "$out" "$objdir"/*.o
+  emar rcs "$out" "$objdir"/*.o || return 1
 }
 
 # zlib: its CMake file wants a Windows resource Debian's tarball lacks; its few sources are
@@ -245,8 +252,9 @@ compile_library() { # NAME OUT.a [cflags...] -- files...
 build_zlib() {
   local d=$work/$1
   compile_library "$1" "$prefix/lib/libz.a" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -- \
-    "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
-  cp "$d/zlib.h" "$d/zconf.h" "$prefix/include/"
+    "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c ||
+    return 1
+  cp "$d/zlib.h" "$d/zconf.h" "$prefix/include/" || return 1
   write_pc zlib "$(upstream "$2")" "-L\${libdir} -lz"
 }
 
@@ -307,9 +315,9 @@ build_libsdl2() {
       ls src/video/dummy/*.c src/main/dummy/*.c 2>/dev/null || true
     } | sed "s|^|$d/|"
   )
-  compile_library "$1" "$prefix/lib/libSDL2.a" -O2 -I"$d/include" -DUSING_GENERATED_CONFIG_H=0 -- "${files[@]}"
+  compile_library "$1" "$prefix/lib/libSDL2.a" -O2 -I"$d/include" -- "${files[@]}" || return 1
   mkdir -p "$prefix/include/SDL2"
-  cp "$d"/include/*.h "$prefix/include/SDL2/"
+  cp "$d"/include/*.h "$prefix/include/SDL2/" || return 1
   write_pc sdl2 "$(upstream "$2")" "-L\${libdir} -lSDL2" "-I\${includedir}/SDL2 -D_REENTRANT"
 }
 
