@@ -209,6 +209,8 @@ library() {
 
 # A pkg-config file for a library built here.
 write_pc() { # MODULE VERSION LIBS [CFLAGS]
+  local cflags='-I${includedir}'
+  [ $# -ge 4 ] && cflags=$4
   cat >"$prefix/lib/pkgconfig/$1.pc" <<PC
 prefix=$prefix
 libdir=\${prefix}/lib
@@ -217,7 +219,7 @@ Name: $1
 Description: $1 for Emscripten
 Version: $2
 Libs: $3
-Cflags: ${4:--I\${includedir}}
+Cflags: $cflags
 PC
 }
 
