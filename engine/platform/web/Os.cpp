@@ -4,7 +4,6 @@
 #include "engine/platform/Os.hpp"
 
 #include <emscripten.h>
-
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -195,7 +194,7 @@ std::string EncodeCp932(std::u16string_view text) {
 // The page mounted the save folder from IndexedDB; the copy back runs in the background, one
 // at a time, and a write made meanwhile asks for one more.
 EM_JS(void, varnel_persist, (), {
-  if (typeof FS === 'undefined' || !Module.lanternfallPersist) return;
+  if (!Module.lanternfallPersist) return;
   Module.lanternfallPersist();
 });
 
@@ -207,14 +206,19 @@ EM_JS(void, varnel_offer, (const char* path), {
     var name = UTF8ToString(path);
     var bytes = FS.readFile(name);
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], {type : 'image/png'}));
+    link.href = URL.createObjectURL(new Blob([bytes], {
+      type:
+        'image/png'
+    }));
     link.download = name.split('/').pop();
     document.body.appendChild(link);
     link.click();
-    setTimeout(function() {
-      URL.revokeObjectURL(link.href);
-      link.remove();
-    }, 1000);
+    setTimeout(
+        function() {
+          URL.revokeObjectURL(link.href);
+          link.remove();
+        },
+        1000);
   } catch (e) {
     console.warn('Lanternfall: the file could not be offered for download: ' + e);
   }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+// The extensions' names (anisotropic filtering) after the core ones.
 #include <GLES2/gl2ext.h>
 
 #include <cstdint>
@@ -128,9 +129,12 @@ inline void DeleteTextures(GLsizei n, const GLuint* textures) {
 inline void GetTexLevelParameteriv(GLenum, GLint, GLenum pname, GLint* value) {
   const auto it = Textures().find(BoundTexture());
   const TextureInfo info = it == Textures().end() ? TextureInfo{} : it->second;
-  if (pname == 0x1000) *value = info.width;        // GL_TEXTURE_WIDTH
-  else if (pname == 0x1001) *value = info.height;  // GL_TEXTURE_HEIGHT
-  else *value = info.internal;
+  if (pname == 0x1000)
+    *value = info.width;  // GL_TEXTURE_WIDTH
+  else if (pname == 0x1001)
+    *value = info.height;  // GL_TEXTURE_HEIGHT
+  else
+    *value = info.internal;
 }
 
 // Reads level 0 of the bound texture through a framebuffer (RGBA only: ALPHA textures cannot be
