@@ -17,7 +17,7 @@ class NullAudioDevice final : public AudioDevice {
 
   bool open(Mixer& mixer, std::string&) override {
     if (!GameLoop::ThreadsAvailable()) {
-      repeat_ = GameLoop::Repeat(10, [this, &mixer] {
+      repeat_ = GameLoop::Repeat(10, [&mixer] {
         std::vector<int16_t> scratch(2 * Mixer::kPassFrames);
         mixer.render(scratch.data(), Mixer::kPassFrames);
       });
