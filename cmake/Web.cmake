@@ -14,8 +14,10 @@ set(LANTERNFALL_WEB_LINK_OPTIONS
     -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=1
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
-    "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]"
+    # SDL's audio start needs these JavaScript helpers; their names begin with a dollar sign, which
+    # no build tool passes through unharmed, so they are read from a file.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/library-funcs.txt
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain
     -lidbfs.js
     --pre-js ${_web}/pre.js)
 foreach(_t lanternfall lanternfall-replay)

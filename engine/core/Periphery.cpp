@@ -7,12 +7,17 @@
 namespace varnel {
 
 bool CSIMD::init() {
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
   const bool sse3 = __builtin_cpu_supports("sse3");
   const bool sse41 = __builtin_cpu_supports("sse4.1");
   const bool sse42 = __builtin_cpu_supports("sse4.2");
   const bool avx = __builtin_cpu_supports("avx");
   const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+  // Other processors (WebAssembly included) have none of these.
+  const bool sse3 = false, sse41 = false, sse42 = false, avx = false, avx2 = false;
+#endif
   if (sse3 && sse41 && sse42) {
     sse_ = 42;
     Log::Message(LogLevel::Info, 54);

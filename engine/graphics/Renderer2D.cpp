@@ -1,7 +1,6 @@
 // The 2D batch renderer: reserving batch space, recording commands with state filtering and
 // draw merging, and executing the list once per frame through the backend.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +15,19 @@ namespace varnel {
 
 using Kind = Renderer2DCommandKind;
 
-float Renderer2DCommand::floatAt(int i) const { return std::bit_cast<float>(payload[std::size_t(i)]); }
+namespace {
+// The same bits under another type of the same size (std::bit_cast, which not every standard
+// library this engine is built with has).
+template <typename To, typename From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+}  // namespace
+
+float Renderer2DCommand::floatAt(int i) const { return BitCast<float>(payload[std::size_t(i)]); }
 
 // ---- the CPU batch ------------------------------------------------------------------------------
 
@@ -88,7 +99,7 @@ void CD3D11Renderer2D::writeFreshList() {
   push(Kind::Null);
   Renderer2DCommand t;
   t.kind = Kind::SetTransform;
-  for (int i = 0; i < 6; ++i) t.payload[std::size_t(i)] = std::bit_cast<uint32_t>(transform_[std::size_t(i)]);
+  for (int i = 0; i < 6; ++i) t.payload[std::size_t(i)] = BitCast<uint32_t>(transform_[std::size_t(i)]);
   commands_.push_back(t);
   push(Kind::SetDepth, {depth_});
   push(Kind::SetBlendState, {blend_.packed});
@@ -135,7 +146,7 @@ void CD3D11Renderer2D::setTransform(const std::array<float, 6>& m) {
   maxScaling_ = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
   Renderer2DCommand t;
   t.kind = Kind::SetTransform;
-  for (int i = 0; i < 6; ++i) t.payload[std::size_t(i)] = std::bit_cast<uint32_t>(m[std::size_t(i)]);
+  for (int i = 0; i < 6; ++i) t.payload[std::size_t(i)] = BitCast<uint32_t>(m[std::size_t(i)]);
   commands_.push_back(t);
 }
 

@@ -36,7 +36,6 @@ struct Texture::Handle {
 
 namespace {
 IVarnelTexture* Service() { return VarnelEngine::GetTexture(); }
-const Color kWhite(255, 255, 255);
 }  // namespace
 
 Texture::Texture() : handle_(std::make_shared<Handle>(0)) {}

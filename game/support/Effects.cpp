@@ -11,10 +11,6 @@ namespace lanternfall {
 
 using namespace varnel;
 
-namespace {
-constexpr Color kOpaqueWhite{255, 255, 255, 255};
-}
-
 effGlitter::effGlitter(Point position, Color colour, double size)
     : x_(position.x), y_(position.y), colour_(colour), size_(size) {
   Image bar(40, 40, Color(0, 0, 0, 0));
