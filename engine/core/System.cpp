@@ -102,13 +102,16 @@ bool CSystem::init() {
   std::vector<Log::HeldEntry> soundLog, graphicsLog;
   bool soundOk = false;
   std::thread soundStart;
-  if (sound) {
+  const auto startSound = [&] {
+    Log::HoldOnThisThread(&soundLog);
+    soundOk = sound->init();
+    Log::HoldOnThisThread(nullptr);
+  };
+  if (sound && !GameLoop::ThreadsAvailable()) {
+    startSound();
+  } else if (sound) {
     try {
-      soundStart = std::thread([&] {
-        Log::HoldOnThisThread(&soundLog);
-        soundOk = sound->init();
-        Log::HoldOnThisThread(nullptr);
-      });
+      soundStart = std::thread(startSound);
     } catch (const std::system_error&) {
       soundOk = sound->init();
     }
