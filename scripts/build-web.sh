@@ -66,7 +66,7 @@ stage_done
 # the Linux build links).
 dev_packages=(libsdl2-dev libfreetype-dev libpng-dev libmpg123-dev zlib1g-dev)
 # Bumped whenever a recipe below changes, so that the cache is rebuilt.
-recipe=1
+recipe=2
 
 stage "third-party libraries for the web"
 if ! dpkg-query -W -f='${Status}' libsdl2-dev 2>/dev/null | grep -q "install ok installed"; then
@@ -181,7 +181,7 @@ export CFLAGS="-O2"
 library() {
   local name=$1 builder=$2
   local version=${src_version[$name]}
-  local stamp="$prefix/.built/$name=${version#*:}-r$recipe"
+  local stamp="$prefix/.built/$name=${version#*:}-r${library_recipe[$name]:-$recipe}"
   if [ -f "$stamp" ]; then
     echo "-- $name $version (built before)"
     return 0
@@ -281,18 +281,67 @@ build_freetype() {
     -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON
 }
 
-# mpg123: its CMake files (ports/cmake) use check_type_size without including it, and under
-# Emscripten the size checks misread; the answers for wasm32 are given.
+# mpg123: its CMake files run a whole-program link for every check (over 40 minutes on a busy
+# 2-core machine) and misread the type sizes under Emscripten. Its configuration for wasm32 is
+# written here and its portable C sources (the generic decoder with float samples, as the CMake
+# build picks for an unknown processor) are compiled directly.
 build_mpg123() {
-  local d=$work/$1
-  sed -i '1i include(CheckTypeSize)' "$d/ports/cmake/src/CMakeLists.txt"
-  emcmake cmake -S "$d/ports/cmake" -B "$d/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF \
-    -DCPU=generic_fpu -DNO_MOREINFO=ON -DNETWORK=OFF -DUSE_MODULES=OFF -DCHECK_MODULES="" \
-    -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_LONG=TRUE -DLFS_SENSITIVE=OFF \
-    -Wno-dev &&
-    cmake --build "$d/_build" -j"$jobs" &&
-    cmake --install "$d/_build"
+  local d=$work/$1 version
+  version=$(upstream "$2")
+  mkdir -p "$d/_gen"
+  cat >"$d/_gen/config.h" <<CONFIG
+#define ACCURATE_ROUNDING 1
+#define DEFAULT_OUTPUT_MODULE "dummy"
+#define FRAME_INDEX 1
+#define GAPLESS 1
+#define HAVE_ATOLL 1
+#define HAVE_DIRENT_H 1
+#define HAVE_INTTYPES_H 1
+#define HAVE_LIMITS_H 1
+#define HAVE_LOCALE_H 1
+#define HAVE_SETLOCALE 1
+#define HAVE_STDIO_H 1
+#define HAVE_STDINT_H 1
+#define HAVE_STDLIB_H 1
+#define HAVE_STRERROR 1
+#define HAVE_STRING_H 1
+#define HAVE_STRINGS_H 1
+#define HAVE_SYS_STAT_H 1
+#define HAVE_SYS_TIME_H 1
+#define HAVE_SYS_TYPES_H 1
+#define HAVE_UNISTD_H 1
+#define IEEE_FLOAT 1
+#define INDEX_SIZE 1000
+#define LFS_ALIAS_BITS 64
+#define LT_MODULE_EXT ".so"
+#define NO_MOREINFO 1
+#define PACKAGE_NAME "mpg123"
+#define PACKAGE_VERSION "$version"
+#define PKGLIBDIR "lib/mpg123"
+#define SIZEOF_LONG 4
+#define SIZEOF_OFF_T 8
+#define STDERR_FILENO 2
+#define STDIN_FILENO 0
+#define STDOUT_FILENO 1
+#define USE_NEW_HUFFTABLE 1
+#define _FILE_OFFSET_BITS 64
+#define lfs_alias_t off_t
+CONFIG
+  local api
+  api=$(sed -nE 's/^API_VERSION=([0-9]+).*/\1/p' "$d/configure.ac" | head -1)
+  [ -n "$api" ] || api=$(sed -nE 's/.*m4_define\(\[MPG123_API_VERSION\], *\[?([0-9]+).*/\1/p' "$d/configure.ac" | head -1)
+  [ -n "$api" ] || { echo "build-web: mpg123's API version not found in configure.ac"; return 1; }
+  sed -e "s/@PACKAGE_VERSION@/$version/" -e "s/@API_VERSION@/$api/" -e 's/@INCLUDE_STDLIB_H@/#include <stdlib.h>/' \
+    -e 's|@INCLUDE_SYS_TYPE_H@|#include <sys/types.h>|' -e 's/@BUILD_NO_LARGENAME@/0/' \
+    "$d/src/libmpg123/mpg123.h.in" >"$d/_gen/mpg123.h" || return 1
+  local s=$d/src/libmpg123
+  compile_library "$1" "$prefix/lib/libmpg123.a" -O2 -I"$d/_gen" -I"$d/src" -I"$d/src/compat" -I"$s" \
+    -DOPT_GENERIC -DREAL_IS_FLOAT -DNOXFERMEM -- \
+    "$s"/{parse,frame,format,dct64,equalizer,id3,optimize,readers,tabinit,libmpg123,index,icy,icy2utf8}.c \
+    "$s"/{layer1,layer2,layer3,lfs_alias,ntom,synth_8bit,synth,synth_s32,synth_real,stringbuf,feature}.c \
+    "$d"/src/compat/{compat,compat_str}.c || return 1
+  cp "$d/_gen/mpg123.h" "$s/fmt123.h" "$prefix/include/" || return 1
+  write_pc libmpg123 "$version" "-L\${libdir} -lmpg123"
 }
 
 # SDL2: its configure script and CMake file link a whole program for each of hundreds of checks
