@@ -49,5 +49,6 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
     string(APPEND _rows "    {\"${_m}\", \"${VARNEL_AV_${_m}_VERSION}\"},\n")
   endforeach()
 endif()
-file(WRITE ${CMAKE_BINARY_DIR}/generated/LibraryVersions.inc "${_rows}")
+# Written only when it changes, so that configuring again relinks nothing.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/LibraryVersions.inc CONTENT "${_rows}" @ONLY)
 target_include_directories(varnel_deps INTERFACE ${CMAKE_BINARY_DIR}/generated)
