@@ -7,8 +7,10 @@
 #      game shows the logo and then the title, with no error in the console;
 #   2. the browser's replay driver plays tests/windows/compare.replay and its pictures are
 #      compared with the Linux replay driver's;
-#   3. a save of random bytes stored in the browser: the title still appears;
-#   4. with WebGL 2 switched off the page says so.
+#   3. a whole game to an ending with real key presses; the tips it unlocked are still there
+#      after a reload and after a browser restart;
+#   4. a save of random bytes stored in the browser: the title still appears;
+#   5. with WebGL 2 switched off the page says so.
 # Prints its wall time and "N passed, N failed".
 set -u
 cd "$(dirname "$0")/.."
@@ -55,7 +57,8 @@ done
 url=http://127.0.0.1:$port
 shots=$root/$wbuild/web-shots
 mkdir -p "$shots"
-run() { node tests/web/run.js "$@"; }
+# The browser profiles go in the work folder, removed at the end.
+run() { TMPDIR=$work node tests/web/run.js "$@"; }
 
 # ---- 1. the page: logo, title, no console error --------------------------------------------------
 check 'run title "$url/index.html" "$shots/game-title.png"' "the page starts the game with no error in the console"
@@ -77,12 +80,18 @@ else
   failed=$((failed + 1))
 fi
 
-# ---- 3. a damaged save ---------------------------------------------------------------------------
+# ---- 3. a playthrough, a reload and a restart -----------------------------------------------------
+check 'run playthrough "$url/index.html" "$shots/title-after-reload.png"' \
+  "a whole game through the page; its tips kept across a reload and a browser restart"
+check 'python3 tests/windows/compare_shots.py --shows-title "$shots/title-after-reload.png"' \
+  "after the reload the title is on the page"
+
+# ---- 4. a damaged save ---------------------------------------------------------------------------
 check 'run damaged-save "$url/index.html" "$shots/damaged-save-title.png"' "a save of random bytes: the game starts with no error"
 check 'python3 tests/windows/compare_shots.py --shows-title "$shots/damaged-save-title.png"' \
   "a save of random bytes: the title is on the page"
 
-# ---- 4. no WebGL 2 -------------------------------------------------------------------------------
+# ---- 5. no WebGL 2 -------------------------------------------------------------------------------
 check 'run no-webgl2 "$url/index.html"' "without WebGL 2 the page shows its message"
 
 echo "test-web: took $(($(date +%s) - start)) s"
