@@ -62,7 +62,7 @@ run() { TMPDIR=$work node tests/web/run.js "$@"; }
 
 # ---- 1. the page: logo, title, no console error --------------------------------------------------
 check 'run title "$url/index.html" "$shots/game-title.png"' "the page starts the game with no error in the console"
-check 'python3 tests/windows/compare_shots.py --shows-title "$shots/game-title.png"' "the title is on the page"
+check '/usr/bin/python3 tests/windows/compare_shots.py --shows-title "$shots/game-title.png"' "the title is on the page"
 
 # ---- 2. the replay driver in the browser against the Linux one -------------------------------------
 script=tests/windows/compare.replay
@@ -73,7 +73,7 @@ if [ -x "$build/lanternfall-replay" ]; then
   check 'run replay "$url/replay.html?script=compare.replay&display=900x700" "$work/web-shots"' \
     "the browser's replay driver plays the script to its end"
   cp "$work"/web-shots/*.png "$shots/" 2>/dev/null
-  check 'python3 tests/windows/compare_shots.py "$script" "$work/linux-shots" "$work/web-shots"' \
+  check '/usr/bin/python3 tests/windows/compare_shots.py "$script" "$work/linux-shots" "$work/web-shots"' \
     "the browser's pictures equal the Linux build's"
 else
   echo "FAILED: $build/lanternfall-replay is missing (build the Linux build first)"
@@ -83,12 +83,12 @@ fi
 # ---- 3. a playthrough, a reload and a restart -----------------------------------------------------
 check 'run playthrough "$url/index.html" "$shots/title-after-reload.png"' \
   "a whole game through the page; its tips kept across a reload and a browser restart"
-check 'python3 tests/windows/compare_shots.py --shows-title "$shots/title-after-reload.png"' \
+check '/usr/bin/python3 tests/windows/compare_shots.py --shows-title "$shots/title-after-reload.png"' \
   "after the reload the title is on the page"
 
 # ---- 4. a damaged save ---------------------------------------------------------------------------
 check 'run damaged-save "$url/index.html" "$shots/damaged-save-title.png"' "a save of random bytes: the game starts with no error"
-check 'python3 tests/windows/compare_shots.py --shows-title "$shots/damaged-save-title.png"' \
+check '/usr/bin/python3 tests/windows/compare_shots.py --shows-title "$shots/damaged-save-title.png"' \
   "a save of random bytes: the title is on the page"
 
 # ---- 5. no WebGL 2 -------------------------------------------------------------------------------
