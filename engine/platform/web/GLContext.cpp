@@ -24,6 +24,10 @@ void* Create(std::string& error) {
     error = "no window";
     return nullptr;
   }
+  // WebGL 2 is OpenGL ES 3.0; the window asked for the desktop's core profile.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) error = SDL_GetError();
   return context;
