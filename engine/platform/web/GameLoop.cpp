@@ -30,6 +30,8 @@ void runRepeat(void* id) {
 // stands in after a second.
 EM_JS(void, varnel_wait_for_frame, (), {
   if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
+  // The frames the game has drawn, for the page's tests (as the game's own frame count).
+  Module.gameFrames = (Module.gameFrames || 0) + 1;
   Asyncify.handleSleep(function(wakeUp) {
     var done = false;
     var go = function() {
