@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/GameLoop.hpp"
 #include "engine/platform/Os.hpp"
 
 namespace varnel {
@@ -47,6 +48,12 @@ ScreenRecorder::~ScreenRecorder() {
 
 bool ScreenRecorder::start(const std::string& path, const VideoFormat& format) {
   if (active_) return true;
+  if (!GameLoop::ThreadsAvailable()) {
+    // The encoder works on a thread of its own; without threads (the browser) nothing is recorded.
+    Log::Format(LogLevel::Fail, "画面の録画を開始できません。({})",
+                std::string("このビルドでは画面の録画を利用できません（スレッドがありません）。"));
+    return false;
+  }
   // The previous recording may still be finishing its file.
   wait();
   const std::filesystem::path file(path);
