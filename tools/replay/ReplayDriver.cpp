@@ -19,6 +19,7 @@
 #include "engine/core/VarnelEngine.hpp"
 #include "engine/graphics/Graphics.hpp"
 #include "engine/graphics/Image.hpp"
+#include "engine/platform/GameLoop.hpp"
 #include "engine/platform/Os.hpp"
 #include "engine/platform/SharedInput.hpp"
 #include "engine/platform/Window.hpp"
@@ -309,10 +310,11 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain, varnel::StartupW
   }
   fs::current_path(workdir, ec);
 
-  // Headless unless a desktop is there; never a real sound device.
+  // Headless unless a desktop is there; never a real sound device. SDL's dummy device needs a
+  // thread: in the browser, which has none, the page's own audio stands in (silent until a gesture).
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     varnel::os::SetEnvironment("SDL_VIDEODRIVER", "offscreen", true);
-  varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", true);
+  if (varnel::GameLoop::ThreadsAvailable()) varnel::os::SetEnvironment("SDL_AUDIODRIVER", "dummy", true);
 
   varnel::SetFastMode(options.fast);
   varnel::SetPretendDisplay(options.display);
