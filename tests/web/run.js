@@ -272,8 +272,20 @@ async function main() {
     try {
       const page = await browser.newPage();
       watch(page);
+      page.on('error', (e) => console.log('web: the page crashed: ' + e));
       await page.goto(url, { waitUntil: 'load' });
-      await page.waitForFunction(() => window.replayDone === true, { timeout: 900000, polling: 1000 });
+      // Polled by hand: the page's context may be busy or replaced while the program ends.
+      for (let waited = 0; ; waited += 1000) {
+        let done = false;
+        try {
+          done = await page.evaluate(() => window.replayDone === true);
+        } catch (e) {
+          if (process.env.LANTERNFALL_WEB_VERBOSE) console.log('web: ' + e);
+        }
+        if (done) break;
+        if (waited > 900000) throw new Error('the replay did not end within 15 minutes');
+        await sleep(1000);
+      }
       const status = await page.evaluate(() => window.replayStatus);
       const shots = await page.evaluate(() => window.replayShots);
       fs.mkdirSync(arg, { recursive: true });
