@@ -1,6 +1,5 @@
 #include "engine/core/Application.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>

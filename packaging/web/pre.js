@@ -13,6 +13,7 @@ Module['preRun'].push(function () {
   });
   var files = Module['lanternfallFiles'] || {};
   Object.keys(files).forEach(function (path) {
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
     FS.writeFile(path, files[path]);
   });
   addRunDependency('lanternfall-save');
