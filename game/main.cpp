@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Application.hpp"
+#include "engine/platform/GameLoop.hpp"
 #include "game/scenes/Game.hpp"
 
 namespace {
@@ -33,5 +34,5 @@ int main(int argc, char** argv) {
     std::printf("Lanternfall %s\n", LANTERNFALL_VERSION);
     return 0;
   }
-  return varnel::RunApplication(argc, argv, &lanternfall::Main, &lanternfall::PrepareStartup);
+  return varnel::GameLoop::Finish(varnel::RunApplication(argc, argv, &lanternfall::Main, &lanternfall::PrepareStartup));
 }

@@ -65,8 +65,9 @@ stage_done
 # name of a Debian -dev package of the host -> its source package and version (the same release
 # the Linux build links).
 dev_packages=(libsdl2-dev libfreetype-dev libpng-dev libmpg123-dev zlib1g-dev)
-# Bumped whenever a recipe below changes, so that the cache is rebuilt.
-recipe=2
+# Bumped whenever a recipe below changes, so that the cache is rebuilt: all libraries, or one.
+recipe=1
+declare -A library_recipe=([mpg123]=2)
 
 stage "third-party libraries for the web"
 if ! dpkg-query -W -f='${Status}' libsdl2-dev 2>/dev/null | grep -q "install ok installed"; then

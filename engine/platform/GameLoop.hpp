@@ -26,5 +26,8 @@ bool ThreadsAvailable();
 // next frame, for the work a thread would do. Returns an id for StopRepeating (0: not possible).
 int Repeat(int milliseconds, std::function<void()> step);
 void StopRepeating(int id);
+// What main returns with `status`. In the browser a program that has yielded to the page no
+// longer ends by returning from main, so the runtime is ended here and the page told.
+int Finish(int status);
 
 }  // namespace varnel::GameLoop

@@ -39,4 +39,6 @@ int Repeat(int, std::function<void()>) { return 0; }
 
 void StopRepeating(int) {}
 
+int Finish(int status) { return status; }
+
 }  // namespace varnel::GameLoop

@@ -80,4 +80,9 @@ void StopRepeating(int id) {
   g_repeats.erase(it);
 }
 
+int Finish(int status) {
+  emscripten_force_exit(status);
+  return status;
+}
+
 }  // namespace varnel::GameLoop
