@@ -67,14 +67,17 @@ check '/usr/bin/python3 tests/windows/compare_shots.py --shows-title "$shots/gam
 # ---- 2. the replay driver in the browser against the Linux one -------------------------------------
 script=tests/windows/compare.replay
 if [ -x "$build/lanternfall-replay" ]; then
-  SDL_VIDEODRIVER=offscreen "$build/lanternfall-replay" --fast --seed 1 --display 900x700 --workdir "$work/linux-run" \
+  # Both start from the save the Windows comparison seeds (tips 3 and 5 unlocked; replay.html).
+  mkdir -p "$work/linux-run/Save"
+  for d in 0 0 0 1 0 1 0 0 0 0; do printf "\\x0$d\\x00\\x00\\x00"; done >"$work/linux-run/Save/savedata.bin"
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/lanternfall-replay" --fast --seed 1 --display 900x700 --workdir "$work/linux-run" \
     --out "$work/linux-shots" "$script" >"$work/linux-replay.out" 2>&1
   check '[ $? -eq 0 ]' "the Linux replay ends with status 0"
   check 'run replay "$url/replay.html?script=compare.replay&display=900x700" "$work/web-shots"' \
     "the browser's replay driver plays the script to its end"
   cp "$work"/web-shots/*.png "$shots/" 2>/dev/null
-  check '/usr/bin/python3 tests/windows/compare_shots.py "$script" "$work/linux-shots" "$work/web-shots"' \
-    "the browser's pictures equal the Linux build's"
+  check '/usr/bin/python3 tests/windows/compare_shots.py --other-rasteriser "$script" "$work/linux-shots" "$work/web-shots"' \
+    "the browser's pictures equal the Linux build's (within the two rasterisers' rounding)"
 else
   echo "FAILED: $build/lanternfall-replay is missing (build the Linux build first)"
   failed=$((failed + 1))

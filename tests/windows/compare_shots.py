@@ -4,6 +4,8 @@
 compare_shots.py SCRIPT LINUX_DIR WINDOWS_DIR
     Every `shot NAME` of the replay SCRIPT must exist in both folders with the same size, and the
     two pictures must agree within the tolerance below.
+compare_shots.py --other-rasteriser SCRIPT LINUX_DIR BROWSER_DIR
+    The same against the browser build's pictures, drawn by another rasteriser (see below).
 compare_shots.py --shows-title SCREEN.png
     A screenshot of the whole (otherwise black) X screen shows the game's window drawing the
     title: the game's background colour over a large area and many other colours on it.
@@ -19,6 +21,14 @@ channel may differ by at most 2 of 255, in at most 0.5% of the pixels; anything 
 misplaced sprite, a missing glyph, a wrong colour) fails.
 On the machines this was written on every shot is identical; automated runs are repeatable
 because effects and sound fades follow the game's frames in fast mode.
+
+The browser build draws through WebGL 2, which Chromium runs on SwiftShader (through ANGLE), not
+on Mesa's llvmpipe. The two round a blended channel differently by one step, and where blended
+layers pile up the steps add: measured on the comparison script, every picture differs by at most
+1 except the title's steam at the bottom of the screen (up to ten soft layers: at most 9, in 3% of
+the pixels by more than 2) and the filtered edges of the return arrow (at most 5). So with
+--other-rasteriser a channel may differ by at most 12, and at most 5% of the pixels by more than 2;
+a misplaced sprite, a missing glyph or a wrong colour still differs by far more.
 """
 import sys
 
@@ -26,6 +36,8 @@ from PIL import Image, ImageChops
 
 MAX_CHANNEL_DIFFERENCE = 2
 MAX_DIFFERING_FRACTION = 0.005
+OTHER_RASTERISER_MAX_DIFFERENCE = 12
+OTHER_RASTERISER_MAX_FRACTION_OVER_2 = 0.05
 BACKGROUND = (10, 25, 44)
 
 
@@ -38,7 +50,7 @@ def shots(script):
     return names
 
 
-def compare(script, linux_dir, windows_dir):
+def compare(script, linux_dir, windows_dir, other_rasteriser=False):
     failures = 0
     for name in shots(script):
         try:
@@ -57,7 +69,11 @@ def compare(script, linux_dir, windows_dir):
         differing = sum(1 for p in diff.getdata() if p != (0, 0, 0))
         fraction = differing / (a.width * a.height)
         verdict = "identical" if differing == 0 else f"{differing} pixels differ, by at most {largest}"
-        ok = largest <= MAX_CHANNEL_DIFFERENCE and fraction <= MAX_DIFFERING_FRACTION
+        if other_rasteriser:
+            over_2 = sum(1 for p in diff.getdata() if max(p) > 2) / (a.width * a.height)
+            ok = largest <= OTHER_RASTERISER_MAX_DIFFERENCE and over_2 <= OTHER_RASTERISER_MAX_FRACTION_OVER_2
+        else:
+            ok = largest <= MAX_CHANNEL_DIFFERENCE and fraction <= MAX_DIFFERING_FRACTION
         print(f"compare_shots: {name}: {verdict}{'' if ok else ' (over the tolerance)'}")
         failures += not ok
     return failures == 0
@@ -87,6 +103,8 @@ def main():
         return 0 if shows_card(sys.argv[2]) else 1
     if len(sys.argv) == 4:
         return 0 if compare(*sys.argv[1:]) else 1
+    if len(sys.argv) == 5 and sys.argv[1] == "--other-rasteriser":
+        return 0 if compare(*sys.argv[2:], other_rasteriser=True) else 1
     print(__doc__)
     return 2
 

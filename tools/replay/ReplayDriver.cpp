@@ -275,6 +275,17 @@ class Replayer {
   uint32_t lastUpdate_ = 0;
 };
 
+// The game's numbers start from the seed on the game's own thread, whatever other threads drew
+// before it, so that a build with a game thread (the desktop) and one without (the browser) draw
+// the same pictures.
+std::optional<uint32_t> g_seed;
+varnel::GameMain g_gameMain = nullptr;
+
+void seededGameMain() {
+  if (g_seed) varnel::SetRandomSeed(*g_seed);
+  g_gameMain();
+}
+
 }  // namespace
 
 int RunReplay(int argc, char** argv, varnel::GameMain gameMain, varnel::StartupWork startupWork) {
@@ -342,7 +353,9 @@ int RunReplay(int argc, char** argv, varnel::GameMain gameMain, varnel::StartupW
 
   // The game sees only the program's name, as when it is started by hand.
   char* gameArgv[] = {argv[0], nullptr};
-  const int status = varnel::RunApplication(1, gameArgv, gameMain, startupWork);
+  g_seed = options.seed;
+  g_gameMain = gameMain;
+  const int status = varnel::RunApplication(1, gameArgv, &seededGameMain, startupWork);
   varnel::SetFrameHooks({});
   replayer.reportMissedShots();
   return status;

@@ -37,7 +37,12 @@ EM_JS(void, varnel_wait_for_frame, (), {
     var go = function() {
       if (done) return;
       done = true;
-      wakeUp();
+      try {
+        wakeUp();
+      } catch (e) {
+        // The program's end unwinds through here; anything else is a real fault.
+        if (!(e instanceof ExitStatus)) throw e;
+      }
     };
     requestAnimationFrame(go);
     setTimeout(go, 1000);
