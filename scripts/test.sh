@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything and runs every test headless
 # (SDL's offscreen video driver with Mesa's software rasteriser, the dummy audio driver), then
-# the Windows release: cross-built with MinGW-w64 and tested under Wine.
+# the Windows release: cross-built with MinGW-w64 and tested under Wine, then the browser release:
+# built with Emscripten and tested in headless Chromium.
 # Each stage prints its wall time.
 #   LANTERNFALL_QUICK=1    stops after the Linux build's own tests
 #   LANTERNFALL_WINDOWS=0  leaves out the Windows build and its tests
+#   LANTERNFALL_WEB=0      leaves out the browser build and its tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -40,6 +42,15 @@ if [ "${LANTERNFALL_WINDOWS:-1}" != 0 ]; then
   stage_done
   stage "Windows tests under Wine (scripts/test-windows.sh)"
   BUILD_DIR=$build bash scripts/test-windows.sh
+  stage_done
+fi
+
+if [ "${LANTERNFALL_WEB:-1}" != 0 ]; then
+  stage "browser build (scripts/build-web.sh)"
+  bash scripts/build-web.sh
+  stage_done
+  stage "browser tests in Chromium (scripts/test-web.sh)"
+  BUILD_DIR=$build bash scripts/test-web.sh
   stage_done
 fi
 echo "== test: everything passed in $((SECONDS - started)) s"
