@@ -138,6 +138,71 @@ BODY_BACK = {
     ],
 }
 
+# The walking strides of his own sheet: the arms swing clear of the body and the legs open in a
+# long step, so that the walk reads from the side.  (The item pictures keep the plainer stepA and
+# stepB above for the poses drawn into them.)
+STRIDE_FRONT = {
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        "oWWwwwwwwwwWo.",
+        "osoWwwwwwwWso.",
+        ".o.oWWWWWWWo..",
+        "...opppppPPo..",
+        "..oppPoooPPPo.",
+        ".oppPo...oPPo.",
+        "offPo.....oPPo",
+        "oooo......offo",
+        "..........oooo",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWWo",
+        "oWWwwwwwwwWoso",
+        "osoWWWWWWWWo.o",
+        ".oopppppPPo...",
+        "..opPPooopPo..",
+        "..oPPo...oppo.",
+        ".oPPo....offFo",
+        ".offFo...oooo.",
+        ".ooooo........",
+    ],
+}
+STRIDE_BACK = {
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        "oWWwwwwwwwwWo.",
+        "osoWwwwwwwWso.",
+        ".o.oWWWWWWWo..",
+        "...oPPPPPPPo..",
+        "..oPpPoooPPPo.",
+        ".oPpPo...oPPo.",
+        "oFFPo.....oPPo",
+        "oooo......oFFo",
+        "..........oooo",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWWo",
+        "oWWwwwwwwwWoso",
+        "osoWWWWWWWWo.o",
+        ".ooPPPPPPPo...",
+        "..oPPPoooPpo..",
+        "..oPPo...oPpo.",
+        ".oPPo....oFFFo",
+        ".oFFFo...oooo.",
+        ".ooooo........",
+    ],
+}
+
+
 # Sitting down with the diary (front view, looking right); rows counted from the floor.
 SIT_FRONT = {
     'crouch': [
@@ -229,13 +294,15 @@ def head_rows(front, pose):
     return rows
 
 
-def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None):
+def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None, stride=False):
     """Draw Haru with his floor point at continuous position (ax, ay) of canvas cv.
     direction: 0 up-right, 1 down-right, 2 down-left, 3 up-left.  pose: stand, stepA, stepB,
-    crouch, sit, open, write."""
+    crouch, sit, open, write.  stride: the long walking steps of his own sheet."""
     front = direction in (1, 2)
     flip = direction in (2, 3) if flip_override is None else flip_override
-    if pose in ('stand', 'stepA', 'stepB'):
+    if stride and pose in ('stepA', 'stepB'):
+        body = (STRIDE_FRONT if front else STRIDE_BACK)[pose]
+    elif pose in ('stand', 'stepA', 'stepB'):
         body = (BODY_FRONT if front else BODY_BACK)[pose]
     else:
         body = (SIT_FRONT if front else SIT_BACK)[pose]
@@ -310,6 +377,6 @@ def generate():
             if row == 3 and col in LISTEN:
                 draw_listening(f, col)
             else:
-                draw_child(f, 16.0, 36.0, row, pose, bob=bob)
+                draw_child(f, 16.0, 36.0, row, pose, bob=bob, stride=True)
             sheet.blit(f, 33 * col, 73 * row)
     return sheet
