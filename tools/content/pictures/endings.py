@@ -939,8 +939,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 66, 64, 112, 64, 'frost2')
     k.line(cv, 70, 73, 110, 71, 'frost0')
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')             # pyjama sleeve
-    k.line(cv, 63, 69.2, 69.4, 71.0, 'frost2')
+    # his pyjama sleeve, the same pale blue with darker stripes as in the close-up of the hands,
+    # set off from the white sheet and the blanket by its seams
+    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost2')
+    if not small:
+        k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
+        k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
+    cv.outline_mask(slv, 'frost0')
     # the mother on a stool, in her work coat (a name badge, the collar lit by the window),
     # sitting turned toward him, leaning a little forward
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
@@ -1035,8 +1040,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
-            k.line(cv, hx - 1.6, hy + 1.6, hx - 1.7, hy + 2.6, 'frost2')
-            k.ell(cv, hx - 1.7, hy + 3.2, 0.7, 0.8, 'frost3')
+            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
     # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
     # and her hand laid over his small hand, his fingers showing under hers
     sh = tilt(86.5, 71.5)
