@@ -107,7 +107,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
             if lantern > 0 and (i % 3 != 2 or lantern > 0.6):
                 cv.px(xi, yi, 'warm3' if i % 2 else 'warm2')
                 if lantern > 0.5 and i % 4 == 0 and yi > 0 and mask[yi - 1, xi]:
-                    cv.px(xi, yi - 1, (246, 200, 122, 120))
+                    cv.px(xi, yi - 1, 'warm0')
             elif g > 0.3:
                 cv.px(xi, yi, 'warm2')
             else:
@@ -395,7 +395,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
         if k % 3 == 0:
-            cv.px(sx, sy + 1, (246, 200, 122, 140))
+            cv.px(sx, sy + 1, 'warm0')
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
     if dark > 0:
