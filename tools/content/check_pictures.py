@@ -95,8 +95,8 @@ def check_child():
             check_frame('character1 row %d col %d' % (r, c), a, 33 * c, 73 * r, 33, 73)
             f = frame_alpha(a, 33 * c, 73 * r, 33, 73)
             rows = np.nonzero((f == 255).any(axis=1))[0]
-            # kneeling at the door, he is drawn up to two rows nearer it (up-left of his cell)
-            low = 33 if (r == 3 and c >= 3) else 35
+            # kneeling at the door, he is drawn up to three rows nearer it (up-left of his cell)
+            low = 32 if (r == 3 and c >= 3) else 35
             if len(rows) and not (low <= rows.max() <= 35):
                 fail('character1 row %d col %d: feet on row %d, expected 35' % (r, c, rows.max()))
 

@@ -8,8 +8,8 @@ directions 0-3); columns 0 standing, 1-2 the two walking steps, 3-6 sitting down
 
 Row 3 (his back turned, facing up-left) columns 3-6 are the last day's other scene: from cell
 (1, 7) he goes down on his knees at the door in the left wall, a hand flat on it and his ear
-pressed to it, listening for Mum.  Those frames draw him up to 5 pixels nearer the door (up-left of
-his cell), so his knees rest on the floor a little above row 35.
+pressed to it, listening for Mum.  Those frames draw him up to 7 pixels nearer the door (up-left of
+his cell), right in front of it, so his knees rest on the floor a little above row 35.
 """
 import numpy as np
 from .common import Canvas, C
@@ -326,7 +326,7 @@ POSES = ['stand', 'stepA', 'stepB', 'crouch', 'sit', 'open', 'write']
 # Kneeling, seen from behind: the shirt, then the folded legs with the soles toward the viewer.
 KNEEL_BACK = BODY_BACK['stand'][:6] + SIT_BACK['crouch'][5:]
 # column: (pixels toward the door along the floor, pose, ear pressed to the door)
-LISTEN = {3: (3, 'crouch', False), 4: (5, 'kneel', False), 5: (5, 'kneel', True), 6: (5, 'kneel', True)}
+LISTEN = {3: (4, 'crouch', False), 4: (7, 'kneel', False), 5: (7, 'kneel', True), 6: (7, 'kneel', True)}
 
 
 def draw_listening(cv, col):
@@ -344,16 +344,22 @@ def draw_listening(cv, col):
     _stamp(cv, HEAD_BACK, hx, hy, True)
     _stamp(cv, body, x0, body_top, True)
     if pose == 'kneel':
-        # the near arm raised from the shoulder, the hand flat on the door beside his head
-        for (x, y, c) in ((x0 + 1, body_top + 1, 'cream'), (x0, body_top, 'cream'),
-                          (x0 - 1, body_top - 1, 'cream'), (x0 - 1, body_top - 2, 'dusk4'),
-                          (x0 - 2, body_top - 3, 'skin1'), (x0 - 1, body_top - 3, 'skin1'),
-                          (x0 - 2, body_top - 4, 'skin1'), (x0 - 1, body_top - 4, 'skin0')):
-            cv.px(x, y, c)
-        for (x, y) in ((x0 - 3, body_top - 3), (x0 - 3, body_top - 4), (x0 - 2, body_top - 5),
-                       (x0 - 1, body_top - 5), (x0 - 2, body_top - 2), (x0 - 2, body_top - 1),
-                       (x0 - 1, body_top)):
-            if cv.a[y, x, 3] == 0:
+        # the near arm raised along the side of his head, the hand flat on the door above it
+        arm = [(hx + 1, y) for y in range(hy + 3, body_top + 1)] + [(hx + 2, body_top), (hx + 2, body_top - 1)]
+        for (x, y) in arm:
+            # the short sleeve at the shoulder, then the bare forearm
+            sleeve = y >= body_top - 1
+            cv.px(x, y, 'cream' if sleeve else 'skin1')
+            if not sleeve:
+                cv.px(x + 1, y, 'skin0')
+        hand = [(hx + 1, hy), (hx + 2, hy), (hx + 1, hy + 1), (hx + 2, hy + 1), (hx + 1, hy + 2),
+                (hx + 2, hy + 2), (hx + 1, hy - 1)]
+        for (x, y) in hand:
+            cv.px(x, y, 'skin1')
+        cv.px(hx + 2, hy + 2, 'skin0')
+        ring = {(x + dx, y + dy) for (x, y) in arm + hand for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - set(arm) - set(hand)):
+            if 1 <= x < cv.w - 1 and 1 <= y and cv.a[y, x, 3] == 0:
                 cv.px(x, y, 'ink')
     if ear:
         # his ear against the door: the side of his face shows pale at the edge of his hair
@@ -365,7 +371,7 @@ def draw_listening(cv, col):
         for r, row in enumerate(note):
             for q, ch in enumerate(row):
                 if ch == '#':
-                    cv.px(x0 - 1 + q, hy - 8 + r, 'warm3')
+                    cv.px(hx + 4 + q, hy - 8 + r, 'warm3')
 
 
 def generate():
