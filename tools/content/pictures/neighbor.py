@@ -116,7 +116,10 @@ def wolf(cv, x0, F, p, legs=True):
     neck = cv.poly_mask([(B(26), withers), (B(30), withers - 0.5), (hx - 1, hy - 3.5),
                          (hx + 1, hy + 2), (hx - 1.5, hy + 4.5), (B(33), chest - 2),
                          (B(29), chest - 1)])
-    skull = cv.ellipse_mask(hx, hy, 4.4, 3.8)
+    skull = cv.ellipse_mask(hx, hy, 4.8, 4.0)
+    # the fur of the cheek standing out behind the jaw in two ragged tufts
+    cheek = cv.poly_mask([(hx - 3.0, hy + 0.5), (hx - 5.6, hy + 3.2), (hx - 3.0, hy + 2.8),
+                          (hx - 4.2, hy + 5.2), (hx - 0.5, hy + 3.6)])
     # the long muzzle, its top line straight, the jaw below it
     muzzle = cv.poly_mask([(hx + 1, hy - 2.8), (hx + 6.5, hy - 0.8), (hx + 9.0, hy + 0.0),
                            (hx + 9.0, hy + 1.8), (hx + 6, hy + 2.4), (hx + 1, hy + 3.0)])
@@ -126,9 +129,10 @@ def wolf(cv, x0, F, p, legs=True):
     else:
         jaw = cv.poly_mask([(hx + 0.5, hy + 2.2), (hx + 7, hy + 2.4), (hx + 6, hy + 3.4),
                             (hx + 0.5, hy + 4.0)])
-    # ears: tall, pointed, pricked forward, clear of the crest
-    ears = cv.poly_mask([(hx - 4.2, hy - 2.0), (hx - 2.6, hy - 10.0), (hx - 0.2, hy - 3.0)])
-    ears |= cv.poly_mask([(hx - 1.0, hy - 3.2), (hx + 1.6, hy - 10.4), (hx + 2.8, hy - 2.2)])
+    # ears: tall, broad at the root, pointed, pricked forward; the far one in shadow behind
+    ear_far = cv.poly_mask([(hx - 4.8, hy - 2.0), (hx - 3.4, hy - 9.0), (hx - 0.8, hy - 3.4)])
+    ear_near = cv.poly_mask([(hx - 2.0, hy - 2.8), (hx + 0.6, hy - 9.8), (hx + 3.4, hy - 1.8)])
+    ears = ear_far | ear_near
     # hackles: the fur standing up in a ragged crest along the back to the nape
     crest = np.zeros(sh, bool)
     base = body | neck
@@ -138,9 +142,11 @@ def wolf(cv, x0, F, p, legs=True):
             continue
         ys = np.nonzero(base[:, x])[0]
         if len(ys):
-            n = (2, 1, 3, 1)[(x - int(x0)) % 4] if k < len(xs) - 1 else 1
-            if k < 2:
-                n = 1
+            # low over the loins, standing highest over the shoulders, ragged at its edge
+            t = k / max(1, len(xs) - 1)
+            n = int(round(0.4 + 1.8 * np.sin(np.pi * min(1.0, t * 1.1))))
+            if (x - int(x0)) % 3 == 2:
+                n = max(0, n - 1)
             for d in range(1, n + 1):
                 if ys[0] - d >= 0:
                     crest[ys[0] - d, x] = True
@@ -154,7 +160,7 @@ def wolf(cv, x0, F, p, legs=True):
         nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 4), (B(31) + sw, F), 3)
         nl |= _leg(sh, (B(12), back + 8), (B(9) - sw, F - 5), (B(11) - sw, F), 3)
 
-    head = skull | muzzle | jaw | ears
+    head = skull | muzzle | jaw | ears | cheek
     near = tail | body | thigh | neck | crest | ruff | head | nl
     allm = near | far
 
@@ -167,6 +173,9 @@ def wolf(cv, x0, F, p, legs=True):
     cv.fill_mask(nl & (Y >= F - 2), FUR_D)
     cv.fill_mask(tail & (Y >= back + 8 - tl), FUR_D)
     cv.fill_mask(jaw, FUR_D)
+    cv.fill_mask(ear_far & ~ear_near, FUR_D)
+    # the paler fur of the cheek and along the lower muzzle, which shapes the head
+    cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4), FUR_M)
     # the fur turned to the light: a band under the lit back, the brow and the top of the muzzle
     tops = {}
     for x in range(cv.w):
@@ -177,17 +186,20 @@ def wolf(cv, x0, F, p, legs=True):
         for d in (1, 2):
             if y + d < cv.h and near[y + d, x] and not crest[y + d, x]:
                 cv.px(x, y + d, FUR_M)
-    # the rim of cold light: every top pixel of the silhouette, the crest's tips brightest
+    # the rim of cold light: every top pixel of the silhouette, brightest on the crest's tips
+    # over the shoulders and on the tips of the ears
     for x, y in tops.items():
-        cv.px(x, y, RIM_B if crest[y, x] and (x % 2 == 0) else RIM)
-    # fur strands: a few short darker ticks on the flank and the shoulder, none on a checker
-    for (a, b) in ((B(15), belly - 4), (B(20), belly - 3.5), (B(24), belly - 4.5),
-                   (B(28), withers + 6), (B(13), back + 4)):
-        cv.px(a, b, FUR_D)
-        cv.px(a + 1, b + 1, FUR_D)
-    # inner ears, the muzzle's pale top edge, the nose
-    cv.line(hx - 1.6, hy - 6, hx - 1.6, hy - 3, FUR_DD)
-    cv.line(hx + 1.6, hy - 6.5, hx + 1.6, hy - 3.5, FUR_DD)
+        tip = (crest[y, x] and y + 1 < cv.h and crest[y + 1, x]) or ears[y, x]
+        cv.px(x, y, RIM_B if tip else RIM)
+    # the fur's lie: the line of the shoulder over the foreleg, two strands on the flank, the
+    # curve of the thigh
+    cv.line(B(27), withers + 5, B(29), chest - 3, FUR_D)
+    cv.line(B(16), belly - 5, B(18), belly - 3, FUR_D)
+    cv.line(B(21), belly - 5, B(23), belly - 3, FUR_D)
+    cv.line(B(14), back + 3, B(15.5), back + 7, FUR_D)
+    # the inner ear, the nose
+    cv.line(hx + 0.6, hy - 7, hx + 0.6, hy - 3.5, FUR_DD)
+    cv.px(hx + 1.6, hy - 4, FUR_DD)
     cv.px(hx + 8, hy + 0.2, OUT)
     cv.px(hx + 8, hy + 1.2, OUT)
     # the lip drawn back: a dark mouth line, two pale fangs
