@@ -234,8 +234,7 @@ def draw_wall_pictures(cv):
 
 
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
-               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0, voice=0):
-    """voice: 0 the radio silent, 1-3 it plays (how many rings of sound leave it)."""
+               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
     if objects is None:
         objects = set(EVERY)
     cv = Canvas(FW, FH, 'night0')
@@ -338,19 +337,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.rect(166, 71, 6, 5, 'dusk3')
         cv.px(175, 72, 'cream')
         cv.line(178, 67, 182, 56, 'dusk3')
-        if voice:
-            # it is on: its dial lit, her voice coming out of it in rings of warm light, into a
-            # room where nobody wakes to hear it
-            cv.rect(174, 71, 4, 2, 'warm2')
-            cv.px(175, 72, 'warm3')
-            for k in range(voice):
-                r = 4 + 3 * k
-                pts = set()
-                for a in np.linspace(math.radians(140), math.radians(220), 24):
-                    pts.add((int(math.floor(166 + r * math.cos(a) + 0.5)),
-                             int(math.floor(73 + r * math.sin(a) + 0.5))))
-                for (x, y) in pts:
-                    cv.px(x, y, ('warm2', 'warm1', 'warm0')[k])
     elif radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
@@ -1196,13 +1182,13 @@ def waku():
 def bad_frames():
     frames = {}
     every = set(EVERY)
-    # the radio on its cabinet is playing: her voice, which nobody hears, rings out of it and
-    # fades (1-10); then the room's things go into the dark one by one (11-16)
-    frames[1] = room_front(snow=0, objects=every, voice=3)
+    # the radio silent on its cabinet, nobody at it on the one night it mattered; the streetlamp
+    # flickers (1-10); then the room's things go into the dark one by one (11-16)
+    frames[1] = room_front(snow=0, objects=every)
     for i in range(2, 7):
-        frames[i] = room_front(snow=i - 1, objects=every, voice=1 + (i % 3))
+        frames[i] = room_front(snow=i - 1, objects=every)
     for i, lv in zip(range(7, 11), (0.8, 2.6, 0.8, 2.4)):
-        frames[i] = room_front(snow=i - 1, lamp=lv, objects=every, voice=(2, 1, 1, 0)[i - 7])
+        frames[i] = room_front(snow=i - 1, lamp=lv, objects=every)
     order = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
     for k, i in enumerate(range(11, 17)):
         left = set(n for g in order[k + 1:] for n in g)
