@@ -315,7 +315,8 @@ void Room::drawDateLabel() const {
   // the floor and the edge; at the small window the letters are only a few pixels high, so they
   // are drawn a pixel wider there.
   const int pad = std::max(2, l_.H / 192);
-  const Rect plate = inflateRect(label.region(at), pad);
+  Rect plate = inflateRect(label.region(at), pad);
+  plate.h = std::min(plate.h, l_.H - 1 - plate.y);  // its frame whole inside the window
   plate.draw(Color{6, 12, 22, 235});
   plate.drawFrame(1, 0, Color{60, 54, 80, 255});
   label.draw(at.x, at.y, DateColor);

@@ -800,11 +800,11 @@ def row_closet(col):
     # a round hat box kept on top, faded mauve with a brown band under its lid: old and plain,
     # nothing like the ribboned cake box of the story
     hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
-    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'dusk3')
-    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'dusk3')
-    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'dusk2')
+    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'rose1')
+    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'rose1')
+    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'rose0')
     cv.fill_mask(hb & (Y + 0.5 > hy - 1.2) & (Y + 0.5 < hy - 0.2), 'wood2')
-    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'dusk4')
+    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'rose2')
     cv.outline_mask(hb | lid, OUT)
     # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
     d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2

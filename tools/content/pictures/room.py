@@ -433,9 +433,9 @@ def light_and_shade(cv, floor, lw, rw):
         (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
     # the window's mullions cross it as two dark bars, so it reads as the window's light
     mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
-    patch &= ~(np.abs(gy - mid_gy) < 0.09) & ~(np.abs(gx - 1.65) < 0.07)
-    fade = np.clip(1.0 - (gx - 0.7) / 2.4, 0, 1)
-    cv.shade(LUT_COLD, np.where(patch, 0.3 + 0.7 * fade, 0), steps=1)
+    patch &= ~(np.abs(gy - mid_gy) < 0.12) & ~(np.abs(gx - 1.65) < 0.1)
+    # four clean panes of cold light, brightest nearest the window
+    cv.shade(LUT_COLD, np.where(patch, np.where(gx < 1.65, 2.0, 1.0), 0), steps=2, sharp=0)
 
 
 def generate():
