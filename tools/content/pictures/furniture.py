@@ -846,10 +846,10 @@ def row_closet(col):
 
     def along(f, h):
         return (g1 + (ex - g1) * f, d0 + (ey - d0) * f, h)
-    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood2')
+    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood3')
     inner = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
-                                         along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood3')
-    cv.fill_mask(inner & leaf, 'wood3' if col == 3 else 'wood2')
+                                         along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
+    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood3')
     cv.outline_mask(leaf, OUT)
     k = P(*along(0.85, 18)[:2], 18)
     cv.px(k[0], k[1], 'warm2')
