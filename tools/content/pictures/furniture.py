@@ -543,14 +543,15 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     cv.px(tx + 3, ty - 5, 'dusk4')
     _paper_ball(cv, tx - 2, ty - 1.5, big=True)
     _paper_ball(cv, tx + 0.5, ty - 0.5)
-    cv.px(tx - 3, ty - 4, 'red2')                           # a scrap of the cake box
-    cv.px(tx - 2, ty - 4, 'cream')
+    cv.px(tx - 3, ty - 4, 'red2')                           # the cake box's ribbon
+    cv.px(tx - 2, ty - 5, 'red2')
 
 
 def draw_bin_fallen(cv, iso, spill):
     """The bin knocked over onto its side, lying along gy with its bottom toward the back and
     its round mouth turned to the viewer, in the strip of floor the wardrobe leaves in view: the
-    lid rolled off beside it, crumpled paper and a noodle cup spilled from the mouth."""
+    lid rolled off beside it, crumpled paper, a noodle cup and the cake box's ribbon spilled
+    from the mouth."""
     gx, gb, gm = 0.45, 3.55, 4.45          # the axis: gx, gy of the bottom, gy of the mouth
     r = 4.2
     b = iso.P(gx, gb)
@@ -584,7 +585,7 @@ def draw_bin_fallen(cv, iso, spill):
     cv.px(lp[0] - 0.5, lp[1] - 1, 'cream')
     # what spilled out of the mouth across the floor
     items = [(0.6, 4.85, 'paper'), (0.75, 5.3, 'cup'), (1.1, 5.1, 'paper2'), (1.0, 5.75, 'paper'),
-             (1.6, 5.8, 'box')]
+             (1.6, 5.8, 'ribbon')]
     for gxx, gyy, kind in items[:spill]:
         p = iso.P(gxx, gyy)
         x, y = int(p[0]), int(p[1])
@@ -592,10 +593,10 @@ def draw_bin_fallen(cv, iso, spill):
             cv.rect(x - 1, y - 3, 3, 3, 'cream')
             cv.rect(x - 1, y - 2, 3, 1, 'red1')
             cv.outline_mask((X >= x - 1) & (X < x + 2) & (Y >= y - 3) & (Y < y), OUT)
-        elif kind == 'box':
-            cv.rect(x - 2, y - 2, 4, 2, 'cream')
-            cv.rect(x - 1, y - 2, 1, 2, 'red1')
-            cv.outline_mask((X >= x - 2) & (X < x + 2) & (Y >= y - 2) & (Y < y), OUT)
+        elif kind == 'ribbon':
+            # the red ribbon off the cake box, in a loose curl
+            for dx, dy in ((-2, -1), (-1, -2), (0, -2), (1, -1), (0, 0), (1, 0), (2, -1)):
+                cv.px(x + dx, y + dy, 'red2')
         else:
             _paper_ball(cv, x + 0.5, y - 1.2, big=(kind == 'paper2'))
 
