@@ -621,10 +621,9 @@ BED_POS = (0.03, 1.25)
 BED = (-0.45, 0.55, 0.2, 2.45)
 
 
-# Mr. Button, the small worn teddy bear (x, y = bottom centre): round ears, the right one
-# hanging loose below its place, one stitched eye and one button eye, a light muzzle and belly.
-# Mr. Button: one round ear, and on the other side the torn place where the lost one was, the
-# stuffing showing; one black eye and one big pale button sewn on for the other
+# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other coming
+# off, hanging by a thread below the torn place where it was sewn, the stuffing showing; one
+# black eye and one big pale button sewn on for the other; a light muzzle and belly.
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
                'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
