@@ -49,7 +49,7 @@ TitleResult RunTitle() {
   int choice = -1;
   ChoiceCursor cursor;
   bool marked = false;
-  int keysEntry = Start;  // where the keys' mark rests while the pointer is over no entry
+  int keysEntry = Start;  // where the mark rests while the pointer is over no entry
 
   if (!System::Update()) return TitleResult::Closed;
   for (;;) {
@@ -70,11 +70,11 @@ TitleResult RunTitle() {
         if (!marked && hovered < 0) cursor.preselect(Start);
         marked = true;
         // A pointer resting over no entry (clicks through an ending end that way) leaves the
-        // keys' mark where it was, and a key then acts on the entry that mark shows.
+        // mark on the entry last selected, Start at first, and a key then acts on that entry.
         if (hovered < 0 && cursor.shown() < 0 && (Actions::Choose() || Actions::Move() != 0))
           cursor.preselect(keysEntry);
         const int shown = cursor.update(offered, 3, hovered);
-        if (shown >= 0 && Actions::KeysSelect()) keysEntry = shown;
+        if (shown >= 0) keysEntry = shown;
         const int mark = shown >= 0 ? shown : keysEntry;
         for (int i = 0; i < 3; ++i) {
           if (!offered[i]) continue;
