@@ -311,10 +311,16 @@ Point Room::roomPictureCentre() const {
 void Room::drawDateLabel() const {
   const auto label = game_.labelFont(todaysDate());
   const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
-  // A dark plate under the muted date colour, so the label reads over the floor and the edge.
+  // A framed plate darker than the night under the muted date colour, so the label reads over
+  // the floor and the edge; at the small window the letters are only a few pixels high, so they
+  // are drawn a pixel wider there.
   const int pad = std::max(2, l_.H / 192);
-  inflateRect(label.region(at), pad).draw(withAlpha(BackgroundColor, 200));
+  Rect plate = inflateRect(label.region(at), pad);
+  plate.h = std::min(plate.h, l_.H - 1 - plate.y);  // its frame whole inside the window
+  plate.draw(Color{6, 12, 22, 235});
+  plate.drawFrame(1, 0, Color{60, 54, 80, 255});
   label.draw(at.x, at.y, DateColor);
+  if (s_ < 3) label.draw(at.x + 1, at.y, DateColor);
 }
 
 FrameOutcome Room::frame() {

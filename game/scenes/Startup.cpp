@@ -235,7 +235,9 @@ void SetUpMenuCycle() {
   game.decorationFont = Font(static_cast<int>(8.5 * H / 480.0), u"よもぎフォント");
   game.labelFont = Font(H * 10 / 480, u"源真ゴシック Normal");
   const int s = game.windowScale;
-  game.pageMarker = Polygon({Vec2(0, 0), Vec2((20 * s) / 3, 0), Vec2((10 * s) / 3, (10 * s) / 3)});
+  // The page marker hangs above its place, its tip on it, so that with its bob it stays clear of
+  // the frames the tips' message panel draws 8 pixels above its bottom edge.
+  game.pageMarker = Polygon({Vec2(0, -(10 * s) / 3), Vec2((20 * s) / 3, -(10 * s) / 3), Vec2((10 * s) / 3, 0)});
   game.textBox.emplace();
   game.textBox->marker = game.pageMarker;
   // The title's own preparation: its music, then the menu font.

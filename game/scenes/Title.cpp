@@ -49,6 +49,7 @@ TitleResult RunTitle() {
   int choice = -1;
   ChoiceCursor cursor;
   bool marked = false;
+  int keysEntry = Start;  // where the mark rests while the pointer is over no entry
 
   if (!System::Update()) return TitleResult::Closed;
   for (;;) {
@@ -68,14 +69,20 @@ TitleResult RunTitle() {
         // The menu opens with Start marked, so the keys and the controller see where they are.
         if (!marked && hovered < 0) cursor.preselect(Start);
         marked = true;
+        // A pointer resting over no entry (clicks through an ending end that way) leaves the
+        // mark on the entry last selected, Start at first, and a key then acts on that entry.
+        if (hovered < 0 && cursor.shown() < 0 && (Actions::Choose() || Actions::Move() != 0))
+          cursor.preselect(keysEntry);
         const int shown = cursor.update(offered, 3, hovered);
+        if (shown >= 0) keysEntry = shown;
+        const int mark = shown >= 0 ? shown : keysEntry;
         for (int i = 0; i < 3; ++i) {
           if (!offered[i]) continue;
           const Rect& r = menu.rects[i];
           game.menuFont(menu.labels[i]).drawCenter(r.x + r.w / 2, r.y + r.h / 2, TextColor);
-          if (shown != i) continue;
+          if (mark != i) continue;
           r.drawFrame(2, 0, TextColor);
-          if (Keys::MouseL.clicked() || cursor.chosen()) {
+          if (shown == i && (Keys::MouseL.clicked() || cursor.chosen())) {
             choice = i;
             if (i == Quit) return TitleResult::Quit;
             SoundAsset(u"seChoseMenu").play(0);

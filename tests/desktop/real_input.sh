@@ -52,8 +52,8 @@ wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 # The title as the replay driver shows it, to know when the real window's menu is ready.
-# The pointer moved off the menu first: the title then shows no selection mark, only its entries,
-# which a title is showing whether or not the keys' mark is on Start.
+# The pointer moved off the menu first, before any entry was selected: the title then shows its
+# entries with the mark on Start, where it opens.
 printf '390 move 5 5\n400 shot title\n401 close\n' >"$work/reference.replay"
 SDL_VIDEODRIVER=offscreen DISPLAY= "$replay" --fast --seed 1 --workdir "$work/reference" --out "$work/reference" \
   "$work/reference.replay" >"$work/reference.out" 2>&1

@@ -15,17 +15,22 @@ function(lanternfall_e2e name script save)
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;E2E_OUT=${CMAKE_BINARY_DIR}/e2e-shots;${ARG_ENV}")
 endfunction()
 
+# After each ending the title comes back with the pointer, clicked through the ending, resting on
+# no entry: the keys' mark is on Start as on the first title (title_mark.py).
 lanternfall_e2e(true_ending true.replay 1100000000
   "Day 4: the shelf was chosen" "Day 5: the radio was chosen" "Day 6: the diary was chosen"
   "The true ending begins" "voice, part 1 of 3, begins" "voice, part 2 of 3, begins" "voice, part 3 of 3, begins"
-  "The fade-out begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked")
+  "The fade-out begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked"
+  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:288:367:144:36 unmarked=title-after:288:411:144:36")
 lanternfall_e2e(nowake_ending nowake.replay 0110000000
   "Day 0: the radio was chosen" "The diary of day 1 goes on with brokenRadio1to4.txt"
   "Day 4: the garbage bin was chosen" "night begins" "The no-wake ending begins"
-  "Tip 1 was unlocked" "Tip 2 was unlocked")
+  "Tip 1 was unlocked" "Tip 2 was unlocked"
+  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:288:367:144:36 unmarked=title-after:288:411:144:36")
 lanternfall_e2e(bad_ending bad.replay 0110000000
   "Day 4: the shelf was chosen" "Day 5: the mirror was chosen" "The animated bad ending begins"
-  "Tip 1 was unlocked" "Tip 2 was unlocked")
+  "Tip 1 was unlocked" "Tip 2 was unlocked"
+  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:288:367:144:36 unmarked=title-after:288:411:144:36")
 lanternfall_e2e(return_to_title return_to_title.replay none "Day 0 (monday, december 25) begins")
 lanternfall_e2e(close_during_day close_during_day.replay none "Day 1 (tuesday, december 26) begins")
 lanternfall_e2e(close_during_ending close_during_ending.replay 0110000000
@@ -74,7 +79,8 @@ lanternfall_e2e(true_ending_small true_small.replay 1100000000
   "Day 6: the diary was chosen" "The true ending begins" "The credits roll" "The closing text begins"
   "Tip 0 was unlocked" "Tip 1 was unlocked")
 lanternfall_e2e(bad_ending_small bad_small.replay 0110000000
-  "Day 5: the mirror was chosen" "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked")
+  "Day 5: the mirror was chosen" "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked"
+  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:192:244:96:24 unmarked=title-after:192:273:96:24")
 lanternfall_e2e(extras_small extras_small.replay 0110000000
   "Day 2: the CD case was chosen" "The diary of day 4 goes on with brokenRadio1to4.txt" "The no-wake ending begins")
 lanternfall_e2e(last_day last_day.replay none "Day 6 (sunday, december 31) begins"

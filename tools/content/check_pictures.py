@@ -95,8 +95,8 @@ def check_child():
             check_frame('character1 row %d col %d' % (r, c), a, 33 * c, 73 * r, 33, 73)
             f = frame_alpha(a, 33 * c, 73 * r, 33, 73)
             rows = np.nonzero((f == 255).any(axis=1))[0]
-            # kneeling at the door, he is drawn up to two rows nearer it (up-left of his cell)
-            low = 33 if (r == 3 and c >= 3) else 35
+            # kneeling at the door, he is drawn up to three rows nearer it (up-left of his cell)
+            low = 32 if (r == 3 and c >= 3) else 35
             if len(rows) and not (low <= rows.max() <= 35):
                 fail('character1 row %d col %d: feet on row %d, expected 35' % (r, c, rows.max()))
 
@@ -146,8 +146,12 @@ def check_singles():
 def check_palette():
     from pictures.common import PAL
     pal = {tuple(v) for v in PAL.values()}
-    for rel in ('room.png', 'furniture a1.png', 'character1.png', 'calendar.png',
-                os.path.join('neighbor', '0315rinjin1.png')):
+    # the ending frames too: every pixel opaque and of the palette, so nothing is half-blended
+    # (a blended speck turns into a smear of odd colours once the frame is enlarged)
+    endings = [os.path.join('badend', 'badend%02d.png' % n) for n in range(1, 29)]
+    endings += [os.path.join('trueend', 'trueend%02d.png' % n) for n in range(1, 61)]
+    for rel in ['room.png', 'furniture a1.png', 'character1.png', 'calendar.png',
+                os.path.join('neighbor', '0315rinjin1.png')] + endings:
         p = os.path.join(A, rel)
         if not os.path.isfile(p):
             continue
@@ -156,6 +160,8 @@ def check_palette():
         bad = {tuple(int(v) for v in c) for c in np.unique(op, axis=0)} - pal
         if bad:
             fail('%s: %d colours outside the palette, e.g. %s' % (rel, len(bad), sorted(bad)[:3]))
+        if rel in endings and (a[:, :, 3] < 255).any():
+            fail('%s: pixels that are not opaque' % rel)
 
 
 def check_engine_textures():

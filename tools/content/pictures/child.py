@@ -8,8 +8,8 @@ directions 0-3); columns 0 standing, 1-2 the two walking steps, 3-6 sitting down
 
 Row 3 (his back turned, facing up-left) columns 3-6 are the last day's other scene: from cell
 (1, 7) he goes down on his knees at the door in the left wall, a hand flat on it and his ear
-pressed to it, listening for Mum.  Those frames draw him up to 5 pixels nearer the door (up-left of
-his cell), so his knees rest on the floor a little above row 35.
+pressed to it, listening for Mum.  Those frames draw him up to 7 pixels nearer the door (up-left of
+his cell), right in front of it, so his knees rest on the floor a little above row 35.
 """
 import numpy as np
 from .common import Canvas, C
@@ -138,6 +138,71 @@ BODY_BACK = {
     ],
 }
 
+# The walking strides of his own sheet: the arms swing clear of the body and the legs open in a
+# long step, so that the walk reads from the side.  (The item pictures keep the plainer stepA and
+# stepB above for the poses drawn into them.)
+STRIDE_FRONT = {
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        "oWWwwwwwwwwWo.",
+        "osoWwwwwwwWso.",
+        ".o.oWWWWWWWo..",
+        "...opppppPPo..",
+        "..oppPoooPPPo.",
+        ".oppPo...oPPo.",
+        "offPo.....oPPo",
+        "oooo......offo",
+        "..........oooo",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWWo",
+        "oWWwwwwwwwWoso",
+        "osoWWWWWWWWo.o",
+        ".oopppppPPo...",
+        "..opPPooopPo..",
+        "..oPPo...oppo.",
+        ".oPPo....offFo",
+        ".offFo...oooo.",
+        ".ooooo........",
+    ],
+}
+STRIDE_BACK = {
+    'stepA': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        "oWWwwwwwwwwWo.",
+        "osoWwwwwwwWso.",
+        ".o.oWWWWWWWo..",
+        "...oPPPPPPPo..",
+        "..oPpPoooPPPo.",
+        ".oPpPo...oPPo.",
+        "oFFPo.....oPPo",
+        "oooo......oFFo",
+        "..........oooo",
+    ],
+    'stepB': [
+        "...owwwwwwo...",
+        "..owwwwwwwwo..",
+        ".oWwwwwwwwwWo.",
+        ".oWwwwwwwwwWWo",
+        "oWWwwwwwwwWoso",
+        "osoWWWWWWWWo.o",
+        ".ooPPPPPPPo...",
+        "..oPPPoooPpo..",
+        "..oPPo...oPpo.",
+        ".oPPo....oFFFo",
+        ".oFFFo...oooo.",
+        ".ooooo........",
+    ],
+}
+
+
 # Sitting down with the diary (front view, looking right); rows counted from the floor.
 SIT_FRONT = {
     'crouch': [
@@ -229,13 +294,15 @@ def head_rows(front, pose):
     return rows
 
 
-def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None):
+def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None, stride=False):
     """Draw Haru with his floor point at continuous position (ax, ay) of canvas cv.
     direction: 0 up-right, 1 down-right, 2 down-left, 3 up-left.  pose: stand, stepA, stepB,
-    crouch, sit, open, write."""
+    crouch, sit, open, write.  stride: the long walking steps of his own sheet."""
     front = direction in (1, 2)
     flip = direction in (2, 3) if flip_override is None else flip_override
-    if pose in ('stand', 'stepA', 'stepB'):
+    if stride and pose in ('stepA', 'stepB'):
+        body = (STRIDE_FRONT if front else STRIDE_BACK)[pose]
+    elif pose in ('stand', 'stepA', 'stepB'):
         body = (BODY_FRONT if front else BODY_BACK)[pose]
     else:
         body = (SIT_FRONT if front else SIT_BACK)[pose]
@@ -259,7 +326,7 @@ POSES = ['stand', 'stepA', 'stepB', 'crouch', 'sit', 'open', 'write']
 # Kneeling, seen from behind: the shirt, then the folded legs with the soles toward the viewer.
 KNEEL_BACK = BODY_BACK['stand'][:6] + SIT_BACK['crouch'][5:]
 # column: (pixels toward the door along the floor, pose, ear pressed to the door)
-LISTEN = {3: (3, 'crouch', False), 4: (5, 'kneel', False), 5: (5, 'kneel', True), 6: (5, 'kneel', True)}
+LISTEN = {3: (4, 'crouch', False), 4: (7, 'kneel', False), 5: (7, 'kneel', True), 6: (7, 'kneel', True)}
 
 
 def draw_listening(cv, col):
@@ -277,16 +344,22 @@ def draw_listening(cv, col):
     _stamp(cv, HEAD_BACK, hx, hy, True)
     _stamp(cv, body, x0, body_top, True)
     if pose == 'kneel':
-        # the near arm raised from the shoulder, the hand flat on the door beside his head
-        for (x, y, c) in ((x0 + 1, body_top + 1, 'cream'), (x0, body_top, 'cream'),
-                          (x0 - 1, body_top - 1, 'cream'), (x0 - 1, body_top - 2, 'dusk4'),
-                          (x0 - 2, body_top - 3, 'skin1'), (x0 - 1, body_top - 3, 'skin1'),
-                          (x0 - 2, body_top - 4, 'skin1'), (x0 - 1, body_top - 4, 'skin0')):
-            cv.px(x, y, c)
-        for (x, y) in ((x0 - 3, body_top - 3), (x0 - 3, body_top - 4), (x0 - 2, body_top - 5),
-                       (x0 - 1, body_top - 5), (x0 - 2, body_top - 2), (x0 - 2, body_top - 1),
-                       (x0 - 1, body_top)):
-            if cv.a[y, x, 3] == 0:
+        # the near arm raised along the side of his head, the hand flat on the door above it
+        arm = [(hx + 1, y) for y in range(hy + 3, body_top + 1)] + [(hx + 2, body_top), (hx + 2, body_top - 1)]
+        for (x, y) in arm:
+            # the short sleeve at the shoulder, then the bare forearm
+            sleeve = y >= body_top - 1
+            cv.px(x, y, 'cream' if sleeve else 'skin1')
+            if not sleeve:
+                cv.px(x + 1, y, 'skin0')
+        hand = [(hx + 1, hy), (hx + 2, hy), (hx + 1, hy + 1), (hx + 2, hy + 1), (hx + 1, hy + 2),
+                (hx + 2, hy + 2), (hx + 1, hy - 1)]
+        for (x, y) in hand:
+            cv.px(x, y, 'skin1')
+        cv.px(hx + 2, hy + 2, 'skin0')
+        ring = {(x + dx, y + dy) for (x, y) in arm + hand for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - set(arm) - set(hand)):
+            if 1 <= x < cv.w - 1 and 1 <= y and cv.a[y, x, 3] == 0:
                 cv.px(x, y, 'ink')
     if ear:
         # his ear against the door: the side of his face shows pale at the edge of his hair
@@ -298,7 +371,7 @@ def draw_listening(cv, col):
         for r, row in enumerate(note):
             for q, ch in enumerate(row):
                 if ch == '#':
-                    cv.px(x0 - 1 + q, hy - 8 + r, 'warm3')
+                    cv.px(hx + 4 + q, hy - 8 + r, 'warm3')
 
 
 def generate():
@@ -310,6 +383,6 @@ def generate():
             if row == 3 and col in LISTEN:
                 draw_listening(f, col)
             else:
-                draw_child(f, 16.0, 36.0, row, pose, bob=bob)
+                draw_child(f, 16.0, 36.0, row, pose, bob=bob, stride=True)
             sheet.blit(f, 33 * col, 73 * row)
     return sheet

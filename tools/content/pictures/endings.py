@@ -107,7 +107,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
             if lantern > 0 and (i % 3 != 2 or lantern > 0.6):
                 cv.px(xi, yi, 'warm3' if i % 2 else 'warm2')
                 if lantern > 0.5 and i % 4 == 0 and yi > 0 and mask[yi - 1, xi]:
-                    cv.px(xi, yi - 1, (246, 200, 122, 120))
+                    cv.px(xi, yi - 1, 'warm0')
             elif g > 0.3:
                 cv.px(xi, yi, 'warm2')
             else:
@@ -120,32 +120,137 @@ WIN = (48, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
 FLOOR_Y = 92
 
 
+EVERY = ('calendar', 'radio', 'shelf', 'backpack', 'desk', 'closet', 'bin', 'mirror')
+
+
+def plank_wall(cv, top, bottom, spacing=7):
+    """The room's wall: upright boards, each lit a little along its left edge, the seams dark,
+    a nail at the top and the middle of each board; above it a rim of pale wood."""
+    cv.rect(0, 0, FW, top, 'night1')
+    cv.rect(0, top, FW, bottom - top, 'dusk1')
+    for x in range(2, FW, spacing):
+        cv.rect(x, top + 2, 1, bottom - top - 2, 'dusk0')
+        cv.rect(x + 1, top + 2, 1, bottom - top - 2, 'dusk2')
+        for ny in (top + 5, (top + bottom) // 2 + (3 if (x // spacing) % 2 else 0)):
+            cv.px(x + spacing // 2 + 1, ny, 'dusk0')
+    cv.rect(0, top, FW, 2, 'dusk3')
+    cv.rect(0, top + 2, FW, 1, 'dusk0')
+
+
+def plank_floor(cv, top, bottom):
+    """Long boards running across the room, narrower toward the wall, their joints staggered."""
+    cv.rect(0, top, FW, bottom - top, 'wood2')
+    yy, step, k = top + 3, 3, 0
+    prev = top
+    while yy < bottom:
+        cv.rect(0, yy, FW, 1, 'wood1')
+        # the joints between the ends of two boards, staggered from row to row
+        for jx in range((k * 23) % 41, FW, 41):
+            cv.rect(jx, prev + 1, 1, yy - prev - 1, 'wood1')
+        cv.rect(0, prev + 1, FW, 1, 'wood3') if k % 2 else None
+        prev = yy
+        step += 2
+        yy += step
+        k += 1
+
+
+def draw_rug(cv):
+    """The red rug under his little table, its warm border."""
+    m = cv.poly_mask([(104, 100), (150, 100), (158, 120), (96, 120)])
+    cv.fill_mask(m, 'red1')
+    inner = cv.poly_mask([(108, 103), (146, 103), (152, 117), (102, 117)])
+    cv.fill_mask(m & ~inner, 'red0')
+    cv.fill_mask(inner & ~cv.poly_mask([(112, 106), (142, 106), (146, 114), (108, 114)]), 'red2')
+    cv.outline_mask(m, 'red0')
+
+
+def draw_desk(cv):
+    """His low table on the rug: the diary on it, the green reading lamp."""
+    cv.rect(110, 98, 34, 3, 'wood2')          # top
+    cv.rect(110, 98, 34, 1, 'wood3')
+    cv.rect(110, 101, 34, 1, 'wood0')
+    for lx in (112, 140):
+        cv.rect(lx, 102, 2, 8, 'wood1')
+    # the diary, closed, its cover blue with a pale label
+    cv.rect(118, 95, 10, 3, 'night3')
+    cv.rect(118, 95, 10, 1, 'night4')
+    cv.rect(121, 96, 4, 1, 'cream')
+    # the lamp, switched off: green shade, thin stem
+    cv.rect(134, 88, 1, 10, 'dusk3')
+    cv.poly([(130, 88), (137, 88), (135, 84), (132, 84)], 'moss1')
+    cv.rect(132, 84, 3, 1, 'moss2')
+    cv.rect(131, 97, 7, 1, 'moss0')
+
+
+def draw_bin(cv):
+    """The grey garbage bin in the corner, a crumpled paper on top."""
+    m = cv.poly_mask([(9, 100), (19, 100), (18, 113), (10, 113)])
+    cv.fill_mask(m, 'dusk3')
+    cv.fill_mask(m & (grid()[0] >= 16), 'dusk2')
+    for x in (12, 15):
+        cv.rect(x, 102, 1, 10, 'dusk2')
+    cv.rect(8, 99, 12, 2, 'dusk4')
+    cv.outline_mask(m | cv.poly_mask([(8, 99), (20, 99), (20, 101), (8, 101)]), 'ink')
+    cv.rect(12, 97, 3, 2, 'cream')
+    cv.px(13, 97, 'dusk4')
+    cv.ellipse(14, 114, 7, 1.2, 'wood1')
+
+
+def draw_wall_clock(cv, cx, cy):
+    """The pendulum clock of his room: a pale round face with dark hands in a brown case, the
+    pendulum's brass disc below; stopped."""
+    case = cv.poly_mask([(cx - 4, cy + 3), (cx + 4, cy + 3), (cx + 3, cy + 17), (cx - 3, cy + 17)])
+    cv.fill_mask(case, 'wood2')
+    cv.rect(cx - 2, cy + 6, 5, 10, 'wood0')
+    cv.line(cx, cy + 6, cx, cy + 12, 'dusk3')
+    cv.rect(cx - 1, cy + 12, 3, 2, 'warm1')
+    cv.px(cx, cy + 12, 'warm2')
+    face = cv.ellipse_mask(cx + 0.5, cy + 0.5, 5, 5)
+    cv.fill_mask(face, 'wood3')
+    cv.fill_mask(cv.ellipse_mask(cx + 0.5, cy + 0.5, 4, 4), 'cream')
+    cv.outline_mask(face | case, 'ink')
+    cv.line(cx, cy, cx, cy - 3, 'wood0')       # hands at ten to twelve, stopped
+    cv.line(cx, cy, cx - 2, cy - 1, 'wood0')
+    cv.px(cx, cy, 'ink')
+
+
+def draw_wall_pictures(cv):
+    """On the wall over the head of his bed: the photograph of Mum and him in a dark frame, and
+    under it his drawing of a house, pinned up."""
+    cv.rect(29, 24, 9, 8, 'wood1')            # the photograph
+    cv.rect(30, 25, 7, 6, 'frost0')
+    cv.rect(30, 29, 7, 2, 'moss1')
+    cv.rect(31, 26, 2, 3, 'skin1')
+    cv.rect(34, 27, 2, 2, 'skin1')
+    cv.px(31, 26, 'wood0')
+    cv.px(34, 27, 'wood0')
+    cv.rect(28, 35, 10, 9, 'cream')           # the drawing
+    cv.poly([(29, 39), (32.5, 36), (36, 39)], 'red1')
+    cv.rect(30, 39, 5, 3, 'frost1')
+    cv.px(32, 40, 'wood1')
+    cv.rect(28, 43, 10, 1, 'moss2')
+    cv.px(36, 36, 'warm2')
+    cv.px(33, 35, 'dusk3')
+
+
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
                lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
     if objects is None:
-        objects = {'calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror'}
+        objects = set(EVERY)
     cv = Canvas(FW, FH, 'night0')
     X, Y = grid()
-    # back wall and floor
-    cv.rect(0, 0, FW, FLOOR_Y, 'dusk0')
-    for x in range(3, FW, 9):
-        cv.rect(x, 30, 1, FLOOR_Y - 34, 'night1')
-    cv.rect(0, 28, FW, 1, 'dusk1')
-    cv.rect(0, 0, FW, 28, 'night1')
+    # back wall and floor, as in the room itself: upright boards with their nails, a skirting
+    # board, a floor of long brown boards
+    plank_wall(cv, 6, FLOOR_Y - 4)
     cv.rect(0, FLOOR_Y - 4, FW, 4, 'wood0')
     cv.rect(0, FLOOR_Y - 4, FW, 1, 'wood1')
-    cv.rect(0, FLOOR_Y, FW, FH - FLOOR_Y, 'wood1')
-    yy, step = FLOOR_Y + 3, 3
-    while yy < FH:
-        cv.rect(0, yy, FW, 1, 'wood0')
-        step += 2
-        yy += step
-    for k, x in enumerate(range(-40, FW + 40, 26)):
-        # floorboard joints converging a little toward the wall
-        cv.line(x + 96 * 0.0, FLOOR_Y, (x - 96) * 1.5 + 96, FH, 'wood0')
+    plank_floor(cv, FLOOR_Y, FH)
+    if 'desk' in objects:
+        draw_rug(cv)
     # window: glass, lamp outside, snow
     x0, y0, x1, y1 = WIN
-    cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk2')
+    cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
+    cv.rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, 'dusk4')
     glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     cv.fill_mask(glass, 'night1')
     cv.fill_mask(glass & (Y > y0 + 22), 'night2')
@@ -163,9 +268,10 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     draw_snow(cv, glass, snow_positions(1, flakes, snow, x0, x1, y0, y1), lampglow, lantern)
     # snow on the outer sill, mullions, inner sill, curtains
     cv.rect(x0, y1 - 2, x1 - x0, 2, 'frost2')
-    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk2')
-    cv.rect(x0, (y0 + y1) // 2 - 2, x1 - x0, 1, 'dusk2')
-    cv.rect(x0 - 5, y1 + 3, x1 - x0 + 10, 2, 'dusk3')
+    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk4')
+    cv.rect(x0, (y0 + y1) // 2 - 2, x1 - x0, 1, 'dusk4')
+    cv.rect(x0 - 5, y1 + 3, x1 - x0 + 10, 2, 'dusk4')
+    cv.rect(x0 - 5, y1 + 5, x1 - x0 + 10, 1, 'dusk2')
     for cx in (x0 - 9, x1 + 3):
         cv.rect(cx, y0 - 6, 6, y1 - y0 + 14, 'moss0')
         for k in range(1, 6, 2):
@@ -185,12 +291,11 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.rect(134, 65, 14, 20, 'wood0')
     cv.px(149, 66, 'warm1')
     cv.rect(131, FLOOR_Y - 1, 20, 1, 'ink')
-    # clock (stopped)
-    cv.ellipse(118, 20, 4, 4, 'dusk2')
-    cv.ellipse(118, 20, 3, 3, 'dusk4')
-    cv.px(117, 20, 'ink')
-    cv.px(116, 21, 'ink')
+    # the pendulum clock (stopped), as on the room's wall
+    draw_wall_clock(cv, 119, 22)
     if 'calendar' in objects:
+        # the drawing of a house he made for Mum, and the photograph of the two of them
+        draw_wall_pictures(cv)
         cv.rect(164, 44, 12, 15, 'cream')
         cv.rect(165, 45, 10, 4, 'night2')
         cv.rect(165, 50, 10, 1, 'red1')
@@ -261,6 +366,10 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx - 4, by + 6, 'warm2')
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
+    if 'desk' in objects:
+        draw_desk(cv)
+    if 'bin' in objects:
+        draw_bin(cv)
     if 'backpack' in objects:
         # his school backpack: the carry handle, the flap with its gold buckle, the front
         # pocket with the felt lantern hanging on it, the shoulder strap down its side
@@ -272,7 +381,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
         if k % 3 == 0:
-            cv.px(sx, sy + 1, (246, 200, 122, 140))
+            cv.px(sx, sy + 1, 'warm0')
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
     if dark > 0:
@@ -386,12 +495,15 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
         cv.rect(x1 + 2, y0 - 3, 1, y1 - y0 + 6, 'night2')
         draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1))
         return cv
-    cv.rect(0, 0, FW, 70, 'dusk0')
-    cv.rect(0, 0, FW, 6, 'night1')
-    for x in range(5, FW, 9):
-        cv.rect(x, 8, 1, 62, 'night1')
-    cv.rect(0, 70, FW, FH - 70, 'wood0')
-    cv.rect(x0 - 4, y0 - 4, x1 - x0 + 8, y1 - y0 + 8, 'dusk2')
+    plank_wall(cv, 0, 70, spacing=11)
+    cv.rect(0, 70, FW, FH - 70, 'wood1')
+    for cx in (x0 - 13, x1 + 5):
+        # the green curtains drawn back at the sides of the window, as in his room
+        cv.rect(cx, y0 - 8, 8, y1 - y0 + 20, 'moss0')
+        for k in range(1, 8, 2):
+            cv.rect(cx + k, y0 - 8, 1, y1 - y0 + 20, 'moss1')
+    cv.rect(x0 - 4, y0 - 4, x1 - x0 + 8, y1 - y0 + 8, 'dusk3')
+    cv.rect(x0 - 2, y0 - 2, x1 - x0 + 4, y1 - y0 + 4, 'dusk4')
     cv.fill_mask(glass, 'night1')
     lx, ly = x1 - 16, y0 + 12
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
@@ -402,7 +514,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(lx - 9, ly - 2, 10, 1, 'ink')
     glow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 4, (y - ly) * 1.2) / (9 + 4 * lamp))) if lamp > 0 else None
     draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1), glow)
-    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk2')
+    cv.rect((x0 + x1) // 2, y0, 1, y1 - y0, 'dusk4')
     cv.rect(x0, y1 - 2, x1 - x0, 2, 'frost2')
     # the bed seen from a little above: the headboard on the left, the mattress top running
     # back to the wall, the pillow, Haru curled under the blanket, Mr. Button by the pillow
@@ -813,8 +925,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 66, 64, 112, 64, 'frost2')
     k.line(cv, 70, 73, 110, 71, 'frost0')
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')             # pyjama sleeve
-    k.line(cv, 63, 69.2, 69.4, 71.0, 'frost2')
+    # his pyjama sleeve, the same pale blue with darker stripes as in the close-up of the hands,
+    # set off from the white sheet and the blanket by its seams
+    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost2')
+    if not small:
+        k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
+        k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
+    cv.outline_mask(slv, 'frost0')
     # the mother on a stool, in her work coat (a name badge, the collar lit by the window),
     # sitting turned toward him, leaning a little forward
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
@@ -909,8 +1026,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
-            k.line(cv, hx - 1.6, hy + 1.6, hx - 1.7, hy + 2.6, 'frost2')
-            k.ell(cv, hx - 1.7, hy + 3.2, 0.7, 0.8, 'frost3')
+            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
     # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
     # and her hand laid over his small hand, his fingers showing under hers
     sh = tilt(86.5, 71.5)
@@ -1065,15 +1181,18 @@ def waku():
 # ------------------------------------------------------------------------------------------------
 def bad_frames():
     frames = {}
-    every = {'calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror'}
+    every = set(EVERY)
+    # the radio silent on its cabinet, nobody at it on the one night it mattered; the streetlamp
+    # flickers (1-10); then the room's things go into the dark one by one (11-16)
     frames[1] = room_front(snow=0, objects=every)
     for i in range(2, 7):
         frames[i] = room_front(snow=i - 1, objects=every)
     for i, lv in zip(range(7, 11), (0.8, 2.6, 0.8, 2.4)):
         frames[i] = room_front(snow=i - 1, lamp=lv, objects=every)
-    order = ['calendar', 'radio', 'shelf', 'backpack', 'closet', 'mirror']
+    order = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
     for k, i in enumerate(range(11, 17)):
-        frames[i] = room_front(snow=i - 1, objects=set(order[k + 1:]), radio=None if k >= 1 else 'whole',
+        left = set(n for g in order[k + 1:] for n in g)
+        frames[i] = room_front(snow=i - 1, objects=left, radio=None if k >= 1 else 'whole',
                                dark=0.15 * k)
     for k, i in enumerate(range(17, 21)):
         frames[i] = bed_close(blanket_dark=k, snow=i)
@@ -1089,7 +1208,7 @@ def bad_frames():
 
 def true_frames():
     frames = {}
-    every = {'calendar', 'shelf', 'backpack', 'closet', 'mirror'}
+    every = set(EVERY) - {'radio'}
     frames[1] = room_front(snow=0, objects=every, radio='broken')
     for i in range(2, 7):
         frames[i] = room_front(snow=i - 1, objects=every, radio='broken')

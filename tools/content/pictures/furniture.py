@@ -90,9 +90,9 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
     for q in (g0 + 0.15, g1 - 0.15):
         p = iso.P(q, (y0 + y1) / 2, lift + 8)
         cv.px(p[0], p[1], 'dusk2')
-    # antenna
+    # the antenna, pushed in short and leaning out to the right, clear of the calendar above
     a = iso.P(g1 - 0.1, y0 + 0.1, lift + 7)
-    b = iso.P(g1 + 0.1, y0 - 0.2, lift + 18)
+    b = iso.P(g1 + 0.45, y0 + 0.1, lift + 12)
     cv.line(a[0], a[1], b[0], b[1], 'dusk3')
     cv.px(b[0], b[1], 'cream')
     return m
@@ -374,19 +374,60 @@ def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
-    floor_shadow(cv, iso, g0, g1, gy - 0.1, gy + 0.35, 0.05)
-    # feet and frame
-    for g in (g0 + 0.1, g1 - 0.1):
-        iso.box(cv, g - 0.06, g + 0.06, gy - 0.05, gy + 0.3, 0, 2, 'wood2', 'wood1', 'wood0', None)
-    iso.wall_gy(cv, g0, g1, gy, 1, H, 'wood3')
-    glass = iso.wall_gy(cv, g0 + 0.12, g1 - 0.12, gy, 3, H - 2, 'night2')
-    cv.outline_mask(cv.opaque_mask() & ~glass, 'ink')
+    floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
     Y, X = np.mgrid[0:73, 0:33]
+    # a cheval glass: two turned posts on splayed feet hold the framed glass at a pivot
+    for g in (g0 - 0.17, g1 + 0.02):
+        iso.box(cv, g - 0.02, g + 0.14, gy + 0.05, gy + 0.45, 0, 1.5, 'wood3', 'wood2', 'wood1', None)
+        iso.wall_gy(cv, g, g + 0.14, gy + 0.02, 1, H - 8, 'wood3')
+    # the frame, its top arched, lit along its upper left edge
+    frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 3, H + 1, 'wood3')
+    top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
+    xl, xr = min(top), max(top)
+    xc, rx, ry = (xl + xr + 1) / 2.0, (xr - xl + 1) / 2.0, 5.0
+    arch = np.zeros_like(frame_m)
+    for x, t in top.items():
+        yy = Y[:, x] + 0.5 - (t + ry)
+        arch[:, x] = (yy < 0) & (((x + 0.5 - xc) / rx) ** 2 + (yy / ry) ** 2 > 1.0)
+    cv.a[frame_m & arch] = 0
+    frame_m &= ~arch
+    glass = frame_m.copy()
+    for _ in range(2):                  # two pixels of frame all round
+        g2 = glass.copy()
+        g2[1:, :] &= glass[:-1, :]
+        g2[:-1, :] &= glass[1:, :]
+        g2[:, 1:] &= glass[:, :-1]
+        g2[:, :-1] &= glass[:, 1:]
+        g2[0, :] = g2[-1, :] = False
+        glass = g2
+    cv.fill_mask(frame_m & ~glass & (X < xc - 2), 'wood4')
+    cv.fill_mask(frame_m & ~glass & (Y > Y[glass].max() if glass.any() else 0), 'wood2')
+    cv.fill_mask(glass, 'night2')
+    cv.outline_mask(cv.opaque_mask() & ~(cv.a[:, :, 3] < 255), 'ink')
+    # the pivot knobs on the posts
+    for g in (g0 - 0.1, g1 + 0.09):
+        k = iso.P(g, gy + 0.02, H - 11)
+        cv.px(k[0], k[1], 'warm1')
+    gys = np.nonzero(glass.any(axis=1))[0]
+    gtop, gbot = (gys.min(), gys.max()) if len(gys) else (0, 0)
     # dark reflection: a diagonal glint
     glint = glass & (((X + Y) % 13) == 0)
     if col == 0:
-        cv.fill_mask(glass & (Y > 20), 'night1')
-        cv.fill_mask(glint, 'frost1')
+        # silvered glass: pale at the top, the dim room in it below (the far wall, the floor
+        # boards and the lit window across the room), and a broad diagonal sheen over it all
+        span = max(1, gbot - gtop)
+        v = (Y - gtop) / span
+        cv.fill_mask(glass, 'dusk3')
+        cv.fill_mask(glass & (v > 0.18), 'night4')
+        cv.fill_mask(glass & (v > 0.18) & (v < 0.3) & ((X + Y) % 2 == 0), 'dusk3')
+        cv.fill_mask(glass & (v > 0.62), 'dusk2')
+        cv.fill_mask(glass & (v > 0.7), 'wood2')
+        cv.fill_mask(glass & (v > 0.7) & ((Y % 3) == 0), 'wood1')
+        win = glass & (v > 0.3) & (v < 0.5) & (X > xc + 1) & (X < xc + 4)
+        cv.fill_mask(win, 'frost1')
+        d = (X + Y) - (xc + (gtop + gbot) / 2.0)
+        cv.fill_mask(glass & (np.abs(d + 3) < 1.3), 'frost3')
+        cv.fill_mask(glass & (np.abs(d - 2) < 0.6), 'frost2')
     elif col in (1, 2, 3):
         # the glass clouds over (mist spreading up from the bottom), then clears a little
         level = {1: 0.35, 2: 1.0, 3: 0.8}[col]
@@ -502,48 +543,62 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     cv.px(tx + 3, ty - 5, 'dusk4')
     _paper_ball(cv, tx - 2, ty - 1.5, big=True)
     _paper_ball(cv, tx + 0.5, ty - 0.5)
-    cv.px(tx - 3, ty - 4, 'red2')                           # a scrap of the cake box
-    cv.px(tx - 2, ty - 4, 'cream')
+    cv.px(tx - 3, ty - 4, 'red2')                           # the cake box's ribbon
+    cv.px(tx - 2, ty - 5, 'red2')
 
 
 def draw_bin_fallen(cv, iso, spill):
-    # lying along gx: the bottom where it stood, the open mouth toward lower right
-    ga, gb, gy = 0.35, 1.25, 5.0
-    a = iso.P(ga, gy)
-    b = iso.P(gb, gy)
-    cv.ellipse((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 0.5, 7.5, 2.2, SHADOW)
-    r = 4.0
-    pts = [(a[0], a[1] - 2 * r), (b[0], b[1] - 2 * r), (b[0], b[1]), (a[0], a[1])]
-    body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(a[0], a[1] - r, 1.6, r, BIN_DARK)
+    """The bin knocked over onto its side, lying along gy with its bottom toward the back and
+    its round mouth turned to the viewer, in the strip of floor the wardrobe leaves in view: the
+    lid rolled off beside it, crumpled paper, a noodle cup and the cake box's ribbon spilled
+    from the mouth."""
+    gx, gb, gm = 0.45, 3.55, 4.45          # the axis: gx, gy of the bottom, gy of the mouth
+    r = 4.2
+    b = iso.P(gx, gb)
+    m = iso.P(gx, gm)
+    cv.ellipse((b[0] + m[0]) / 2 + 1, (b[1] + m[1]) / 2 + 0.5, 8.5, 2.6, SHADOW)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(body & (Y + 0.5 > (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1), BIN_DARK)
-    upper = Y + 0.5 < (a[1] - r) + (X + 0.5 - a[0]) / 3 + 1
-    cv.fill_mask(body & (np.round(X + 0.5 - a[0]) % 2 == 0) & upper, BIN_DARK)
-    cv.fill_mask(body & (np.abs(Y + 0.5 - ((a[1] - 2 * r + 1.5) + (X + 0.5 - a[0]) / 3)) < 0.5), BIN_LIGHT)
-    mouth = cv.ellipse(b[0], b[1] - r, 1.8, r, BIN_LIGHT)
-    cv.outline_mask(body | mouth, 'ink')
-    cv.ellipse(b[0] + 0.3, b[1] - r, 1.0, r - 1, 'ink')
-    # what fell out: noodle cups, the cake box, the crumpled school letter
-    items = [
-        (1.55, 4.85, 'cup'), (1.5, 5.35, 'paper'), (1.9, 5.1, 'box'), (2.05, 4.7, 'cup2'), (1.85, 5.55, 'paper2'),
-    ]
-    for i, (gx, gyy, kind) in enumerate(items[:spill]):
-        p = iso.P(gx, gyy)
+    # the body: a ribbed cylinder seen from its side, top half lit, under side in shadow
+    pts = [(b[0], b[1] - 2 * r), (m[0], m[1] - 2 * r), (m[0], m[1]), (b[0], b[1])]
+    body = cv.poly(pts, BIN_BODY)
+    body |= cv.ellipse(b[0], b[1] - r, 2.4, r, BIN_BODY)
+    slope = (m[1] - b[1]) / (m[0] - b[0])
+    axis_y = (b[1] - r) + (X + 0.5 - b[0]) * slope
+    cv.fill_mask(body & (Y + 0.5 > axis_y + 1.5), BIN_DARK)
+    cv.fill_mask(body & (np.abs(Y + 0.5 - (axis_y - r + 1.6)) < 0.6), BIN_LIGHT)
+    for k in (0.3, 0.55):                 # two pressed rings round the body
+        p = (b[0] + (m[0] - b[0]) * k, b[1] + (m[1] - b[1]) * k)
+        cv.line(p[0], p[1] - 2 * r + 1, p[0], p[1] - 1, BIN_DARK)
+    cv.outline_mask(body, OUT)
+    # the open mouth: a rolled pale rim round the dark inside, paper still in it
+    rim = cv.ellipse(m[0], m[1] - r, 3.3, r + 0.4, BIN_LIGHT)
+    inner = cv.ellipse(m[0] - 0.4, m[1] - r, 2.2, r - 0.9, 'ink')
+    cv.fill_mask(inner & (Y + 0.5 > m[1] - r + 1.2) & (X + 0.5 > m[0] - 0.5), 'dusk1')
+    cv.outline_mask(rim, OUT)
+    cv.px(m[0] - 2, m[1] - r - 3, 'cream')
+    cv.px(m[0] + 1, m[1] - r + 2, 'dusk4')
+    # the lid, rolled off and lying on the floor in front
+    lp = iso.P(1.45, 5.3)
+    lid = cv.ellipse(lp[0], lp[1], 3.8, 1.6, BIN_LIGHT)
+    cv.fill_mask(lid & (Y + 0.5 > lp[1] + 0.3), BIN_BODY)
+    cv.outline_mask(lid, OUT)
+    cv.px(lp[0] - 0.5, lp[1] - 1, 'cream')
+    # what spilled out of the mouth across the floor
+    items = [(0.6, 4.85, 'paper'), (0.75, 5.3, 'cup'), (1.1, 5.1, 'paper2'), (1.0, 5.75, 'paper'),
+             (1.6, 5.8, 'ribbon')]
+    for gxx, gyy, kind in items[:spill]:
+        p = iso.P(gxx, gyy)
         x, y = int(p[0]), int(p[1])
-        if kind in ('cup', 'cup2'):
+        if kind == 'cup':
             cv.rect(x - 1, y - 3, 3, 3, 'cream')
             cv.rect(x - 1, y - 2, 3, 1, 'red1')
-            cv.px(x - 1, y - 4, 'dusk4')
-            cv.px(x + 1, y - 4, 'dusk4')
-        elif kind == 'box':
-            cv.rect(x - 2, y - 3, 5, 3, 'cream')
-            cv.rect(x - 2, y - 1, 5, 1, 'dusk4')
-            cv.rect(x, y - 3, 1, 3, 'red1')
-            cv.px(x - 1, y - 4, 'red2')
-            cv.px(x + 1, y - 4, 'red2')
+            cv.outline_mask((X >= x - 1) & (X < x + 2) & (Y >= y - 3) & (Y < y), OUT)
+        elif kind == 'ribbon':
+            # the red ribbon off the cake box, in a loose curl
+            for dx, dy in ((-2, -1), (-1, -2), (0, -2), (1, -1), (0, 0), (1, 0), (2, -1)):
+                cv.px(x + dx, y + dy, 'red2')
         else:
-            _paper_ball(cv, x + 0.5, y - 1.2)
+            _paper_ball(cv, x + 0.5, y - 1.2, big=(kind == 'paper2'))
 
 
 def row_bin(col):
@@ -566,10 +621,9 @@ BED_POS = (0.03, 1.25)
 BED = (-0.45, 0.55, 0.2, 2.45)
 
 
-# Mr. Button, the small worn teddy bear (x, y = bottom centre): round ears, the right one
-# hanging loose below its place, one stitched eye and one button eye, a light muzzle and belly.
-# Mr. Button: one round ear, and on the other side the torn place where the lost one was, the
-# stuffing showing; one black eye and one big pale button sewn on for the other
+# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other coming
+# off, hanging by a thread below the torn place where it was sewn, the stuffing showing; one
+# black eye and one big pale button sewn on for the other; a light muzzle and belly.
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
                'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
@@ -708,7 +762,7 @@ def row_bed_child(col):
 # closet (row 6): a tall wardrobe in the front-left part of the room.  Haru opens it from cell
 # (7, 8), right of it, and stays in view: the wardrobe keeps clear of that cell on the screen
 # (its right edge stays left of him) and its door is on the face turned toward him and the viewer,
-# hinged at its front edge: it swings out toward the viewer and round against the side panel,
+# hinged at its back edge: it swings out toward the viewer, leaving the doorway in full view,
 # and shows Mum's coats inside.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
@@ -746,11 +800,11 @@ def row_closet(col):
     # a round hat box kept on top, faded mauve with a brown band under its lid: old and plain,
     # nothing like the ribboned cake box of the story
     hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
-    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'dusk3')
-    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'dusk3')
-    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'dusk2')
+    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'rose1')
+    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'rose1')
+    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'rose0')
     cv.fill_mask(hb & (Y + 0.5 > hy - 1.2) & (Y + 0.5 < hy - 0.2), 'wood2')
-    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'dusk4')
+    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'rose2')
     cv.outline_mask(hb | lid, OUT)
     # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
     d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
@@ -762,13 +816,13 @@ def row_closet(col):
         cv.line(a[0], a[1], b[0], b[1], 'wood1')
         a, b = P(g1, d0, dh1), P(g1, d1, dh1)
         cv.line(a[0], a[1], b[0], b[1], 'wood1')
-        # the door handle: a brass bar at the back edge (the side it opens on)
+        # the door handle: a brass bar at the front edge (the side it opens on)
         for hh in (17, 18, 19, 20):
-            p = P(g1, d0 + 0.12, hh)
+            p = P(g1, d1 - 0.12, hh)
             cv.px(p[0], p[1], 'warm2' if hh < 20 else 'warm1')
-        # hinges at the front edge
+        # hinges at the back edge
         for hh in (dh0 + 3, dh1 - 3):
-            p = P(g1, d1 - 0.03, hh)
+            p = P(g1, d0 + 0.03, hh)
             cv.px(p[0], p[1], 'dusk3')
         return cv
     # open: the dark inside with Mum's coats on their hangers
@@ -784,18 +838,20 @@ def row_closet(col):
         cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
         p = P(g1, (a0 + a1) / 2, dh1 - 2)
         cv.px(p[0], p[1] - 1, 'dusk4')
-    # the door leaf turned out toward the viewer about its front edge
-    ang = math.radians({1: 20, 2: 105, 3: 165}[col])
+    # the door leaf swung out toward the viewer on its hinge at the back edge, standing out from
+    # the carcass beside the open doorway, its painted inner face turned to the light
+    ang = math.radians({1: 22, 2: 48, 3: 72}[col])
     L = d1 - d0
-    ex, ey = g1 + L * math.sin(ang), d1 - L * math.cos(ang)
-    leaf = iso.quad(cv, [(g1, d1, dh0), (ex, ey, dh0), (ex, ey, dh1), (g1, d1, dh1)], 'wood3')
-    inner = iso.quad(Canvas(cv.w, cv.h), [(g1 + (ex - g1) * 0.15, d1 + (ey - d1) * 0.15, dh0 + 2),
-                                         (g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, dh0 + 2),
-                                         (g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, dh1 - 2),
-                                         (g1 + (ex - g1) * 0.15, d1 + (ey - d1) * 0.15, dh1 - 2)], 'wood2')
-    cv.fill_mask(inner & leaf, 'wood4' if col == 3 else 'wood2')
+    ex, ey = g1 + L * math.sin(ang), d0 + L * math.cos(ang)
+
+    def along(f, h):
+        return (g1 + (ex - g1) * f, d0 + (ey - d0) * f, h)
+    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood3')
+    inner = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
+                                         along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
+    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood3')
     cv.outline_mask(leaf, OUT)
-    k = P(g1 + (ex - g1) * 0.85, d1 + (ey - d1) * 0.85, 18)
+    k = P(*along(0.85, 18)[:2], 18)
     cv.px(k[0], k[1], 'warm2')
     cv.px(k[0], k[1] + 1, 'warm1')
     return cv

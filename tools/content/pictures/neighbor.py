@@ -3,15 +3,20 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, bigger than Haru: a long, lean body in smoky blue-grey fur, a smooth back,
-a deep chest with a shaggy ruff, a long snout, two tall pointed ears and a heavy brush of a tail
-hanging low.  A dark outline keeps its shape against the wooden floor, the cold light of the window
-catches the fur along its back, and its eyes are two pale, glowing points.  Frightening by
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in night-blue fur,
+the hackles standing up in a ragged crest over the shoulders, the head carried low and forward
+as a wolf stalks, tall ears pricked toward what it wants, a long muzzle with the lip drawn back
+from two fangs, a heavy tail hanging low.  Its fur is darker and bluer than the wooden floor and
+the wall, a dark outline closes the shape, and the cold light of the window runs along its back
+and ears, so the silhouette stands out wherever it is.  Its eyes shine amber.  Frightening by
 suggestion: nothing is shown of what it does.
 
- rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step)
- row 0, columns 3-5: its night's work, hunched over the bed (drawn with zOffset -0.55 * 32 * s,
-   so it stands on the bed's blanket), forepaws on the pillow end: the head dips and rises
+ rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
+   walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
+ row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
+   the bed).  It has climbed onto the foot of the bed and stands over Haru's legs, its head
+   lowered toward his face from the side: his face on the pillow stays in sight, the wolf is in
+   front of the bed.  The head dips to him, lowest in column 4, and rises with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
@@ -22,163 +27,250 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'dusk2'        # the body: a grey wolf, lighter than the floor and the night
-FUR_D = 'dusk1'      # the far side, the underside
-FUR_L = 'dusk3'      # the fur catching the window's light
-RIM = 'dusk4'        # the brightest hairs along the back, the pale muzzle and chest
+FUR = 'night3'       # the body: night-blue, darker and colder than the floor's wood
+FUR_D = 'night2'     # the underside, the far legs
+FUR_DD = 'night1'    # deepest shadow: between the legs, under the jaw
+FUR_M = 'night4'     # fur turned to the light
+RIM = 'frost1'       # the window's cold light along the back, the ears and the brow
+RIM_B = 'frost2'     # its brightest hairs on the crest
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
+EYE_RIM = 'warm0'
+
+# where the head of a night frame is placed in the frame (the bed frame puts Haru's face on
+# columns 30-41, rows 5-16 of these frames)
+NIGHT_HEAD_RIGHT = 28
 
 
-def _leg(cv, top, knee, foot, c, width=2):
-    """A leg as a thick polyline (width pixels to the right of its line) with a paw."""
-    pts = [top, knee, foot]
-    m = np.zeros((cv.h, cv.w), bool)
-    for a, b in zip(pts, pts[1:]):
-        n = int(max(abs(b[0] - a[0]), abs(b[1] - a[1]))) + 1
-        for i in range(n + 1):
-            t = i / n
-            x = int(np.floor(a[0] + (b[0] - a[0]) * t + 0.5))
-            y = int(np.floor(a[1] + (b[1] - a[1]) * t + 0.5))
-            for w in range(width):
-                if 0 <= x + w < cv.w and 0 <= y < cv.h:
-                    m[y, x + w] = True
+def _thick_line(m, a, b, width):
+    """Mark a line of `width` pixels (to the right of the points) on mask m."""
+    h, w = m.shape
+    n = int(max(abs(b[0] - a[0]), abs(b[1] - a[1]))) + 1
+    for i in range(n + 1):
+        t = i / n
+        x = int(np.floor(a[0] + (b[0] - a[0]) * t + 0.5))
+        y = int(np.floor(a[1] + (b[1] - a[1]) * t + 0.5))
+        for k in range(width):
+            if 0 <= x + k < w and 0 <= y < h:
+                m[y, x + k] = True
+
+
+def _leg(shape, top, knee, foot, width, paw=1):
+    """A leg on a mask: a polyline `width` wide down to a paw reaching `paw` pixels forward."""
+    m = np.zeros(shape, bool)
+    _thick_line(m, top, knee, width)
+    _thick_line(m, knee, foot, max(2, width - 1))
     fx, fy = int(foot[0]), int(foot[1])
-    if 0 <= fy < cv.h:
-        m[fy, max(0, fx - 1):min(cv.w, fx + width + 1)] = True
-    cv.fill_mask(m, c)
+    if 0 <= fy < shape[0]:
+        m[fy, max(0, fx):min(shape[1], fx + max(2, width - 1) + paw)] = True
     return m
 
 
-def wolf(cv, x0=0.0, y0=0.0, phase=0, head_dip=0.0, crouch=0.0, eyes=2, mouth=False,
-         legs=True, tail=True):
-    """The wolf in profile facing right with its feet on row FEET + y0.  phase 0 stands, 1 and
-    2 are the two steps; head_dip lowers the head (pixels); crouch lowers the body; eyes: 0
-    shut, 1 half open, 2 open."""
-    F = FEET + y0
-    X = lambda v: x0 + v
-    c = crouch
-    sw = [0, 2, -2][phase % 3]
-    bob = 0 if phase % 3 == 0 else 1
-    body_top = F - 18 + c + bob      # the line of the back
-    belly = F - 8 + c * 0.6 + bob
-    mask = np.zeros((cv.h, cv.w), bool)
-    far = np.zeros((cv.h, cv.w), bool)
+class Pose:
+    """What changes from frame to frame: the gait, how low the head and the body are, the eyes,
+    the jaws, whether the head is turned to the viewer."""
+
+    def __init__(self, phase=0, head_dip=0.0, crouch=0.0, eyes=2, jaws=0, turned=False,
+                 tail_lift=0.0, length=1.0):
+        self.phase, self.head_dip, self.crouch, self.length = phase, head_dip, crouch, length
+        self.eyes, self.jaws, self.turned, self.tail_lift = eyes, jaws, turned, tail_lift
+
+
+def wolf(cv, x0, F, p, legs=True):
+    """The wolf in profile facing right: x0 the left edge of the tail, F the row its feet stand
+    on.  Returns the mask of everything drawn."""
+    sh = (cv.h, cv.w)
+    c = p.crouch
+    sw = [0, 3, -3][p.phase % 3]
+    bob = 0 if p.phase % 3 == 0 else 1
+    back = F - 17 + c + bob            # the back over the loins
+    withers = F - 19 + c * 0.7 + bob   # the shoulders under the crest
+    belly = F - 9 + c * 0.5 + bob
+    chest = F - 7 + c * 0.4 + bob      # the lowest point of the deep chest
+
+    near = np.zeros(sh, bool)
+    far = np.zeros(sh, bool)
+    L = p.length                       # 1 in profile, less when the body is turned away
+    B = lambda v: x0 + 30 - (30 - v) * L   # body x, foreshortened toward the shoulders
+
+    # far legs first (in shadow)
     if legs:
-        # far legs, a shade darker: a thick thigh, a hock bent back, a thin shank
-        far |= _leg(cv, (X(31), belly - 3), (X(32 - sw), F - 5), (X(32 - sw), F), FUR_D, 3)
-        far |= cv.poly([(X(8), body_top + 3), (X(14), body_top + 3), (X(13), F - 6), (X(9 + sw), F - 6)], FUR_D)
-        far |= _leg(cv, (X(10 + sw), F - 7), (X(10 + sw), F - 4), (X(11 + sw), F), FUR_D, 2)
-    if tail:
-        # a heavy brush of a tail hanging low behind the haunches
-        tm = cv.poly([(X(10), body_top + 2), (X(6), body_top + 4), (X(3), body_top + 8),
-                      (X(2), body_top + 12), (X(4), body_top + 13), (X(6), body_top + 10),
-                      (X(9), body_top + 7), (X(11), body_top + 5)], FUR)
-        mask |= tm
-    # body: rump, a smooth back rising a little to the shoulders, a deep chest
-    bm = cv.poly([(X(8), body_top + 3), (X(11), body_top), (X(20), body_top + 0.5),
-                  (X(28), body_top - 1), (X(33), body_top - 1.5), (X(37), body_top + 1),
-                  (X(37), belly - 1), (X(33), belly + 1), (X(27), belly), (X(18), belly - 0.5),
-                  (X(12), belly + 0.5), (X(9), belly - 2)], FUR)
-    mask |= bm
-    # head: skull, long snout, pointed ears; held level with the back or lower
-    hx, hy = X(38), body_top - 1 + head_dip
-    hm = cv.ellipse(hx, hy + 1, 4.2, 3.6, FUR)
-    hm |= cv.poly([(hx + 1, hy - 2), (hx + 6, hy + 0.6), (hx + 8.5, hy + 1.8), (hx + 8.5, hy + 3.4),
-                   (hx + 6, hy + 4.4), (hx + 1, hy + 5)], FUR)
-    hm |= cv.poly([(hx - 3.4, hy - 0.5), (hx - 1.8, hy - 8), (hx + 0.8, hy - 1.5)], FUR)
-    hm |= cv.poly([(hx - 0.4, hy - 1.8), (hx + 2.4, hy - 7.6), (hx + 3.4, hy + 0.2)], FUR)
-    # neck and ruff joining head and shoulders
-    hm |= cv.poly([(X(30), body_top - 1.5), (hx - 3, hy - 2), (hx + 3, hy + 4), (hx + 1, hy + 7),
-                   (X(38), belly), (X(35), belly + 2), (X(33), belly + 1)], FUR)
-    # hackles: the fur raised over the shoulders and the back of the neck, a ragged ridge
-    mask |= hm
-    ridge = [1, 2, 1, 3, 2, 1, 2, 1]
-    for k, x in enumerate(range(int(X(27)), int(hx - 2))):
-        ys = np.nonzero(mask[:, x])[0]
+        far |= _leg(sh, (B(27), chest - 3), (B(28) - sw, F - 4), (B(28) - sw, F), 3)
+        far |= _leg(sh, (B(10), back + 6), (B(7) + sw, F - 5), (B(9) + sw, F), 3)
+
+    # tail: a heavy brush hanging low behind the haunches, lifted a little when it moves
+    tl = p.tail_lift
+    tail = cv.poly_mask([(B(8), back + 1), (B(4.5), back + 3 - tl), (B(2), back + 7 - tl),
+                         (B(1.2), back + 11 - tl), (B(2.6), back + 13 - tl), (B(4.2), back + 11),
+                         (B(6), back + 7), (B(9), back + 5)])
+    # body: rump, a level back rising a little to the shoulders; a tucked waist, a deep chest
+    body = cv.poly_mask([(B(6.5), back + 3), (B(9), back), (B(16), back + 0.5),
+                         (B(22), back - 0.5), (B(26), withers), (B(30), withers - 0.3),
+                         (B(33), withers + 2.5), (B(34), chest - 4), (B(32.5), chest),
+                         (B(28), chest + 0.5), (B(22), belly - 0.5), (B(17), belly - 1.5),
+                         (B(12), belly), (B(7.5), back + 9)])
+    # hind thigh, a strong curve over the hock
+    thigh = cv.ellipse_mask(B(10.5), back + 6, 4.6, 5.0)
+    # neck and head, carried forward at the height of the withers or lower
+    hx, hy = B(31) + 4, withers + 3 + p.head_dip   # the skull's centre
+    neck = cv.poly_mask([(B(26), withers), (B(30), withers - 0.5), (hx - 1, hy - 3.5),
+                         (hx + 1, hy + 2), (hx - 1.5, hy + 4.5), (B(33), chest - 2),
+                         (B(29), chest - 1)])
+    skull = cv.ellipse_mask(hx, hy, 4.8, 4.0)
+    # the fur of the cheek standing out behind the jaw in two ragged tufts
+    cheek = cv.poly_mask([(hx - 3.0, hy + 0.5), (hx - 5.6, hy + 3.2), (hx - 3.0, hy + 2.8),
+                          (hx - 4.2, hy + 5.2), (hx - 0.5, hy + 3.6)])
+    # the long muzzle, its top line straight, the jaw below it
+    muzzle = cv.poly_mask([(hx + 1, hy - 2.8), (hx + 6.5, hy - 0.8), (hx + 9.0, hy + 0.0),
+                           (hx + 9.0, hy + 1.8), (hx + 6, hy + 2.4), (hx + 1, hy + 3.0)])
+    if p.jaws:
+        jaw = cv.poly_mask([(hx + 0.5, hy + 2.4), (hx + 7.2, hy + 2.6 + p.jaws),
+                            (hx + 6.6, hy + 3.8 + p.jaws), (hx + 0.5, hy + 4.4)])
+    else:
+        jaw = cv.poly_mask([(hx + 0.5, hy + 2.2), (hx + 7, hy + 2.4), (hx + 6, hy + 3.4),
+                            (hx + 0.5, hy + 4.0)])
+    # ears: tall, broad at the root, pointed, pricked forward; the far one in shadow behind
+    ear_far = cv.poly_mask([(hx - 4.8, hy - 2.0), (hx - 3.4, hy - 9.0), (hx - 0.8, hy - 3.4)])
+    ear_near = cv.poly_mask([(hx - 2.0, hy - 2.8), (hx + 0.6, hy - 9.8), (hx + 3.4, hy - 1.8)])
+    ears = ear_far | ear_near
+    # hackles: the fur standing up in a ragged crest along the back to the nape
+    crest = np.zeros(sh, bool)
+    base = body | neck
+    xs = list(range(int(B(18)), int(hx - 4)))
+    for k, x in enumerate(xs):
+        if not (0 <= x < cv.w):
+            continue
+        ys = np.nonzero(base[:, x])[0]
         if len(ys):
-            for d in range(1, ridge[k % len(ridge)] + 1):
+            # low over the loins, standing highest over the shoulders, ragged at its edge
+            t = k / max(1, len(xs) - 1)
+            n = int(round(0.4 + 1.8 * np.sin(np.pi * min(1.0, t * 1.1))))
+            if (x - int(x0)) % 3 == 2:
+                n = max(0, n - 1)
+            for d in range(1, n + 1):
                 if ys[0] - d >= 0:
-                    hm[ys[0] - d, x] = True
-    cv.fill_mask(hm, FUR)
-    mask |= hm
+                    crest[ys[0] - d, x] = True
+    # ruff: shaggy fur hanging under the throat
+    ruff = cv.poly_mask([(hx - 1.5, hy + 3), (hx + 1, hy + 4), (hx - 0.5, hy + 6.5),
+                         (B(33.5), chest - 1), (B(32), chest - 3)])
+
+    # near legs: a straight, heavy foreleg; a hind leg bent at the hock
+    nl = np.zeros(sh, bool)
     if legs:
-        # near legs
-        mask |= _leg(cv, (X(33), belly - 3), (X(35 + sw), F - 5), (X(35 + sw), F), FUR, 3)
-        mask |= cv.poly([(X(11), body_top + 4), (X(18), body_top + 4), (X(16), F - 6), (X(12 - sw), F - 6)], FUR)
-        mask |= _leg(cv, (X(12 - sw), F - 7), (X(12 - sw), F - 4), (X(13 - sw), F), FUR, 2)
-    allm = mask | far
-    # shading: the underside and the far side darker, the back lit from the window
+        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 4), (B(31) + sw, F), 3)
+        nl |= _leg(sh, (B(12), back + 8), (B(9) - sw, F - 5), (B(11) - sw, F), 3)
+
+    head = skull | muzzle | jaw | ears | cheek
+    near = tail | body | thigh | neck | crest | ruff | head | nl
+    allm = near | far
+
     Y, Xg = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(mask & (Y >= belly - 2) & (Xg < X(36)), FUR_D)
-    top_rows = {}
+    # base colours: far legs in shadow, the body in night-blue fur
+    cv.fill_mask(far & ~near, FUR_D)
+    cv.fill_mask(near, FUR)
+    # the underside and the legs below the belly fall into shadow
+    cv.fill_mask(near & (Y >= belly - 1) & ~head, FUR_D)
+    cv.fill_mask(nl & (Y >= F - 2), FUR_D)
+    cv.fill_mask(tail & (Y >= back + 8 - tl), FUR_D)
+    cv.fill_mask(jaw, FUR_D)
+    cv.fill_mask(ear_far & ~ear_near, FUR_D)
+    # the paler fur of the cheek and along the lower muzzle, which shapes the head
+    cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4), FUR_M)
+    # the fur turned to the light: a band under the lit back, the brow and the top of the muzzle
+    tops = {}
     for x in range(cv.w):
-        ys = np.nonzero(mask[:, x])[0]
+        ys = np.nonzero(near[:, x] & ~nl[:, x])[0]
         if len(ys):
-            top_rows[x] = ys[0]
-    for x, y in top_rows.items():
-        cv.px(x, y, FUR_L)
-        if (x % 3) != 1:
-            cv.px(x, y + 1, FUR_L)
-        if x % 4 == 0 and X(10) < x < X(34):
-            cv.px(x, y, RIM)
-    # a few strands of shag along the flank and the ruff
-    for (a, b) in ((X(16), belly - 3), (X(21), belly - 2), (X(26), belly - 3), (X(34), belly - 4),
-                   (X(35), belly - 6)):
-        cv.px(a, b, FUR_D)
-        cv.px(a + 1, b - 1, FUR_D)
-    # the pale muzzle, throat and chest, inner ears, nose, the line of the jaw
-    cv.fill_mask(hm & (Y > hy + 2.5) & (Xg > hx + 1), RIM)
-    cv.fill_mask(mask & (Xg > X(35)) & (Xg < hx + 1) & (Y > hy + 3) & (Y < belly), RIM)
-    cv.line(hx - 1, hy - 5, hx - 1, hy - 3, 'rose1')
-    cv.line(hx + 1.5, hy - 5, hx + 1.5, hy - 3, 'rose1')
-    cv.px(hx + 8, hy + 2, OUT)
-    cv.px(hx + 8, hy + 3, OUT)
-    cv.line(hx + 3, hy + 3.5, hx + 8, hy + 3.5, OUT)
-    if mouth:
-        # the jaw a little open: two pale fangs
-        cv.px(hx + 6, hy + 4, 'cream')
-        cv.px(hx + 4, hy + 4, 'cream')
-        cv.px(hx + 7, hy + 4, 'red0')
+            tops[x] = ys[0]
+    for x, y in tops.items():
+        for d in (1, 2):
+            if y + d < cv.h and near[y + d, x] and not crest[y + d, x]:
+                cv.px(x, y + d, FUR_M)
+    # the rim of cold light: every top pixel of the silhouette, brightest on the crest's tips
+    # over the shoulders and on the tips of the ears
+    for x, y in tops.items():
+        tip = (crest[y, x] and y + 1 < cv.h and crest[y + 1, x]) or ears[y, x]
+        cv.px(x, y, RIM_B if tip else RIM)
+    # the fur's lie: the line of the shoulder over the foreleg, two strands on the flank, the
+    # curve of the thigh
+    cv.line(B(27), withers + 5, B(29), chest - 3, FUR_D)
+    cv.line(B(16), belly - 5, B(18), belly - 3, FUR_D)
+    cv.line(B(21), belly - 5, B(23), belly - 3, FUR_D)
+    cv.line(B(14), back + 3, B(15.5), back + 7, FUR_D)
+    # the inner ear, the nose
+    cv.line(hx + 0.6, hy - 7, hx + 0.6, hy - 3.5, FUR_DD)
+    cv.px(hx + 1.6, hy - 4, FUR_DD)
+    cv.px(hx + 8, hy + 0.2, OUT)
+    cv.px(hx + 8, hy + 1.2, OUT)
+    # the lip drawn back: a dark mouth line, two pale fangs
+    if p.jaws:
+        cv.line(hx + 1.5, hy + 2.2, hx + 7.5, hy + 2.2, OUT)
+        cv.line(hx + 2.5, hy + 3.2, hx + 6, hy + 2.2 + p.jaws, 'red0')
+        cv.px(hx + 6.5, hy + 2.2 + p.jaws * 0.5, 'cream')
+        cv.px(hx + 3.5, hy + 3.2, 'cream')
+    else:
+        cv.line(hx + 2, hy + 2.2, hx + 8, hy + 2.2, OUT)
+    cv.px(hx + 6, hy + 3.2, 'cream')
     cv.outline_mask(allm, OUT)
-    # the eye: pale, glowing, a little slanted
-    ex, ey = hx + 2, hy
-    if eyes == 2:
-        # shining: a bright core, its glow round it, a dark brow pressed down over it
+    # the seam between the far legs and the body
+    cv.fill_mask(far & ~near & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1)), FUR_DD)
+    # the eye under a heavy brow: an amber core with its glow, a dark line pressed over it
+    ex, ey = hx + 2.5, hy - 0.5
+    if p.eyes == 2:
+        cv.px(ex - 1, ey - 1, OUT)
+        cv.px(ex, ey - 1, OUT)
+        cv.px(ex + 1, ey - 1, OUT)
         cv.px(ex - 1, ey, EYE_GLOW)
-        cv.px(ex + 2, ey, EYE_GLOW)
-        cv.px(ex, ey + 1, EYE_GLOW)
-        cv.px(ex + 1, ey + 1, EYE_GLOW)
         cv.px(ex, ey, EYE)
+        cv.px(ex + 1, ey, EYE)
+        cv.px(ex, ey + 1, EYE_RIM)
+        cv.px(ex + 1, ey + 1, EYE_GLOW)
+        if p.turned:
+            # the head turned toward the viewer: the far eye shines beside the muzzle's bridge
+            cv.px(ex + 4, ey + 0, EYE)
+            cv.px(ex + 4, ey + 1, EYE_GLOW)
+            cv.px(ex + 3, ey - 1, OUT)
+            cv.px(ex + 4, ey - 1, OUT)
+    elif p.eyes == 1:
+        cv.px(ex - 1, ey, OUT)
+        cv.px(ex, ey, EYE_GLOW)
         cv.px(ex + 1, ey, EYE)
         cv.px(ex - 1, ey - 1, OUT)
         cv.px(ex, ey - 1, OUT)
         cv.px(ex + 1, ey - 1, OUT)
-    elif eyes == 1:
-        cv.px(ex, ey + 1, EYE_GLOW)
-        cv.px(ex + 1, ey + 1, EYE)
-        cv.px(ex - 1, ey, OUT)
-        cv.px(ex + 2, ey, OUT)
     else:
-        cv.line(ex - 1, ey + 1, ex + 2, ey + 1, OUT)
+        cv.line(ex - 1, ey, ex + 1, ey, OUT)
     return allm
 
 
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
-    wolf(cv, x0=0, phase=col, head_dip=2 if direction in (1, 2) else 1, mouth=direction in (1, 2))
+    toward = direction in (1, 2)
+    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=1 if toward else 0, jaws=1 if toward else 0,
+                             turned=toward, tail_lift=0.5 * (col % 3 != 0)))
     if direction in (2, 3):
         cv = cv.flip_h()
     return cv
 
 
 def night_frame(col):
-    """Standing over the bed, facing its pillow end (up-right), forepaws on the pillow, the
-    head lowered to it: the back heaves, the head dips and rises.  Nothing more is shown."""
+    """Over the bed: on the foot of the bed, over Haru's legs, the head lowered toward his face
+    from the side, never over it."""
     cv = Canvas(FW, FH)
-    dip = {3: 2, 4: 4, 5: 3}[col]
-    crouch = {3: 1, 4: 2, 5: 0}[col]
-    wolf(cv, x0=0, y0=1, phase=0, head_dip=dip, crouch=crouch, eyes=2)
+    dip = {3: 2, 4: 5, 5: 2}[col]
+    crouch = {3: 2, 4: 3, 5: 1.5}[col]
+    jaws = {3: 0, 4: 1, 5: 2}[col]
+    # the feet on the blanket (frame row 24); the muzzle's tip ends at NIGHT_HEAD_RIGHT
+    tmp = Canvas(FW + 24, FH)
+    wolf(tmp, 1.0, 24, Pose(phase=0, head_dip=dip, crouch=crouch, jaws=jaws, tail_lift=1.0,
+                            length=0.5))
+    m = tmp.a[:, :, 3] > 0
+    right = int(np.nonzero(m.any(axis=0))[0].max())
+    left = int(np.nonzero(m.any(axis=0))[0].min())
+    shift = NIGHT_HEAD_RIGHT - right
+    if left + shift < 1:
+        shift = 1 - left
+    cv.blit(tmp, shift, 0)
     return cv
 
 
@@ -191,25 +283,26 @@ def appear_frame(col):
         cv.ellipse(24, F - 0.5, rx - 2, 1.4, 'night0')
         if col >= 1:
             hump = {1: 4, 2: 8}[col]
-            m = cv.poly([(24 - rx * 0.7, F), (22, F - hump), (28, F - hump - 1), (24 + rx * 0.7, F)], 'night2')
+            m = cv.poly([(24 - rx * 0.7, F), (22, F - hump), (28, F - hump - 1), (24 + rx * 0.7, F)], FUR_D)
             for x in range(int(24 - rx * 0.7), int(24 + rx * 0.7) + 1):
                 ys = np.nonzero(m[:, x])[0]
                 if len(ys):
-                    cv.px(x, ys[0], 'night3')
+                    cv.px(x, ys[0], RIM if col == 2 else FUR_M)
             cv.outline_mask(m, OUT)
         if col == 2:
             # the tips of two pointed ears rise out of the dark
-            e = cv.poly([(14, F - 1), (15.5, F - 7), (18, F - 1)], 'night2')
-            e |= cv.poly([(17, F - 1), (19.5, F - 6), (21, F - 1)], 'night2')
+            e = cv.poly([(14, F - 1), (15.5, F - 8), (18, F - 1)], FUR_D)
+            e |= cv.poly([(17, F - 1), (19.5, F - 7), (21, F - 1)], FUR_D)
             cv.outline_mask(e, OUT)
-            cv.px(15, F - 5, 'night4')
+            cv.px(15, F - 6, RIM)
+            cv.px(19, F - 5, RIM)
         return cv
     if col == 3:
-        wolf(cv, phase=0, head_dip=5, crouch=4, eyes=0)
+        wolf(cv, 1.0, F, Pose(head_dip=5, crouch=4, eyes=0))
     elif col == 4:
-        wolf(cv, phase=0, head_dip=3, crouch=3, eyes=2)
+        wolf(cv, 1.0, F, Pose(head_dip=3, crouch=3, eyes=2))
     else:
-        wolf(cv, phase=0, head_dip=2, crouch=1, eyes=2, mouth=True)
+        wolf(cv, 1.0, F, Pose(head_dip=2, crouch=1.5, eyes=2, jaws=1, turned=True))
     return cv.flip_h()
 
 

@@ -299,29 +299,34 @@ def draw_hall_door(cv):
 
 
 def draw_calendar(cv):
-    """The small December calendar hung low on the right wall, above the radio."""
+    """The small December calendar hung low on the right wall, above the radio: a ringed top,
+    a red month band and the rows of days below it, the days gone by crossed off in red."""
     w = ISO
-    gx0, gx1, h0, h1 = 6.55, 7.6, 9.5, 24.5
-    Y, X = np.mgrid[0:H, 0:W]
+    gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
     rgx, rh = right_wall_coords()
-    # shadow, paper, picture, grid
-    w.wall_gy(cv, gx0 + 0.1, gx1 + 0.1, -0.5, h0 - 1, h1 - 1, 'dusk0')
+    inside = (rgx > gx0 + 0.1) & (rgx < gx1 - 0.1)
+    # shadow, paper, binding, month band
+    w.wall_gy(cv, gx0 + 0.12, gx1 + 0.12, -0.5, h0 - 1, h1 - 1, 'ink')
     paper = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'cream')
-    pic = paper & (rh > h1 - 6) & (rh < h1 - 1) & (rgx > gx0 + 0.12) & (rgx < gx1 - 0.12)
-    cv.fill_mask(pic, 'night2')
-    cv.fill_mask(pic & (rh < h1 - 4.5), 'frost2')
-    cv.fill_mask(pic & (((X + Y) % 4) == 0) & (rh > h1 - 4.5), 'frost1')
-    # red header band
-    cv.fill_mask(paper & (np.abs(rh - (h1 - 7)) < 0.6) & (rgx > gx0 + 0.12) & (rgx < gx1 - 0.12), 'red1')
-    # grid of days: dots in rows, the last row (the week of the game) marked
-    for row in range(5):
-        for col in range(4):
-            gx = gx0 + 0.2 + col * 0.22
-            hh = h1 - 9.5 - row * 2.2
+    cv.fill_mask(paper & (rh > h1 - 1.2), 'dusk2')
+    cv.fill_mask(paper & (rh <= h1 - 1.2) & (rh > h1 - 5.5) & inside, 'red1')
+    cv.fill_mask(paper & (rh <= h1 - 4.2) & (rh > h1 - 5.5) & inside, 'red0')
+    for f in (0.3, 0.7):                           # the two rings of the binding
+        x, y = w.P(gx0 + (gx1 - gx0) * f, -0.5, h1 - 0.2)
+        cv.px(x, y, 'dusk4')
+        cv.px(x, y - 1, 'ink')
+    x, y = w.P(gx0 + (gx1 - gx0) * 0.5, -0.5, h1 - 3)  # the month's mark in the band
+    cv.px(x - 1, y, 'cream')
+    cv.px(x + 1, y, 'cream')
+    cv.px(x + 2, y, 'cream')
+    # the days: five to a row, the past ones crossed off in red, the last week still blank
+    for row in range(4):
+        for col in range(5):
+            gx = gx0 + 0.18 + col * 0.2
+            hh = h1 - 7.5 - row * 2.2
             x, y = w.P(gx, -0.5, hh)
-            crossed = row < 4
-            cv.px(x, y, 'dusk2' if crossed else 'night3')
-    # the ring and nail
+            cv.px(x, y, 'red2' if row < 3 else 'night2')
+    # the nail it hangs from
     x, y = w.P((gx0 + gx1) / 2, -0.5, h1 + 2)
     cv.px(x, y, 'dusk4')
     cv.px(x - 1, y + 1, 'dusk3')
@@ -428,9 +433,9 @@ def light_and_shade(cv, floor, lw, rw):
         (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
     # the window's mullions cross it as two dark bars, so it reads as the window's light
     mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
-    patch &= ~(np.abs(gy - mid_gy) < 0.09) & ~(np.abs(gx - 1.65) < 0.07)
-    fade = np.clip(1.0 - (gx - 0.7) / 2.4, 0, 1)
-    cv.shade(LUT_COLD, np.where(patch, 0.3 + 0.7 * fade, 0), steps=1)
+    patch &= ~(np.abs(gy - mid_gy) < 0.12) & ~(np.abs(gx - 1.65) < 0.1)
+    # four clean panes of cold light, brightest nearest the window
+    cv.shade(LUT_COLD, np.where(patch, np.where(gx < 1.65, 2.0, 1.0), 0), steps=2, sharp=0)
 
 
 def generate():
