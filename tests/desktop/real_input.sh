@@ -183,7 +183,9 @@ for c in $cases; do
         # Nothing may happen: the title's fade-out and the first day's start take less than this.
         sleep 6
         check '! logsays "$day0"' "bars: clicks on the bar beside the frame do nothing"
-        check 'titleready' "bars: the title is still shown after the clicks on the bar"
+        grab "$out/bars-after-clicks.png"
+        # Polled for a few seconds: on a busy machine one grab may catch a frame being drawn.
+        check 'poll 5 titleready' "bars: the title is still shown after the clicks on the bar"
         at $startX $startY
         tap
         check 'poll 30 "logsays \"$day0\""' "bars: a tap on Start in the widened window starts day 0"
