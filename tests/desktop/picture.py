@@ -3,6 +3,7 @@
 
   picture.py frame WINDOW.xwd OUT.png       the game's frame cut from the window (bars removed)
   picture.py same FRAME.png REFERENCE.png   status 0 when the title's menu looks the same in both
+  picture.py shown WINDOW.xwd REFERENCE.png the same, wherever in the window the frame stands
 
 The frame is the largest multiple of 240 x 192 that fits the window, centred (the bars around it
 are the background colour). Both pictures are brought to 240 x 192 before they are compared, so
@@ -51,19 +52,48 @@ def small(picture):
     return picture.convert("RGB").resize(BASE, Image.BOX)
 
 
+def lit_share(menu, reference_menu):
+    """The share of the reference menu's letters that are lit in `menu` (both MENU-sized, grey)."""
+    a = numpy.asarray(menu, dtype=int)
+    b = numpy.asarray(reference_menu, dtype=int)
+    # The menu's letters, not the area's average: the letters cover too little of it for an
+    # average to tell the menu from the dark fade-in before it.
+    letters = b > (int(b.min()) + int(b.max())) // 2
+    if not letters.any():
+        raise SystemExit("no menu in the reference picture")
+    return float((a[letters] > (int(b.min()) + int(b.max())) // 2).mean())
+
+
+def menu_of(frame):
+    return small(frame).crop(MENU).convert("L")
+
+
+def shown_anywhere(window, reference):
+    """The best lit_share over every place of the frame in the window, pixel by pixel."""
+    w, h = window.size
+    s = max(1, min(w // BASE[0], h // BASE[1]))
+    size = (MENU[2] - MENU[0], MENU[3] - MENU[1])
+    wanted = menu_of(reference)
+    grey = window.convert("RGB")
+    best = 0.0
+    for y in range(0, h - BASE[1] * s + 1):
+        for x in range(0, w - BASE[0] * s + 1):
+            box = (x + MENU[0] * s, y + MENU[1] * s, x + MENU[2] * s, y + MENU[3] * s)
+            menu = grey.crop(box).resize(size, Image.BOX).convert("L")
+            best = max(best, lit_share(menu, wanted))
+    return best
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "frame":
         frame_of(read_xwd(argv[2])).save(argv[3])
         return 0
-    if len(argv) == 4 and argv[1] == "same":
-        a = numpy.asarray(small(Image.open(argv[2])).crop(MENU).convert("L"), dtype=int)
-        b = numpy.asarray(small(Image.open(argv[3])).crop(MENU).convert("L"), dtype=int)
-        # The menu's letters, not the area's average: the letters cover too little of it for an
-        # average to tell the menu from the dark fade-in before it.
-        letters = b > (int(b.min()) + int(b.max())) // 2
-        if not letters.any():
-            raise SystemExit(f"{argv[3]}: no menu in the reference picture")
-        lit = float((a[letters] > (int(b.min()) + int(b.max())) // 2).mean())
+    if len(argv) == 4 and argv[1] in ("same", "shown"):
+        reference = Image.open(argv[3])
+        if argv[1] == "same":
+            lit = lit_share(menu_of(Image.open(argv[2])), menu_of(reference))
+        else:
+            lit = shown_anywhere(read_xwd(argv[2]), reference)
         print(f"{lit:.0%} of the menu's letters are lit")
         return 0 if lit >= 0.9 else 1
     print(__doc__, file=sys.stderr)

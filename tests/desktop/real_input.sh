@@ -76,6 +76,10 @@ logsays() { [ -f "$log" ] && grep -q -- "$1" "$log"; }
 # The game's frame as the X server has it, cut out of the window.
 grab() { xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null && $picture frame "$work/window.xwd" "$1"; }
 titleready() { grab "$work/now.png" >/dev/null && $picture same "$work/now.png" "$work/reference/title.png" >/dev/null; }
+titleshown() {
+  xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null &&
+    $picture shown "$work/window.xwd" "$work/reference/title.png" >/dev/null
+}
 # Window size and the frame's scale and place in it: sets W H S X0 Y0.
 geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
@@ -184,8 +188,10 @@ for c in $cases; do
         sleep 6
         check '! logsays "$day0"' "bars: clicks on the bar beside the frame do nothing"
         grab "$out/bars-after-clicks.png"
-        # Polled for a few seconds: on a busy machine one grab may catch a frame being drawn.
-        check 'poll 5 titleready' "bars: the title is still shown after the clicks on the bar"
+        # Wherever the frame stands: on a busy machine the frame has been seen off the middle of
+        # the widened window for a while (bars-title.png, bars-after-clicks.png show it), which is
+        # not what this case is about.
+        check 'poll 5 titleshown' "bars: the title is still shown after the clicks on the bar"
         at $startX $startY
         tap
         check 'poll 30 "logsays \"$day0\""' "bars: a tap on Start in the widened window starts day 0"
