@@ -60,6 +60,24 @@ def white_reveal(cv, cx, cy, radius, keep=None, band=3.0, specks=0, seed=0):
                 cv.px(x, y, 'warm2' if i % 2 else 'warm1')
 
 
+# The last steps of the fade: everything lifted toward the pale light, then the light itself.
+FADE_STEPS = 4
+
+
+def fade_white(cv, amount):
+    """The whole picture lifted evenly toward white, amount in steps along LUT_PALE (each colour
+    staying in its own family as it pales; a half step is a fine even mix of the two steps, so
+    the fade can move by half steps); past FADE_STEPS it is all white.  Nothing
+    shrinks or moves: the passage from the dream to the hospital reads as one soft breath of
+    light, not as a hole opening somewhere."""
+    if amount <= 0:
+        return
+    if amount > FADE_STEPS:
+        cv.rect(0, 0, cv.w, cv.h, 'frost3')
+        return
+    cv.shade(LUT_PALE, float(amount), steps=FADE_STEPS, sharp=0)
+
+
 def light_steps(cv, lut, amount, mask=None, steps=6):
     """Move every pixel a whole number of steps along a palette ramp, amount rounded down:
     no dither, so a spatially varying amount gives clean bands, like rings of light spreading
@@ -776,10 +794,8 @@ def hands(pale=0.0, snow=0):
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
-    if pale > 0:
-        # the dream turns to light from the joined hands outward; the two arms and hands stay
-        keep = cv.outline_mask(everything, 'rose0') | everything
-        white_reveal(cv, 100, 92, 150 - pale * 20.0, keep=keep, band=4.0, specks=24, seed=snow)
+    # the dream pales into white light, the hands with everything else
+    fade_white(cv, pale)
     return cv
 
 
@@ -1073,9 +1089,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
         hm2 |= k.ell(cv, hx - 5.2, hy + 6.4, 1.0, 0.8, 'skin1')                  # the thumb
         cv.outline_mask(hm2, 'wood1')
-    if pale > 0:
-        # out of the white the room clears from their joined hands outward
-        white_reveal(cv, *k.p(74, 70), pale, band=4.0, specks=26, seed=snow)
+    # out of the white the hospital room comes back, evenly
+    fade_white(cv, pale)
     return cv
 
 
@@ -1238,9 +1253,9 @@ def true_frames():
         frames[i] = face_close(settled=k, fingers=(i == 22), snow=i)
     frames[23] = hands(snow=23)
     for k, i in enumerate(range(24, 31)):
-        frames[i] = hands(pale=k + 1, snow=i)
+        frames[i] = hands(pale=(0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5)[k], snow=i)
     for k, i in enumerate(range(31, 39)):
-        frames[i] = hospital(snow=i, pale=(4, 12, 24, 38, 54, 72, 96, 0)[k])
+        frames[i] = hospital(snow=i, pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
     for k, i in enumerate(range(39, 47)):
         frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
     for k, i in enumerate(range(47, 52)):
