@@ -948,7 +948,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
         k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
     cv.outline_mask(slv, 'frost0')
-    # the mother on a stool, in her work coat (a name badge, the collar lit by the window),
+    # the mother on a stool, in her green coat (a red scarf, the collar lit by the window),
     # sitting turned toward him, leaning a little forward
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
     k.rect(cv, 88, 97, 18, 3, 'night4')                     # stool
@@ -970,8 +970,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
     k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
     k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
-    bx_, by_ = tilt(98, 77)
-    k.rect(cv, bx_, by_, 4, 2, 'cream')                     # name badge
+    # the knitted scarf she came in, wound once round her neck, one end hanging down her front
+    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
+                                   (97, 70.6), (91, 71.2))], 'red1')
+    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
+    k.poly(cv, [tilt(*q) for q in ((96.2, 70.0), (99.6, 69.6), (100.2, 80.5), (96.8, 81.0))], 'red1')
+    k.line(cv, *tilt(99.0, 70.4), *tilt(99.6, 80.2), 'red0')
+    for fy in (81.2, 82.0):
+        k.line(cv, *tilt(97.0, fy), *tilt(100.0, fy - 0.4), 'red2')     # the fringe
     for by in (81, 87, 93):
         dot(tilt(95.5, by)[0], by, 'warm0')
 
@@ -1047,10 +1053,16 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # and her hand laid over his small hand, his fingers showing under hers
     sh = tilt(86.5, 71.5)
     el = (81.5, 80.5)
+    # the round of her shoulder, the upper arm hanging from it, the bent elbow, the forearm:
+    # outlined dark all round so the arm reads in front of the coat, not out of its middle
+    shoulder = k.ell(cv, sh[0] + 0.6, sh[1] - 0.4, 2.9, 2.6, coat)
     up = limb(sh[0], sh[1], el[0], el[1], 5.0, 4.4, coat)
+    elbow = k.ell(cv, el[0], el[1], 2.2, 2.2, coat)
     fore = limb(el[0], el[1], 77.0, 70.8, 4.4, 3.6, coat)
-    cv.outline_mask(up | fore, coat_d)
+    cv.outline_mask(up | fore | elbow | shoulder, 'ink')
+    k.line(cv, sh[0] - 0.8, sh[1] - 2.4, sh[0] + 2.2, sh[1] - 2.6, coat_l)  # the lit top of the shoulder
     k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
+    k.line(cv, el[0] + 0.4, el[1] + 1.0, sh[0] + 0.8, sh[1] + 2.2, coat_d)  # the shaded back of the arm
     limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
     # his small hand lying on the blanket, and her hand come over it from the right: the back
     # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand
