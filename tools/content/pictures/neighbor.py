@@ -271,7 +271,59 @@ def night_frame(col):
     if left + shift < 1:
         shift = 1 - left
     cv.blit(tmp, shift, 0)
+    _night_light(cv)
     return cv
+
+
+def _night_light(cv):
+    """Over the bed the wolf stands against the blue blanket and the window: its fur is taken
+    one step darker and a cold rim of window light runs round all of its upper edge (the back,
+    the crest, the ears, the head and the front of the chest), so the silhouette reads in one
+    glance against the blanket (the legs, lost in the blanket's folds, are left dark); the eye is
+    lit a little larger."""
+    from .common import PAL
+    a = cv.a
+    op = a[:, :, 3] > 0
+    rgb = a[:, :, :3]
+
+    def is_(name):
+        return op & np.all(rgb == np.array(PAL[name], dtype=np.uint8), axis=2)
+
+    ink = is_(OUT)
+    body = op & ~ink
+    # darker fur, so the rim and the eyes stand out of it
+    for src, dst in ((FUR_M, FUR), (FUR, FUR_D)):
+        m = is_(src) & body
+        rgb[m] = PAL[dst]
+    # the outline pixels that face open air, and the fur just inside them
+    outside = ~op
+    touches_air = np.zeros_like(op)
+    for dy, dx in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+        touches_air |= np.roll(np.roll(outside, dy, axis=0), dx, axis=1)
+    edge = ink & touches_air
+    near_edge = np.zeros_like(op)
+    for dy, dx in ((1, 0), (0, 1), (0, -1), (1, 1), (1, -1)):
+        near_edge |= np.roll(np.roll(edge, dy, axis=0), dx, axis=1)
+    ys, xs = np.nonzero(op)
+    if len(ys) == 0:
+        return
+    top, bottom = ys.min(), ys.max()
+    Y = np.mgrid[0:cv.h, 0:cv.w][0]
+    upper = Y < bottom - 3
+    rim = body & near_edge & upper & ~is_(EYE) & ~is_(EYE_GLOW) & ~is_(EYE_RIM) & ~is_('cream')
+    rgb[rim] = PAL[RIM]
+    # the brightest hairs where the rim meets the sky: the top pixel of each column
+    for x in range(cv.w):
+        col = np.nonzero(rim[:, x])[0]
+        if len(col):
+            rgb[col[0], x] = PAL[RIM_B]
+    # the eye: its amber spread one pixel further, so both the glint and its glow show
+    eye = is_(EYE)
+    for (y, x) in zip(*np.nonzero(eye)):
+        for dy, dx in ((1, 0), (0, -1)):
+            yy, xx = y + dy, x + dx
+            if 0 <= yy < cv.h and 0 <= xx < cv.w and body[yy, xx] and not eye[yy, xx]:
+                rgb[yy, xx] = PAL[EYE_GLOW]
 
 
 def appear_frame(col):
