@@ -583,6 +583,16 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     tuck = bl & (Y >= 77) & (X < 66)
     cv.fill_mask(tuck, base)
     cv.line(50, 77, 65, 77, hi)
+    # a patchwork quilt: the squares alternate a shade darker, so the quilt's grid follows him
+    # (bent over the rise of his shoulder and his knees), with a line of stitches on every seam
+    bend = np.zeros_like(X)
+    for (hx_, hy_, rx_, ry_) in humps:
+        bend += 3.0 * np.clip(1 - ((X - hx_) / rx_) ** 2 - ((Y - hy_) / ry_) ** 2, 0, 1)
+    qx, qy = (X - 50) / 12.0, (Y - 66 + bend) / 9.0
+    patch_dark = bl & ((np.floor(qx) + np.floor(qy)) % 2 == 0)
+    light_steps(cv, LUT_DARK, np.where(patch_dark & (Y < 102), 1.0, 0.0), steps=1)
+    seam = bl & (Y < 102) & ((np.abs(qx - np.round(qx)) * 12 < 0.5) | (np.abs(qy - np.round(qy)) * 9 < 0.5))
+    cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
