@@ -461,8 +461,8 @@ def draw_bed_front(cv, blanket_dark=0):
     cv.rect(39, 67, 2, 3, 'wood0')
     cv.px(44, 69, 'skin0')
     cv.px(46, 69, 'skin0')
-    # Mr. Button sitting on the pillow's far side: the teddy bear, small
-    stamp_template(cv, MINI_DOLL, 49, 59, DOLL_LEGEND)
+    # Mr. Button on the pillow beside his head, as in the close-up: the teddy bear, small
+    stamp_template(cv, MINI_DOLL, 48, 62, DOLL_LEGEND)
     # blanket over the curled-up body
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
@@ -851,8 +851,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     g = k.poly(cv, [(wx0, wy0), (wx1, wy0), (wx1, wy1), (wx0, wy1)], 'night1')
     lx, ly = k.p(wx1 - 14, wy0 + 12)
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
-    d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly) * 1.2) ** 2)
-    light_steps(cv, LUT_LIFT, np.clip(1 - d / (14 * z), 0, 1) * 3.0, mask=g, steps=3)
+    # the streetlamp: its warm light in three clean rings round the lamp, the lamp hanging from an
+    # arm off the top of its post
+    d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly - 0.5 * z) * 1.2) ** 2)
+    light_steps(cv, LUT_WARM, np.clip(1 - d / (13 * z), 0, 1) * 3.4, mask=g, steps=3)
+    cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly - 2 * z) & (Y <= ly), 'ink')
+    cv.fill_mask(g & (X >= lx - 7 * z) & (X < lx + 1 + max(1, z * 0.8)) & (Y >= ly - 2 * z) &
+                 (Y < ly - 2 * z + max(1, z * 0.7)), 'ink')
     cv.rect(int(lx - 6 * z), int(ly - 1), int(6 * z), max(2, int(2 * z)), 'warm3')
     glow = lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3 * z, (y - ly) * 1.2) / (16 * z))
     draw_snow(cv, g, snow_positions(6, int(30 * z), snow, 0, FW, 0, FH, speed=2.0), glow)
