@@ -1282,7 +1282,9 @@ def true_frames():
     for k, i in enumerate(range(24, 31)):
         frames[i] = hands(pale=(0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5)[k], snow=i)
     for k, i in enumerate(range(31, 39)):
-        frames[i] = hospital(snow=i, pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
+        # she is already sitting up, her face turned to him, as the room comes out of the light:
+        # from here to her song she is seen the same way, so nothing jumps between two frames
+        frames[i] = hospital(snow=i, mum_head='up', pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
     for k, i in enumerate(range(39, 47)):
         frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
     for k, i in enumerate(range(47, 52)):
