@@ -101,6 +101,11 @@ def grid():
     return X + 0.5, Y + 0.5
 
 
+def rect_mask(x, y, w, h):
+    X, Y = grid()
+    return (X >= x) & (X < x + w) & (Y >= y) & (Y < y + h)
+
+
 # ------------------------------------------------------------------------------------------------
 # snow
 def snow_positions(seed, n, phase, x0, x1, y0, y1, speed=3.0, drift=0.6):
@@ -201,17 +206,43 @@ def draw_desk(cv):
 
 
 def draw_bin(cv):
-    """The grey garbage bin in the corner, a crumpled paper on top."""
-    m = cv.poly_mask([(9, 100), (19, 100), (18, 113), (10, 113)])
+    """The grey garbage bin beside the wardrobe, a crumpled paper on top."""
+    dx, dy = 18, 6
+    cv.ellipse(14 + dx, 114 + dy, 7, 1.2, 'wood1')
+    m = cv.poly_mask([(9 + dx, 100 + dy), (19 + dx, 100 + dy), (18 + dx, 113 + dy), (10 + dx, 113 + dy)])
     cv.fill_mask(m, 'dusk3')
-    cv.fill_mask(m & (grid()[0] >= 16), 'dusk2')
+    cv.fill_mask(m & (grid()[0] >= 16 + dx), 'dusk2')
     for x in (12, 15):
-        cv.rect(x, 102, 1, 10, 'dusk2')
-    cv.rect(8, 99, 12, 2, 'dusk4')
-    cv.outline_mask(m | cv.poly_mask([(8, 99), (20, 99), (20, 101), (8, 101)]), 'ink')
-    cv.rect(12, 97, 3, 2, 'cream')
-    cv.px(13, 97, 'dusk4')
-    cv.ellipse(14, 114, 7, 1.2, 'wood1')
+        cv.rect(x + dx, 102 + dy, 1, 10, 'dusk2')
+    cv.rect(8 + dx, 99 + dy, 12, 2, 'dusk4')
+    cv.outline_mask(m | cv.poly_mask([(8 + dx, 99 + dy), (20 + dx, 99 + dy), (20 + dx, 101 + dy), (8 + dx, 101 + dy)]), 'ink')
+    cv.rect(12 + dx, 97 + dy, 3, 2, 'cream')
+    cv.px(13 + dx, 97 + dy, 'dusk4')
+
+
+def draw_closet(cv):
+    """His wardrobe, standing in the front of the room by the left door as it does in the room:
+    two brown doors with brass knobs facing us, a round hat box kept on top."""
+    X, Y = grid()
+    x0, y0, x1, y1 = 0, 80, 24, 128
+    body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
+    cv.fill_mask(body, 'wood1')
+    cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
+    cv.rect(x0 + 12, y0 + 3, 10, y1 - y0 - 8, 'wood2')
+    cv.rect(x0 + 1, y0 + 3, 10, 1, 'wood3')
+    cv.rect(x0 + 12, y0 + 3, 10, 1, 'wood3')
+    cv.px(x0 + 10, y0 + 26, 'warm1')
+    cv.px(x0 + 13, y0 + 26, 'warm1')
+    cv.rect(x0, y0 - 2, x1 - x0 + 1, 2, 'wood3')
+    cv.rect(x0, y1 - 2, x1 - x0, 2, 'wood0')
+    cv.outline_mask(body | ((X >= x0) & (X < x1 + 1) & (Y >= y0 - 2) & (Y < y0)), 'ink')
+    # a round hat box kept on top, faded mauve with a brown band under its lid
+    hb = (X >= 5) & (X < 16) & (Y >= y0 - 8) & (Y < y0 - 3)
+    cv.fill_mask(hb, 'dusk3')
+    cv.fill_mask(hb & (Y == y0 - 7), 'wood2')
+    cv.fill_mask(hb & (X >= 13), 'dusk2')
+    cv.rect(4, y0 - 9, 13, 1, 'dusk4')
+    cv.outline_mask(hb | ((X >= 4) & (X < 17) & (Y == y0 - 9)), 'ink')
 
 
 def draw_wall_clock(cv, cx, cy):
@@ -230,6 +261,20 @@ def draw_wall_clock(cv, cx, cy):
     cv.line(cx, cy, cx, cy - 3, 'wood0')       # hands at ten to twelve, stopped
     cv.line(cx, cy, cx - 2, cy - 1, 'wood0')
     cv.px(cx, cy, 'ink')
+
+
+def draw_door(cv, x, knob_left=False):
+    """A door of his room, front on: the pale frame, the brown door with two sunk panels and
+    its brass knob."""
+    cv.rect(x, 38, 26, FLOOR_Y - 38, 'dusk2')
+    cv.rect(x, 38, 26, 1, 'dusk3')
+    cv.rect(x + 3, 41, 20, FLOOR_Y - 41, 'wood2')
+    cv.rect(x + 3, 41, 1, FLOOR_Y - 41, 'wood3')
+    for (py, ph) in ((45, 16), (65, 20)):
+        cv.rect(x + 6, py, 14, ph, 'wood1')
+        cv.rect(x + 6, py + ph - 1, 14, 1, 'wood3')
+    cv.px(x + 5 if knob_left else x + 21, 66, 'warm1')
+    cv.rect(x + 3, FLOOR_Y - 1, 20, 1, 'ink')
 
 
 def draw_wall_pictures(cv):
@@ -302,41 +347,36 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         pm = (Y > FLOOR_Y + 2) & (Y < FLOOR_Y + 2 + 26 * patch) & \
              (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
         light_steps(cv, LUT_WARM, np.where(pm, round(min(1.6, 0.4 + 0.45 * lamp)), 0), steps=2)
-    # door (right)
-    cv.rect(128, 38, 26, FLOOR_Y - 38, 'dusk2')
-    cv.rect(131, 41, 20, FLOOR_Y - 41, 'wood1')
-    cv.rect(134, 45, 14, 16, 'wood0')
-    cv.rect(134, 65, 14, 20, 'wood0')
-    cv.px(149, 66, 'warm1')
-    cv.rect(131, FLOOR_Y - 1, 20, 1, 'ink')
+    # his room's two doors, the same brown panelled doors in pale frames as in the room: the
+    # one by the photograph on the left, the one by the clock on the right
+    draw_door(cv, 2, knob_left=False)
+    draw_door(cv, 128)
     # the pendulum clock (stopped), as on the room's wall
     draw_wall_clock(cv, 119, 22)
     if 'calendar' in objects:
         # the drawing of a house he made for Mum, and the photograph of the two of them
         draw_wall_pictures(cv)
-        cv.rect(164, 44, 12, 15, 'cream')
-        cv.rect(165, 45, 10, 4, 'night2')
-        cv.rect(165, 50, 10, 1, 'red1')
-        for k in range(3):
-            cv.rect(165, 52 + 2 * k, 10, 1, 'dusk3')
-    if 'closet' in objects:
-        cv.rect(6, 34, 22, FLOOR_Y - 34 + 2, 'wood1')
-        cv.rect(7, 35, 10, FLOOR_Y - 37, 'wood2')
-        cv.rect(18, 35, 9, FLOOR_Y - 37, 'wood2')
-        cv.px(16, 62, 'warm1')
-        cv.px(19, 62, 'warm1')
-        cv.rect(6, 32, 22, 2, 'wood3')
-        # a round hat box kept on top, faded mauve with a brown band under its lid
-        hb = (X >= 9) & (X < 20) & (Y >= 27) & (Y < 32)
-        cv.fill_mask(hb, 'dusk3')
-        cv.fill_mask(hb & (Y == 28), 'wood2')
-        cv.fill_mask(hb & (X >= 17), 'dusk2')
-        cv.rect(8, 26, 13, 1, 'dusk4')
-        cv.outline_mask(hb | ((X >= 8) & (X < 21) & (Y == 26)), 'ink')
+        # the wall calendar as in the room: a red top with its rings, the month's grid
+        cv.rect(164, 43, 13, 17, 'cream')
+        cv.rect(164, 43, 13, 5, 'red1')
+        cv.rect(164, 43, 13, 1, 'red2')
+        for rx_ in (167, 173):
+            cv.px(rx_, 42, 'dusk4')
+        for gy_ in range(50, 59, 2):
+            for gx_ in range(165, 176, 2):
+                cv.px(gx_, gy_, 'dusk3')
+        cv.px(175, 56, 'red1')
+        cv.outline_mask(rect_mask(164, 43, 13, 17), 'wood0')
     if 'mirror' in objects:
-        cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
-        cv.rect(101, 54, 8, FLOOR_Y - 57, 'night2')
-        cv.line(102, 66, 107, 58, 'frost0')
+        # the tall standing mirror, its wooden frame rounded at the top as in the room
+        fr = rect_mask(99, 55, 12, FLOOR_Y - 55 - 2) | cv.ellipse_mask(105, 56, 6, 6)
+        cv.fill_mask(fr, 'wood3')
+        gl = rect_mask(101, 56, 8, FLOOR_Y - 56 - 5) | cv.ellipse_mask(105, 57, 4, 4)
+        cv.fill_mask(gl, 'night2')
+        cv.line(102, 68, 107, 59, 'frost1')
+        cv.line(102, 73, 107, 64, 'frost0')
+        cv.rect(98, FLOOR_Y - 3, 14, 2, 'wood1')
+        cv.outline_mask(fr | rect_mask(98, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
         cv.rect(112, 58, 14, FLOOR_Y - 58 + 1, 'wood2')
         for k, sy in enumerate((60, 71, 82)):
@@ -386,8 +426,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
         draw_desk(cv)
-    if 'bin' in objects:
-        draw_bin(cv)
     if 'backpack' in objects:
         # his school backpack: the carry handle, the flap with its gold buckle, the front
         # pocket with the felt lantern hanging on it, the shoulder strap down its side
@@ -395,6 +433,10 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
     # the bed with Haru asleep and Mr. Button
     draw_bed_front(cv, blanket_dark)
+    if 'closet' in objects:
+        draw_closet(cv)
+    if 'bin' in objects:
+        draw_bin(cv)
     # specks of light from the radio, flakes drifting inside
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
