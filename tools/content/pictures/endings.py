@@ -603,9 +603,10 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     # the blanket takes the shape of him under it: his shoulder, his hip, his knees drawn up,
     # his feet; each rise lit along its top, its fold shadowed below
     humps = ((76, 72, 20, 11), (114, 76, 22, 10), (141, 91, 6, 5))
-    bl = cv.poly([(50, 104), (50, 72), (60, 66), (146, 84), (148, 104)], base)
+    # (its edge comes round under his chin over the shoulder, not straight down beside his face)
+    bl = cv.poly([(46, 104), (45, 88), (47, 81), (52, 74), (60, 66), (146, 84), (148, 104)], base)
     for (hx_, hy_, rx_, ry_) in humps:
-        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 50)
+        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 46)
     for (hx_, hy_, rx_, ry_) in humps:
         rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
         for (ox, oy, orx, ory) in humps:
@@ -616,7 +617,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
         cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
     for (fx, fy) in ((92, 92), (112, 96), (70, 96)):
         cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(50, 102, 99, 3, lo)                                             # the hem over the side
+    cv.rect(46, 102, 103, 3, lo)                                            # the hem over the side
     cv.outline_mask(bl, lo)
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
@@ -630,7 +631,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     bend = np.zeros_like(X)
     for (hx_, hy_, rx_, ry_) in humps:
         bend += 3.0 * np.clip(1 - ((X - hx_) / rx_) ** 2 - ((Y - hy_) / ry_) ** 2, 0, 1)
-    qx, qy = (X - 50) / 12.0, (Y - 66 + bend) / 9.0
+    qx, qy = (X - 46) / 12.0, (Y - 66 + bend) / 9.0
     patch_dark = bl & ((np.floor(qx) + np.floor(qy)) % 2 == 0)
     light_steps(cv, LUT_DARK, np.where(patch_dark & (Y < 102), 1.0, 0.0), steps=1)
     seam = bl & (Y < 102) & ((np.abs(qx - np.round(qx)) * 12 < 0.5) | (np.abs(qy - np.round(qy)) * 9 < 0.5))
