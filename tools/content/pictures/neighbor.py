@@ -291,9 +291,15 @@ def _night_light(cv):
 
     ink = is_(OUT)
     body = op & ~ink
-    # darker fur, so the rim and the eyes stand out of it
+    # darker fur on the body, so the rim and the eyes stand out of it; the head (the last
+    # dozen columns, where it reaches toward the pillow) keeps its paler fur and reads apart
+    cols = np.nonzero(op.any(axis=0))[0]
+    if len(cols) == 0:
+        return
+    Yc, Xc = np.mgrid[0:cv.h, 0:cv.w]
+    head = Xc - 0.5 * (Yc - 8) > cols.max() - 11      # the neck's line slants back to the withers
     for src, dst in ((FUR_M, FUR), (FUR, FUR_D)):
-        m = is_(src) & body
+        m = is_(src) & body & ~head
         rgb[m] = PAL[dst]
     # the outline pixels that face open air, and the fur just inside them
     outside = ~op
