@@ -29,7 +29,7 @@ LUT_PALE = _chain_lut({
 })
 
 
-# One step lighter, each colour staying in its own family: the rim of light round a reveal.
+# One step lighter, each colour staying in its own family: lamplight on glass and blanket.
 LUT_LIFT = _chain_lut({
     'ink': 'night1', 'night0': 'night1', 'night1': 'night2', 'night2': 'night3', 'night3': 'night4',
     'night4': 'frost1', 'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'frost3', 'dusk0': 'dusk1',
@@ -39,25 +39,6 @@ LUT_LIFT = _chain_lut({
     'skin1': 'cream', 'red0': 'red1', 'red1': 'red2', 'red2': 'rose2', 'rose0': 'rose1',
     'rose1': 'rose2', 'rose2': 'skin1', 'moss0': 'moss1', 'moss1': 'moss2', 'moss2': 'frost2',
 })
-
-
-def white_reveal(cv, cx, cy, radius, keep=None, band=3.0, specks=0, seed=0):
-    """The picture inside an ellipse round (cx, cy), white light outside it, and between them a
-    rim of two clean bands: the picture one step lighter, then a flat pale blue.  Every pixel
-    is either the picture, one lighter step of it, or one of two flat colours, so nothing is
-    left floating half-dissolved.  keep: pixels never covered (the held hands)."""
-    X, Y = grid()
-    r = np.hypot(X - cx, (Y - cy) * 1.3)
-    free = np.ones((cv.h, cv.w), bool) if keep is None else ~keep
-    cv.shade(LUT_LIFT, 1.0, mask=free & (r >= radius) & (r < radius + band), steps=1, sharp=0)
-    cv.fill_mask(free & (r >= radius + band) & (r < radius + 2 * band), 'frost2')
-    white = free & (r >= radius + 2 * band)
-    cv.fill_mask(white, 'frost3')
-    if specks:
-        # the last glowing flakes drifting in the light
-        for (x, y, i) in snow_positions(seed, specks, seed, 0, FW, 0, FH, speed=1.5):
-            if white[int(y), int(x)]:
-                cv.px(x, y, 'warm2' if i % 2 else 'warm1')
 
 
 # The last steps of the fade: everything lifted toward the pale light, then the light itself.
