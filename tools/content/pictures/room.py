@@ -427,15 +427,6 @@ def light_and_shade(cv, floor, lw, rw):
     amt = np.where(lw, lamp_amount(-0.5, lgy, lh, 6.0, 1.2), amt)
     amt = np.where(rw, lamp_amount(rgx, -0.5, rh, 5.5, 1.25), amt)
     cv.shade(LUT_WARM, amt, steps=3)
-    # moonlight through the window: a pale patch on the floor
-    g0, g1 = WINDOW[0], WINDOW[1]
-    patch = floor & (gx > 0.7) & (gx < 2.6) & (gy > g0 + 0.4 + (gx - 0.7) * 0.35) & \
-        (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
-    # the window's mullions cross it as two dark bars, so it reads as the window's light
-    mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
-    patch &= ~(np.abs(gy - mid_gy) < 0.12) & ~(np.abs(gx - 1.65) < 0.1)
-    # four clean panes of cold light, brightest nearest the window
-    cv.shade(LUT_COLD, np.where(patch, np.where(gx < 1.65, 2.0, 1.0), 0), steps=2, sharp=0)
 
 
 def generate():
