@@ -387,12 +387,17 @@ def row_mirror(col):
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
     floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
     Y, X = np.mgrid[0:73, 0:33]
-    # a cheval glass: two turned posts on splayed feet hold the framed glass at a pivot
+    # a cheval glass: two posts on feet splayed front and back hold the framed glass at a
+    # pivot well clear of the floor; a rail joins the posts low down, so the stand reads as one
+    # piece of furniture under the glass
+    stand = np.zeros((73, 33), bool)
     for g in (g0 - 0.17, g1 + 0.02):
-        iso.box(cv, g - 0.02, g + 0.14, gy + 0.05, gy + 0.45, 0, 1.5, 'wood3', 'wood2', 'wood1', None)
-        iso.wall_gy(cv, g, g + 0.14, gy + 0.02, 1, H - 8, 'wood3')
+        stand |= iso.box(cv, g - 0.01, g + 0.13, gy - 0.2, gy + 0.5, 0, 2, 'wood4', 'wood3', 'wood2', None)
+        stand |= iso.wall_gy(cv, g, g + 0.13, gy + 0.02, 1, H - 8, 'wood3')
+    stand |= iso.wall_gy(cv, g0 - 0.1, g1 + 0.05, gy + 0.02, 3, 4.5, 'wood3')
+    cv.outline_mask(stand, 'ink')
     # the frame, its top arched, lit along its upper left edge
-    frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 3, H + 1, 'wood3')
+    frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
     top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
     xl, xr = min(top), max(top)
     xc, rx, ry = (xl + xr + 1) / 2.0, (xr - xl + 1) / 2.0, 5.0
@@ -459,7 +464,7 @@ def row_mirror(col):
         xl, xr = cols_.min(), cols_.max()
         top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
         mid = (xl + xr + 1) // 2
-        y0 = max(top.values()) + 1
+        y0 = max(top.values()) - 1
 
         def at(u, v, c):
             x = int(round(mid + u))

@@ -214,8 +214,13 @@ def draw_window(cv):
     mx, my = P(-0.5, gy0 + 0.6, h1 - 6)
     post = glass & (np.abs(X + 0.5 - (mx + 0.5)) < 0.6) & (Y + 0.5 > my + 1)
     cv.fill_mask(post, 'night3')
-    dist = np.sqrt(((X + 0.5 - mx) / 7.0) ** 2 + ((Y + 0.5 - my) / 6.0) ** 2)
-    cv.shade(LUT_WARM, np.clip(1 - dist, 0, 1) * 3.0, mask=glass & (dist < 1), steps=2)
+    # the halo: the light itself, brightest round the head and thinning out into the night as
+    # a scatter of warm pixels, never darker than the sky it lies on
+    dist = np.sqrt(((X + 0.5 - mx) / 8.0) ** 2 + ((Y + 0.5 - my) / 7.0) ** 2)
+    halo = glass & (dist < 1) & ~post
+    dither_mix(cv, halo & (dist >= 0.62), 'night2', 'warm0', np.clip((1 - dist) * 1.6, 0, 1))
+    dither_mix(cv, halo & (dist >= 0.3) & (dist < 0.62), 'warm0', 'warm1', (0.62 - dist) * 3.2)
+    cv.fill_mask(halo & (dist < 0.3), 'warm2')
     head = glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - my) < 0.9)
     cv.fill_mask(head, 'warm3')
     cv.fill_mask(glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - (my - 1)) < 0.5), 'night3')
