@@ -355,11 +355,7 @@ def draw_shelf(cv, iso):
         iso.wall_gy(cv, g0, g1, y1, hb, hb + 1, 'wood3')
     iso.wall_gy(cv, g0, g0 + 0.1, y1, 0, H, 'wood2')
     iso.wall_gy(cv, g1 - 0.1, g1, y1, 0, H, 'wood2')
-    # on top, a short row of books leaning together: one more thing a child keeps, nothing
-    # small enough to puzzle over
-    for k, (gx, c) in enumerate(((5.3, 'red1'), (5.42, 'frost0'), (5.54, 'moss1'))):
-        iso.box(cv, gx, gx + 0.1, -0.3, 0.05, H, H + 5 - k, None, c, None, None)
-    iso.box(cv, 5.64, 5.98, -0.3, 0.05, H, H + 1.5, 'cream', 'dusk3', None, OUT)
+    # nothing stands on top: anything that small only puzzles the eye at this size
 
 
 def row_shelf(col):
