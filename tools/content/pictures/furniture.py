@@ -387,8 +387,8 @@ def row_mirror(col):
     # pivot well clear of the floor; a rail joins the posts low down, so the stand reads as one
     # piece of furniture under the glass
     stand = np.zeros((73, 33), bool)
-    for g in (g0 - 0.17, g1 + 0.02):
-        stand |= iso.box(cv, g - 0.01, g + 0.13, gy - 0.2, gy + 0.5, 0, 2, 'wood4', 'wood3', 'wood2', None)
+    for g in (g0 - 0.13, g1 - 0.14):
+        stand |= iso.box(cv, g - 0.01, g + 0.13, gy - 0.08, gy + 0.5, 0, 2, 'wood4', 'wood3', 'wood2', None)
         stand |= iso.wall_gy(cv, g, g + 0.13, gy + 0.02, 1, H - 8, 'wood3')
     stand |= iso.wall_gy(cv, g0 - 0.1, g1 + 0.05, gy + 0.02, 3, 4.5, 'wood3')
     cv.outline_mask(stand, 'ink')
@@ -779,7 +779,7 @@ def row_bed_child(col):
 # never hides the doorway, and shows Mum's coats inside; the right one stays shut.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
-CLOSET_BOX = (4.45, 5.95, 7.72, 8.3, 35)     # gx from, gx to, gy from, gy to, height
+CLOSET_BOX = (4.45, 5.95, 7.72, 8.3, 33)     # gx from, gx to, gy from, gy to, height
 
 
 def row_closet(col):
