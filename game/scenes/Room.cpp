@@ -1154,7 +1154,20 @@ void Room::runDiaryLog() {
     for (;;) {
       capture.draw(0, 0);
       FillBackground((D * 190) / 255);
-      game_.bodyFont(pages[p]).draw(l_.cx - region.w / 2, l_.cy - region.h / 2, withAlpha(TextColor, a));
+      // The page lies on a framed plate of the night, fading with it, so that the room's lines
+      // under the dimmed capture never run through the letters; the plate keeps a margin of a
+      // few pixels round the text and stays whole inside the window.
+      const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
+      const int margin = std::max(4, l_.H / 48);
+      Rect plate = inflateRect(Rect(at.x, at.y, region.w, region.h), margin);
+      plate.x = std::max(plate.x, 1);
+      plate.y = std::max(plate.y, 1);
+      plate.w = std::min(plate.w, l_.W - 2 - plate.x);
+      plate.h = std::min(plate.h, l_.H - 2 - plate.y);
+      const int level = std::clamp(a, 0, 255);
+      plate.draw(withAlpha(BackgroundColor, (level * 225) / 255));
+      plate.drawFrame(1, 0, withAlpha(DateColor, (level * 160) / 255));
+      DrawLegible(game_.bodyFont, pages[p], at.x, at.y, withAlpha(TextColor, a), 1.0);
       if (clicked()) fadingIn = false;
       a += fadingIn ? 10 : -10;
       if (a > D && a > 0) D = a;

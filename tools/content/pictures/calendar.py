@@ -8,7 +8,7 @@ streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a F
 by up to the 24th, and a red circle round the 31st.
 """
 import numpy as np
-from .common import Canvas, FONT3, draw_text, draw_text_centered, rng, LUT_WARM
+from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng
 
 
 def generate():
@@ -42,8 +42,13 @@ def generate():
     lx = 42
     cv.rect(lx, py0 + 12, 2, 24, 'ink')
     cv.rect(lx - 4, py0 + 10, 10, 2, 'ink')
+    # its light over the night sky: bright round the head, thinning out in warm specks, never
+    # darker than the sky it lies on (the houses and the post keep their own colours)
     glow = np.clip(1 - np.sqrt((X + 0.5 - (lx - 3)) ** 2 + ((Y + 0.5 - (py0 + 13)) * 1.1) ** 2) / 14.0, 0, 1)
-    cv.shade(LUT_WARM, glow * 3.2, mask=pic, steps=3)
+    sky = pic & ((cv.a[:, :, :3] == PAL['night1']).all(axis=2) | (cv.a[:, :, :3] == PAL['night2']).all(axis=2))
+    dither_mix(cv, sky & (glow > 0) & (glow <= 0.4), 'night2', 'warm0', glow * 1.6)
+    dither_mix(cv, sky & (glow > 0.4) & (glow <= 0.7), 'warm0', 'warm1', (glow - 0.4) * 3.3)
+    cv.fill_mask(sky & (glow > 0.7), 'warm2')
     cv.rect(lx - 5, py0 + 12, 5, 2, 'warm3')
     r = rng(5)
     for i in range(70):

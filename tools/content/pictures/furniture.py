@@ -69,32 +69,47 @@ def draw_radio_cabinet(cv, iso):
 
 
 def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
-    """The little red radio standing on the cabinet; tilt shifts it toward the front edge."""
-    g0, g1, y0, y1 = 7.25 + tilt * 0.2, 8.1 + tilt * 0.2, -0.28 + tilt, 0.18 + tilt
-    m = iso.box(cv, g0, g1, y0, y1, lift, lift + 7, 'red2', 'red1', 'red0', OUT)
-    # speaker grille on the front (+gy) face
-    for i in range(4):
-        for j in range(2):
-            p = iso.P(g0 + 0.14 + i * 0.1, y1, lift + 2 + j * 2)
-            cv.px(p[0], p[1], 'dusk4')
-    # dial window
-    p = iso.P(g1 - 0.22, y1, lift + 4)
-    cv.px(p[0], p[1], 'warm2' if on else 'cream')
-    cv.px(p[0] + 1, p[1], 'warm1' if on else 'dusk4')
-    p = iso.P(g1 - 0.22, y1, lift + 2)
-    cv.px(p[0], p[1], 'ink')
-    # handle
-    a = iso.P(g0 + 0.15, (y0 + y1) / 2, lift + 9)
-    b = iso.P(g1 - 0.15, (y0 + y1) / 2, lift + 9)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk2')
-    for q in (g0 + 0.15, g1 - 0.15):
-        p = iso.P(q, (y0 + y1) / 2, lift + 8)
-        cv.px(p[0], p[1], 'dusk2')
-    # the antenna, pushed in short and leaning out to the right, clear of the calendar above
-    a = iso.P(g1 - 0.1, y0 + 0.1, lift + 7)
-    b = iso.P(g1 + 0.45, y0 + 0.1, lift + 12)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk3')
+    """The red portable radio standing on the cabinet; tilt shifts it toward the front edge.
+    Everything that says "radio" sits on the face turned to the viewer: a big round speaker
+    behind a cream grille on the left, a lit tuning scale with its needle on the right and two
+    knobs under it; a carrying handle arches over the top and the aerial leans out to the right."""
+    g0, g1, y0, y1 = 7.1 + tilt * 0.2, 8.25 + tilt * 0.2, -0.26 + tilt, 0.16 + tilt
+    Hr = 9
+    m = iso.box(cv, g0, g1, y0, y1, lift, lift + Hr, 'red2', 'red1', 'red0', OUT)
+    # the speaker: a dark round cone behind a cream ring and a cross-hatched grille
+    sx, sy = iso.P(g0 + 0.32, y1, lift + 4.5)
+    ring = cv.ellipse(sx, sy, 3.0, 3.0, 'cream')
+    cone = cv.ellipse(sx, sy, 2.1, 2.1, 'wood0')
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    cv.fill_mask(cone & (((X + Y) % 2) == 0), 'dusk2')
+    cv.px(sx - 0.5, sy - 0.5, 'ink')
+    # the tuning scale: a pale window with a red needle, warm when it plays
+    iso.wall_gy(cv, g0 + 0.62, g1 - 0.08, y1, lift + 5, lift + 8, 'warm3' if on else 'frost3')
+    nx = g0 + 0.62 + (g1 - g0 - 0.7) * (0.62 if on else 0.4)
+    a, b = iso.P(nx, y1, lift + 5), iso.P(nx, y1, lift + 7.5)
+    cv.line(a[0], a[1] - 1, b[0], b[1], 'red0')
+    # two knobs under the scale
+    for f in (0.66, 0.9):
+        k = iso.P(g0 + (g1 - g0) * f, y1, lift + 3)
+        cv.px(k[0], k[1], 'dusk4')
+        cv.px(k[0] + 1, k[1], 'dusk4')
+        cv.px(k[0] + 1, k[1] + 1, 'ink')
+    # the carrying handle arching over the top: two posts and a grip, outlined
+    hm = np.zeros((cv.h, cv.w), bool)
+    for q in (g0 + 0.2, g1 - 0.2):
+        a, b = iso.P(q, (y0 + y1) / 2, lift + Hr), iso.P(q, (y0 + y1) / 2, lift + Hr + 3)
+        hm |= cv.poly([(a[0], a[1]), (a[0] + 1, a[1]), (b[0] + 1, b[1]), (b[0], b[1])], 'dusk3')
+    a = iso.P(g0 + 0.2, (y0 + y1) / 2, lift + Hr + 3)
+    b = iso.P(g1 - 0.2, (y0 + y1) / 2, lift + Hr + 3)
+    hm |= cv.poly([(a[0], a[1] - 1), (b[0] + 1, b[1] - 1), (b[0] + 1, b[1] + 0.5), (a[0], a[1] + 0.5)],
+                  'dusk3')
+    cv.outline_mask(hm & ~m, OUT)
+    # the aerial, pulled out and leaning to the right, a bright bead at its tip
+    a = iso.P(g1 - 0.08, y0 + 0.08, lift + Hr)
+    b = iso.P(g1 + 0.5, y0 + 0.08, lift + Hr + 8)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk4')
     cv.px(b[0], b[1], 'cream')
+    cv.px(b[0] + 1, b[1], 'cream')
     return m
 
 
@@ -103,11 +118,10 @@ def draw_broken_radio(cv, iso):
     g0, g1, y0, y1 = 7.0, 7.9, 0.5, 1.08
     floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
     iso.box(cv, g0, g1, y0, y1, 0, 5, 'red2', 'red1', 'red0', OUT)
-    # the grille now faces up: two rows of pale holes
-    for i in range(4):
-        for j in range(2):
-            p = iso.P(g0 + 0.14 + i * 0.13, y0 + 0.16 + j * 0.2, 5)
-            cv.px(p[0], p[1], 'cream')
+    # the speaker now faces up: its cream ring round the dark cone, seen flat
+    sx, sy = iso.P(g0 + 0.3, (y0 + y1) / 2, 5)
+    cv.ellipse(sx, sy, 3.0, 1.6, 'cream')
+    cv.ellipse(sx, sy, 2.0, 0.9, 'wood0')
     # the dial's glass on the front, broken
     p = iso.P(g1 - 0.3, y1, 3)
     cv.rect(int(p[0]), int(p[1]) - 1, 3, 2, 'frost2')
@@ -134,7 +148,7 @@ def draw_broken_radio(cv, iso):
 
 def whoosh(cv, iso, phase):
     """Little curved lines of static drifting out of the speaker."""
-    base = iso.P(7.6, 0.45, 11)
+    base = iso.P(7.35, 0.45, 12)
     for k in range(2):
         r = 3 + 2 * k + phase
         for a in (-1, 0, 1):
@@ -341,14 +355,7 @@ def draw_shelf(cv, iso):
         iso.wall_gy(cv, g0, g1, y1, hb, hb + 1, 'wood3')
     iso.wall_gy(cv, g0, g0 + 0.1, y1, 0, H, 'wood2')
     iso.wall_gy(cv, g1 - 0.1, g1, y1, 0, H, 'wood2')
-    # a small cactus and a snow globe on top
-    p = iso.P(5.4, -0.1, H)
-    cv.rect(int(p[0]) - 1, int(p[1]) - 2, 3, 2, 'moss1')
-    cv.px(p[0], p[1] - 3, 'moss2')
-    q = iso.P(6.3, -0.1, H)
-    cv.ellipse(q[0] + 0.5, q[1] - 2, 2.0, 2.0, 'frost1')
-    cv.px(q[0], q[1] - 3, 'frost3')
-    cv.rect(int(q[0]) - 1, int(q[1]) - 1, 3, 1, 'wood1')
+    # nothing stands on top: anything that small only puzzles the eye at this size
 
 
 def row_shelf(col):
@@ -376,12 +383,17 @@ def row_mirror(col):
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
     floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
     Y, X = np.mgrid[0:73, 0:33]
-    # a cheval glass: two turned posts on splayed feet hold the framed glass at a pivot
-    for g in (g0 - 0.17, g1 + 0.02):
-        iso.box(cv, g - 0.02, g + 0.14, gy + 0.05, gy + 0.45, 0, 1.5, 'wood3', 'wood2', 'wood1', None)
-        iso.wall_gy(cv, g, g + 0.14, gy + 0.02, 1, H - 8, 'wood3')
+    # a cheval glass: two posts on feet splayed front and back hold the framed glass at a
+    # pivot well clear of the floor; a rail joins the posts low down, so the stand reads as one
+    # piece of furniture under the glass
+    stand = np.zeros((73, 33), bool)
+    for g in (g0 - 0.13, g1 - 0.14):
+        stand |= iso.box(cv, g - 0.01, g + 0.13, gy - 0.08, gy + 0.5, 0, 2, 'wood4', 'wood3', 'wood2', None)
+        stand |= iso.wall_gy(cv, g, g + 0.13, gy + 0.02, 1, H - 8, 'wood3')
+    stand |= iso.wall_gy(cv, g0 - 0.1, g1 + 0.05, gy + 0.02, 3, 4.5, 'wood3')
+    cv.outline_mask(stand, 'ink')
     # the frame, its top arched, lit along its upper left edge
-    frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 3, H + 1, 'wood3')
+    frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
     top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
     xl, xr = min(top), max(top)
     xc, rx, ry = (xl + xr + 1) / 2.0, (xr - xl + 1) / 2.0, 5.0
@@ -448,7 +460,7 @@ def row_mirror(col):
         xl, xr = cols_.min(), cols_.max()
         top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
         mid = (xl + xr + 1) // 2
-        y0 = max(top.values()) + 1
+        y0 = max(top.values()) - 1
 
         def at(u, v, c):
             x = int(round(mid + u))
@@ -759,14 +771,15 @@ def row_bed_child(col):
 
 
 # ------------------------------------------------------------------------------------------------
-# closet (row 6): a tall wardrobe in the front-left part of the room.  Haru opens it from cell
-# (7, 8), right of it, and stays in view: the wardrobe keeps clear of that cell on the screen
-# (its right edge stays left of him) and its door is on the face turned toward him and the viewer,
-# hinged at its back edge: it swings out toward the viewer, leaving the doorway in full view,
-# and shows Mum's coats inside.
+# closet (row 6): a tall wardrobe in the front-left part of the room, standing nearly as high as
+# the frame allows, with a pair of doors on the face turned to the viewer, a brass handle on
+# each at the middle where they meet, and a drawer under them.  Haru opens it from cell (7, 8),
+# right of it, and stays in view: the wardrobe keeps clear of that cell on the screen.  The
+# left-hand door, hinged at the wardrobe's left corner, swings out toward the viewer so that it
+# never hides the doorway, and shows Mum's coats inside; the right one stays shut.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
-CLOSET_BOX = (4.55, 5.9, 7.6, 8.45, 30)     # gx from, gx to, gy from, gy to, height
+CLOSET_BOX = (4.45, 5.95, 7.72, 8.3, 33)     # gx from, gx to, gy from, gy to, height
 
 
 def row_closet(col):
@@ -777,83 +790,75 @@ def row_closet(col):
     P = iso.P
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the carcass on a low plinth, a moulded cap
-    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood3', None)
-    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood1', None)
+    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood1', None)
+    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood0', None)
     cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1,
-                  'wood3', 'wood2', 'wood3', None)
+                  'wood3', 'wood2', 'wood1', None)
     a, b = P(g0 - 0.07, y1 + 0.07, H), P(g1 + 0.07, y1 + 0.07, H)
     cv.line(a[0], a[1], b[0], b[1], 'wood4')
-    a, b = P(g1 + 0.07, y1 + 0.07, H), P(g1 + 0.07, y0 - 0.07, H)
-    cv.line(a[0], a[1], b[0], b[1], 'wood4')
-    # the side panel (toward the viewer's left): two sunk panels
-    for (h0, h1) in ((4, 13), (15, H - 3)):
-        iso.wall_gy(cv, g0 + 0.15, g1 - 0.15, y1, h0, h1, 'wood1')
-        iso.wall_gy(cv, g0 + 0.2, g1 - 0.15, y1, h0, h1 - 1, 'wood2')
-    # the drawer under the door on the door's face
-    dr = iso.wall_gx(cv, g1, y0 + 0.06, y1 - 0.06, 2.5, 7, 'wood3')
-    a, b = P(g1, y0 + 0.06, 7), P(g1, y1 - 0.06, 7)
-    cv.line(a[0], a[1], b[0], b[1], 'wood1')
-    k = P(g1, (y0 + y1) / 2, 5)
+    # the side (toward Haru): one long sunk panel
+    iso.wall_gx(cv, g1, y0 + 0.12, y1 - 0.1, 5, H - 4, 'wood0')
+    iso.wall_gx(cv, g1, y0 + 0.14, y1 - 0.1, 5, H - 5, 'wood1')
+    # the drawer under the doors, its knob in the middle
+    dm = (g0 + g1) / 2
+    a, b = P(g0 + 0.05, y1, 7.5), P(g1 - 0.05, y1, 7.5)
+    cv.line(a[0], a[1], b[0], b[1], 'wood0')
+    k = P(dm, y1, 5)
     cv.px(k[0], k[1], 'warm2')
     cv.px(k[0] + 1, k[1], 'warm0')
     cv.outline_mask(body | cap, OUT)
-    # a round hat box kept on top, faded mauve with a brown band under its lid: old and plain,
-    # nothing like the ribboned cake box of the story
-    hx, hy = P(g0 + 0.55, (y0 + y1) / 2, H + 1)
-    hb = cv.ellipse(hx, hy, 5.5, 2.0, 'rose1')
-    hb |= cv.poly([(hx - 5.5, hy), (hx + 5.5, hy), (hx + 5.5, hy - 2.5), (hx - 5.5, hy - 2.5)], 'rose1')
-    cv.fill_mask(hb & (X + 0.5 > hx + 2), 'rose0')
-    cv.fill_mask(hb & (Y + 0.5 > hy - 1.2) & (Y + 0.5 < hy - 0.2), 'wood2')
-    lid = cv.ellipse(hx, hy - 2.5, 5.9, 1.8, 'rose2')
-    cv.outline_mask(hb | lid, OUT)
-    # the doorway on the face turned to Haru: hinged at its front edge (gy near y1)
-    d0, d1, dh0, dh1 = y0 + 0.06, y1 - 0.06, 8, H - 2
+    d0, d1, dh0, dh1 = g0 + 0.06, g1 - 0.06, 9, H - 2
+
+    def door_leaf(a0, a1, knob_at):
+        """A shut door on the front face from gx a0 to a1: a tall sunk panel, its handle."""
+        iso.wall_gy(cv, a0, a1, y1, dh0, dh1, 'wood3')
+        iso.wall_gy(cv, a0 + 0.1, a1 - 0.1, y1, dh0 + 2, dh1 - 2, 'wood1')
+        iso.wall_gy(cv, a0 + 0.14, a1 - 0.1, y1, dh0 + 2, dh1 - 3, 'wood2')
+        a, b = P(a0, y1, dh1), P(a1, y1, dh1)
+        cv.line(a[0], a[1], b[0], b[1], 'wood4')
+        for hh in (19, 20, 21, 22):
+            p = P(knob_at, y1, hh)
+            cv.px(p[0], p[1], 'warm2' if hh < 22 else 'warm3')
+
+    def seam():
+        a, b = P(dm, y1, dh0), P(dm, y1, dh1)
+        cv.line(a[0], a[1], b[0], b[1], 'ink')
+
+    door_leaf(dm + 0.01, d1, dm + 0.1)
     if col == 0:
-        door = iso.wall_gx(cv, g1, d0, d1, dh0, dh1, 'wood3')
-        iso.wall_gx(cv, g1, d0 + 0.12, d1 - 0.12, dh0 + 2, dh1 - 2, 'wood2')
-        iso.wall_gx(cv, g1, d0 + 0.16, d1 - 0.12, dh0 + 2, dh1 - 3, 'wood3')
-        a, b = P(g1, d0, dh0), P(g1, d0, dh1)
-        cv.line(a[0], a[1], b[0], b[1], 'wood1')
-        a, b = P(g1, d0, dh1), P(g1, d1, dh1)
-        cv.line(a[0], a[1], b[0], b[1], 'wood1')
-        # the door handle: a brass bar at the front edge (the side it opens on)
-        for hh in (17, 18, 19, 20):
-            p = P(g1, d1 - 0.12, hh)
-            cv.px(p[0], p[1], 'warm2' if hh < 20 else 'warm1')
-        # hinges at the back edge
-        for hh in (dh0 + 3, dh1 - 3):
-            p = P(g1, d0 + 0.03, hh)
-            cv.px(p[0], p[1], 'dusk3')
+        door_leaf(d0, dm - 0.01, dm - 0.1)
+        seam()
         return cv
     # open: the dark inside with Mum's coats on their hangers
-    inside = iso.wall_gx(cv, g1, d0, d1, dh0, dh1, 'ink')
-    rail = P(g1, d0, dh1 - 2)
-    rail2 = P(g1, d1, dh1 - 2)
+    inside = iso.wall_gy(cv, d0, dm, y1, dh0, dh1, 'ink')
+    seam()
+    rail, rail2 = P(d0, y1, dh1 - 2), P(dm, y1, dh1 - 2)
     cv.line(rail[0], rail[1], rail2[0], rail2[1], 'dusk2')
-    coats = [(d0 + 0.1, d0 + 0.34, 'moss1', 'moss0'), (d0 + 0.34, d0 + 0.56, 'red1', 'red0'),
-             (d0 + 0.56, d1 - 0.05, 'dusk3', 'dusk2')]
-    for (a0, a1, c, cd) in coats:
-        m = iso.wall_gx(cv, g1, a0, a1, dh0 + 3 + (2 if c == 'dusk3' else 0), dh1 - 3, c)
-        m &= inside
+    span = dm - d0
+    coats = [(d0 + 0.04, d0 + span * 0.36, 'dusk3', 'dusk2', 4),
+             (d0 + span * 0.36, d0 + span * 0.68, 'red1', 'red0', 2),
+             (d0 + span * 0.68, dm - 0.05, 'moss1', 'moss0', 0)]
+    for (a0, a1, c, cd, short) in coats:
+        m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 3, c) & inside
         cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
-        p = P(g1, (a0 + a1) / 2, dh1 - 2)
+        p = P((a0 + a1) / 2, y1, dh1 - 2)
         cv.px(p[0], p[1] - 1, 'dusk4')
-    # the door leaf swung out toward the viewer on its hinge at the back edge, standing out from
-    # the carcass beside the open doorway, its painted inner face turned to the light
-    ang = math.radians({1: 22, 2: 48, 3: 72}[col])
-    L = d1 - d0
-    ex, ey = g1 + L * math.sin(ang), d0 + L * math.cos(ang)
+    # the left-hand door swung out toward the viewer on its hinge at the left corner, its inner
+    # face turned to the light, the doorway beside it in full view
+    ang = math.radians({1: 30, 2: 60, 3: 85}[col])
+    L = dm - d0
+    ex, ey = d0 + L * math.cos(ang), y1 + L * math.sin(ang)
 
     def along(f, h):
-        return (g1 + (ex - g1) * f, d0 + (ey - d0) * f, h)
+        return (d0 + (ex - d0) * f, y1 + (ey - y1) * f, h)
     leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood3')
     inner = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
                                          along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
-    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood3')
+    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood2')
     cv.outline_mask(leaf, OUT)
-    k = P(*along(0.85, 18)[:2], 18)
-    cv.px(k[0], k[1], 'warm2')
-    cv.px(k[0], k[1] + 1, 'warm1')
+    for hh in (19, 20, 21):
+        k = P(*along(0.85, hh)[:2], hh)
+        cv.px(k[0], k[1], 'warm2')
     return cv
 
 

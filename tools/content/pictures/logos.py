@@ -58,57 +58,59 @@ def circle_logo():
 
 
 def title_art():
+    """The word, and above it a lantern hanging on its wire, its light falling on the letters as
+    warm snow: lanternfall.  The lantern hangs clear of the letters, so that no part of it reads
+    as one more stroke of the word, and its halo is light itself: rings of the lantern's own
+    warm colour, more and more transparent outward, over the title's night."""
     WW, HH = 200, 70
     cv = Canvas(WW, HH)
     word = 'Lanternfall'
     scale = 3
     w = text_width(word, spacing=1, scale=scale)
-    x0 = (WW - w) // 2 - 8
-    y0 = 24
+    x0 = (WW - w) // 2
+    y0 = 38
     g = Canvas(WW, HH)
     draw_text(g, x0, y0, word, 'cream', spacing=1, scale=scale)
     m = g.a[:, :, 3] > 0
-    # soft warm glow behind the letters
     Y, X = np.mgrid[0:HH, 0:WW]
-    # drop shadow and outline
+    # the lantern's halo, behind everything: pale warm light thinning out smoothly.  The colour
+    # under the transparent pixels is the lantern's too, so the title's smooth scaling blends
+    # light into the night and never a dark fringe.
+    hx, hy = WW // 2, 16
+    dist = np.sqrt((X + 0.5 - hx) ** 2 + ((Y + 0.5 - hy) * 1.6) ** 2)
+    glow = dist < 26
+    cv.a[glow, :3] = PAL['warm3']
+    cv.a[glow, 3] = np.round(235 * np.clip(1 - dist[glow] / 26.0, 0, 1) ** 1.8).astype(np.uint8)
+    # drop shadow and outline of the word, then the letters, lit from above by the lantern
     sh = np.zeros_like(m)
     sh[2:, 1:] = m[:-2, :-1]
     cv.fill_mask(sh & ~m, 'night1')
     cv.outline_mask(m, 'ink')
     cv.fill_mask(m, 'cream')
-    # the lower part of every letter catches the lamp: warm
     rel = (Y - y0) / 21.0
-    cv.fill_mask(m & (rel > 0.55), 'warm3')
-    cv.fill_mask(m & (rel > 0.8), 'warm2')
-    cv.fill_mask(m & (rel < 0.15), 'frost3')
-    # a streetlamp rising behind the last letters, its light falling as snow: lanternfall
-    lx = x0 + w + 6
-    cv.rect(lx, 12, 2, 52, 'night3')
-    cv.rect(lx, 12, 1, 52, 'night4')
-    cv.rect(lx - 3, 63, 8, 2, 'night3')
-    for i in range(7):
-        cv.px(lx - 1 - i, 11 - (1 if i < 3 else 0) + (1 if i > 5 else 0), 'night4')
-    hx, hy = lx - 8, 12
-    # the lamp's glow: clean rings of night-blue light, each a whole palette step brighter
-    # toward the lamp, opaque so that the title's smooth scaling keeps them clean; behind the
-    # letters and the post
-    dist = np.sqrt((X + 0.5 - hx) ** 2 + ((Y + 0.5 - hy - 1) * 1.15) ** 2)
-    free = cv.a[:, :, 3] == 0
-    for radius, col in ((14, 'night1'), (10.5, 'night2'), (7.5, 'night3'), (4.8, 'night4'), (2.8, 'warm1')):
-        cv.fill_mask(free & (dist < radius), col)
-    cv.rect(hx - 2, hy - 1, 5, 2, 'ink')
-    cv.rect(hx - 1, hy + 1, 3, 2, 'warm3')
-    cv.px(hx, hy + 3, 'warm2')
-    # falling pieces of light under the lamp, and cold snow elsewhere
+    cv.fill_mask(m & (rel < 0.3), 'warm3')
+    cv.fill_mask(m & (rel > 0.8), 'frost3')
+    # the wire from the top edge and the lantern: a dark cap and ring, a glowing glass body
+    # between two dark frame bars, a small base
+    cv.rect(hx, 0, 1, hy - 6, 'night4')
+    cv.rect(hx - 1, hy - 7, 3, 1, 'night4')
+    cv.rect(hx - 3, hy - 6, 7, 2, 'ink')
+    cv.rect(hx - 2, hy - 4, 5, 8, 'warm3')
+    cv.rect(hx - 1, hy - 3, 3, 6, 'cream')
+    cv.rect(hx - 3, hy - 4, 1, 8, 'ink')
+    cv.rect(hx + 3, hy - 4, 1, 8, 'ink')
+    cv.rect(hx - 3, hy + 4, 7, 2, 'ink')
+    cv.rect(hx - 1, hy + 6, 3, 1, 'ink')
+    # pieces of light falling from the lantern among the letters, cold snow further out
     r = rng(21)
-    for i in range(34):
-        x = int(hx + r.randint(-11, 12))
-        y = int(hy + 5 + i * 1.5 + r.randint(0, 3))
-        if 0 <= y < HH - 2 and not m[y, x]:
-            cv.px(x, y, 'warm2' if i % 2 else 'warm1')
+    for i in range(40):
+        x = int(hx + r.randint(-30, 31))
+        y = int(hy + 9 + r.randint(0, 44))
+        if 0 <= y < HH - 2 and not m[max(0, y - 1):y + 2, max(0, x - 1):x + 2].any():
+            cv.px(x, y, 'warm3' if i % 2 else 'warm2')
     for i in range(60):
         x, y = r.randint(2, WW - 2), r.randint(2, HH - 2)
-        if not m[max(0, y - 1):y + 2, max(0, x - 1):x + 2].any() and abs(x - hx) > 10:
+        if not m[max(0, y - 1):y + 2, max(0, x - 1):x + 2].any() and dist[y, x] > 26:
             cv.px(x, y, 'frost2' if i % 4 else 'frost3')
     return cv
 

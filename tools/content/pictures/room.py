@@ -214,8 +214,13 @@ def draw_window(cv):
     mx, my = P(-0.5, gy0 + 0.6, h1 - 6)
     post = glass & (np.abs(X + 0.5 - (mx + 0.5)) < 0.6) & (Y + 0.5 > my + 1)
     cv.fill_mask(post, 'night3')
-    dist = np.sqrt(((X + 0.5 - mx) / 7.0) ** 2 + ((Y + 0.5 - my) / 6.0) ** 2)
-    cv.shade(LUT_WARM, np.clip(1 - dist, 0, 1) * 3.0, mask=glass & (dist < 1), steps=2)
+    # the halo: the light itself, brightest round the head and thinning out into the night as
+    # a scatter of warm pixels, never darker than the sky it lies on
+    dist = np.sqrt(((X + 0.5 - mx) / 8.0) ** 2 + ((Y + 0.5 - my) / 7.0) ** 2)
+    halo = glass & (dist < 1) & ~post
+    dither_mix(cv, halo & (dist >= 0.62), 'night2', 'warm0', np.clip((1 - dist) * 1.6, 0, 1))
+    dither_mix(cv, halo & (dist >= 0.3) & (dist < 0.62), 'warm0', 'warm1', (0.62 - dist) * 3.2)
+    cv.fill_mask(halo & (dist < 0.3), 'warm2')
     head = glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - my) < 0.9)
     cv.fill_mask(head, 'warm3')
     cv.fill_mask(glass & (np.abs(X + 0.5 - mx) < 1.6) & (np.abs(Y + 0.5 - (my - 1)) < 0.5), 'night3')
@@ -427,15 +432,6 @@ def light_and_shade(cv, floor, lw, rw):
     amt = np.where(lw, lamp_amount(-0.5, lgy, lh, 6.0, 1.2), amt)
     amt = np.where(rw, lamp_amount(rgx, -0.5, rh, 5.5, 1.25), amt)
     cv.shade(LUT_WARM, amt, steps=3)
-    # moonlight through the window: a pale patch on the floor
-    g0, g1 = WINDOW[0], WINDOW[1]
-    patch = floor & (gx > 0.7) & (gx < 2.6) & (gy > g0 + 0.4 + (gx - 0.7) * 0.35) & \
-        (gy < g1 + 0.2 + (gx - 0.7) * 0.35)
-    # the window's mullions cross it as two dark bars, so it reads as the window's light
-    mid_gy = (g0 + 0.4 + g1 + 0.2) / 2 + (gx - 0.7) * 0.35
-    patch &= ~(np.abs(gy - mid_gy) < 0.12) & ~(np.abs(gx - 1.65) < 0.1)
-    # four clean panes of cold light, brightest nearest the window
-    cv.shade(LUT_COLD, np.where(patch, np.where(gx < 1.65, 2.0, 1.0), 0), steps=2, sharp=0)
 
 
 def generate():
