@@ -258,16 +258,8 @@ bool TipsBrowser::runReader(int tip) {
         };
         upArrow.draw(Vec2(up), arrowColour(0));
         downArrow.draw(Vec2(down), arrowColour(1));
-        // The knob travels inside the track, from just under the up arrow to just over the down
-        // arrow, never over either; a faint groove down the track's middle shows where it runs.
-        // It is a third of the track's width, at least two art pixels.
-        const int knobW = std::max(2 * game.windowScale, b.T.w / 3), knobH = l.H / 15;
-        const int knobX = b.T.x + (b.T.w - knobW) / 2;
-        if (n == 0) {
-          Rect(b.T.x + b.T.w / 2 - game.windowScale / 2, b.T.y, std::max(1, game.windowScale / 2), b.T.h)
-              .draw(withAlpha(TextColor, (125 - 10 * r) / 3));
-        }
-        Rect(knobX, b.T.y + int((b.T.h - knobH) * s / range), knobW, knobH).draw(dragging ? kHoverColour : idle);
+        Rect(b.T.x + l.W / 30, b.T.y + int(b.T.h * s / range) - l.H / 30, b.T.w - l.W / 15, l.H / 15)
+            .draw(dragging ? kHoverColour : idle);
       }
     }
 
