@@ -376,6 +376,30 @@ def row_shelf(col):
 # mirror (row 3)
 MIRROR_POS = (1.48, 0.285)
 
+# What the glass shows in column 4 (bottom rows on the glass's bottom, centred): the ward's wall
+# with the window's light, the pillow, his hair, the bandage round his head tied off at his
+# right, his shut eyes, cheeks and mouth, the sheet turned down over the blanket.
+MIRROR_LEGEND = {'W': 'night3', 'w': 'night4', 'L': 'frost1', 'P': 'frost2', 'p': 'frost1',
+                 'h': 'wood0', 'H': 'wood2', 'B': 'cream', 'b': 'dusk4', 's': 'skin1',
+                 'S': 'skin0', 'e': 'wood1', 'r': 'rose2', 'm': 'skin0', 'T': 'frost3',
+                 'K': 'frost0', 'k': 'frost1', 'o': 'ink'}
+MIRROR_FACE = [
+    "WWWWWWWLLW",
+    "wwwwwwwLLw",
+    "wpPPPPPPpw",
+    "pPPhhhhPPp",
+    "pPhhhHhhPp",
+    "pBBBBBBBBp",
+    "phBBBBBBhB",
+    "phsssssshB",
+    "phsessesSp",
+    "pSrssssrSp",
+    "ppSssmsSpp",
+    "TTTTTTTTTT",
+    "KkKKKKKkKK",
+    "KKKKKKKKKK",
+]
+
 
 def row_mirror(col):
     cv = frame(False)
@@ -453,61 +477,23 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
     else:
-        # The glass shows another room: a hospital bed seen close, in cool light: the white
-        # pillow across the glass, on it the boy's head with a bandage wound round it, eyes
-        # shut, the blanket drawn up to his chin.
+        # The glass shows another room: Haru himself in the hospital bed, seen close and from
+        # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
+        # bandage wound round his head with its loose end at the side, the blanket up to his
+        # chin.  Warm skin against the ward's cool dim light, so that he reads as a sleeping boy.
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
-        mid = (xl + xr + 1) // 2
-        y0 = max(top.values()) - 1
-
-        def at(u, v, c):
-            x = int(round(mid + u))
-            if xl <= x <= xr:
-                y = y0 + v
-                if glass[y, x]:
-                    cv.px(x, y, c)
-
-        cv.fill_mask(glass, 'night4')
-        for x in range(xl, xr + 1):
-            for v in range(-8, 30):
-                u = x - mid
-                if v < 6:
-                    c = 'frost1' if (v == 1 and u > 1) else 'night4'     # the ward's light on the wall
-                elif v < 15:
-                    c = 'frost3' if v > 6 else 'frost2'                 # the pillow
-                elif v == 15:
-                    c = 'frost3'                                        # the sheet turned down
-                else:
-                    c = 'frost1' if (x + v) % 5 else 'frost2'           # the blanket
-                at(u, v, c)
-        # his head on the pillow: hair, the bandage wound round it, a child's round face
-        for u, v0, v1, c in ((-3, 6, 9, 'wood0'), (-2, 5, 9, 'wood0'), (-1, 5, 9, 'wood0'), (0, 5, 9, 'wood0'),
-                             (1, 5, 9, 'wood0'), (2, 5, 9, 'wood0'), (3, 6, 9, 'wood0')):
-            for v in range(v0, v1):
-                at(u, v, c)
-        for u in range(-4, 5):
-            at(u, 7, 'cream')
-            at(u, 8, 'dusk4' if abs(u) == 4 else 'cream')
-        for u in range(-3, 4):
-            for v in range(9, 15):
-                if not (abs(u) == 3 and v == 14):
-                    at(u, v, 'skin1')
-            at(u, 9, 'dusk4')                                            # the bandage's lower edge
-        for u in (-2, 2):                                                # eyes shut: soft lids
-            at(u, 11, 'wood1')
-        at(-1, 11, 'skin0')
-        at(1, 11, 'skin0')
-        at(-3, 12, 'rose2')
-        at(3, 12, 'rose2')
-        at(0, 13, 'skin0')
-        at(-4, 10, 'skin0')
-        at(4, 10, 'skin0')
-        for u in range(-4, 5):
-            at(u, 15, 'frost3')
-            at(u, 16, 'frost2')
-        cv.fill_mask(glint & (Y < y0 + 3), 'frost3')
+        rows = MIRROR_FACE
+        x0 = (xl + xr + 1 - len(rows[0])) // 2
+        y0 = gbot - len(rows) - 1
+        cv.fill_mask(glass, 'night3')
+        for r, row in enumerate(rows):
+            for q, ch in enumerate(row):
+                x, y = x0 + q, y0 + r
+                if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
+                    cv.px(x, y, MIRROR_LEGEND[ch])
+        # the glass itself: one faint glint across its top corner
+        cv.fill_mask(glint & (Y < y0 + 2), 'night4')
     return cv
 
 
