@@ -687,34 +687,29 @@ def draw_blanket(cv, iso, from_gy, h=9, pattern=True, turned=False):
     return m
 
 
-def draw_sleeper(cv, iso, pose, breath=0):
-    """Haru in bed.  pose: asleep, stir, situp, getin."""
-    g0, g1, y0, y1 = BED
-    hx, hy = iso.P(0.05, y0 + 0.38, 10)
-    if pose == 'situp':
-        # sitting up against the pillow, the blanket over his legs, still sleepy
-        bx, by = iso.P(0.05, y0 + 0.55, 9)
-        x0, top = int(bx) - 7, int(by) - 18
-        child._stamp(cv, child.head_rows(True, 'write'), x0, top)
-        child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
-        draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
-        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
-        return
-    if pose == 'getin':
-        # sitting on the edge of the bed, about to slide under the blanket
-        draw_blanket(cv, iso, y0 + 1.3, 8, turned=True)
-        bx, by = iso.P(0.3, y0 + 1.0, 7)
-        x0, top = int(bx) - 7, int(by) - 19
-        child._stamp(cv, child.HEAD_FRONT, x0, top)
-        child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
-        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
-        return
-    # lying: head on the pillow, blanket up to the chin
-    draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
+# Mr. Button's one place in the bed, in every frame of rows 5 and 9: sitting up on the pillow's
+# far corner by the headboard, just beside Haru's head (drawn before him, so never over his
+# face), as in the ending's view of the room.
+DOLL_SPOT = (0.55, BED[2] + 0.02, 9)
+
+
+def draw_doll_in_bed(cv, iso):
+    draw_doll(cv, *iso.P(*DOLL_SPOT))
+
+
+def draw_head_on_pillow(cv, hx, hy, eyes):
+    """His head lying on the pillow: hair, face, eyes 'shut', 'open' or 'wide' (the whites
+    showing round the pupils), the mouth unless the blanket will cover it."""
     cv.rect(int(hx) - 4, int(hy) - 5, 8, 6, 'skin1')
     cv.rect(int(hx) - 5, int(hy) - 7, 10, 3, 'wood0')
     cv.rect(int(hx) - 5, int(hy) - 4, 2, 3, 'wood0')
-    if pose == 'stir':
+    if eyes == 'wide':
+        for ex in (hx - 1, hx + 2):
+            cv.px(ex, hy - 3, 'cream')
+            cv.px(ex, hy - 2, 'cream')
+            cv.px(ex + 1, hy - 3, 'cream')
+            cv.px(ex + 1, hy - 2, 'ink')
+    elif eyes == 'open':
         cv.px(hx, hy - 2, 'ink')
         cv.px(hx + 2, hy - 2, 'ink')
     else:
@@ -725,7 +720,52 @@ def draw_sleeper(cv, iso, pose, breath=0):
     m[int(hy) - 7:int(hy) + 1, int(hx) - 5:int(hx) + 5] = True
     m &= cv.a[:, :, 3] > 0
     cv.outline_mask(m, 'ink')
-    bm = draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
+
+
+def draw_sleeper(cv, iso, pose, breath=0):
+    """Haru in bed.  pose: asleep, awake (lying still with the blanket pulled up to his eyes,
+    wide awake in the dark), stir, situp, getin."""
+    g0, g1, y0, y1 = BED
+    hx, hy = iso.P(0.05, y0 + 0.38, 10)
+    if pose == 'situp':
+        # sitting up against the pillow, the blanket over his legs, still sleepy
+        draw_doll_in_bed(cv, iso)
+        bx, by = iso.P(0.05, y0 + 0.55, 9)
+        x0, top = int(bx) - 7, int(by) - 18
+        child._stamp(cv, child.head_rows(True, 'write'), x0, top)
+        child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
+        draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
+        return
+    if pose == 'getin':
+        # sitting on the edge of the bed, about to slide under the blanket
+        draw_blanket(cv, iso, y0 + 1.3, 8, turned=True)
+        draw_doll_in_bed(cv, iso)
+        bx, by = iso.P(0.3, y0 + 1.0, 7)
+        x0, top = int(bx) - 7, int(by) - 19
+        child._stamp(cv, child.HEAD_FRONT, x0, top)
+        child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
+        return
+    if pose == 'awake':
+        # curled up small, the blanket gathered in his fists up over his nose: only his hair
+        # and his wide open eyes show above it; breath moves him by a pixel, a shiver
+        hy += breath
+        draw_doll_in_bed(cv, iso)
+        draw_head_on_pillow(cv, hx, hy, 'wide')
+        draw_blanket(cv, iso, y0 + 0.55, 11 + breath)
+        # the blanket's edge bunched up under his eyes, his knuckles holding it
+        a = iso.P(-0.4, y0 + 0.55, 11 + breath)
+        b = iso.P(0.52, y0 + 0.55, 11 + breath)
+        cv.line(a[0], a[1], b[0], b[1], 'frost1')
+        cv.px(hx - 2, hy, 'skin1')
+        cv.px(hx + 3, hy, 'skin1')
+        # his knees drawn up under it
+        k = iso.P(0.05, y0 + 1.2, 11 + breath)
+        cv.ellipse(k[0], k[1] + 1, 2.5, 1.2, 'frost1')
+        return
+    # lying: head on the pillow, blanket up to the chin
+    draw_doll_in_bed(cv, iso)
+    draw_head_on_pillow(cv, hx, hy, 'open' if pose == 'stir' else 'shut')
+    draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
     # the shape of his body under the blanket
     a = iso.P(0.05, y0 + 0.9, 10 + breath)
     b = iso.P(0.05, y1 - 0.3, 10 + breath)
@@ -737,21 +777,22 @@ def row_bed_doll(col):
     iso = iso_for(True, *BED_POS)
     draw_bed_frame(cv, iso)
     draw_pillow(cv, iso, dent=(col == 2))
+    draw_doll_in_bed(cv, iso)
     if col == 2:
         draw_blanket(cv, iso, BED[2] + 1.25, 8, turned=True)
-        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
     else:
         draw_blanket(cv, iso, BED[2] + 0.7, 9)
-        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
     return cv
 
 
 def row_bed_child(col):
+    """0 awake in the dark, the blanket up to his eyes (the frame the night ends on, and the
+    one the neighbour finds him in), 1 asleep, breathing, 2 stirring, 3 sitting up, 4 getting in."""
     cv = frame(True)
     iso = iso_for(True, *BED_POS)
     draw_bed_frame(cv, iso)
     draw_pillow(cv, iso)
-    pose = {0: 'asleep', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
+    pose = {0: 'awake', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
     draw_sleeper(cv, iso, pose, breath=1 if col == 1 else 0)
     return cv
 
