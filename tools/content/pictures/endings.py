@@ -308,13 +308,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(16, 62, 'warm1')
         cv.px(19, 62, 'warm1')
         cv.rect(6, 32, 22, 2, 'wood3')
-        # a round hat box kept on top, faded mauve with a brown band under its lid
-        hb = (X >= 9) & (X < 20) & (Y >= 27) & (Y < 32)
-        cv.fill_mask(hb, 'dusk3')
-        cv.fill_mask(hb & (Y == 28), 'wood2')
-        cv.fill_mask(hb & (X >= 17), 'dusk2')
-        cv.rect(8, 26, 13, 1, 'dusk4')
-        cv.outline_mask(hb | ((X >= 8) & (X < 21) & (Y == 26)), 'ink')
     if 'mirror' in objects:
         cv.rect(100, 52, 10, FLOOR_Y - 52 + 1, 'wood2')
         cv.rect(101, 54, 8, FLOOR_Y - 57, 'night2')
