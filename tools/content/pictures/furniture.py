@@ -358,17 +358,69 @@ def draw_shelf(cv, iso):
     # nothing stands on top: anything that small only puzzles the eye at this size
 
 
+# Haru pushing the shelf to the left, seen from behind (facing up-left): he stands at its
+# front corner, clear of the radio's cabinet beside it, leans his whole weight into it with his
+# shoulder and both hands flat on its side, his head down and to the left but in full view; the
+# legs brace (1), the back leg shoves off (2), the front foot steps in (3).
+PUSH_AT = (6.86, 0.62)
+PUSH_BODY = {
+    1: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPPoooPPPPo..",
+        "...oPpPo...oPPPo..",
+        "..oPpPo.....oPPPo.",
+        "..oFFFo.....oFFFo.",
+        "..ooooo.....ooooo."],
+    2: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPPoooPPPPo..",
+        "...oPpPo....oPPPo.",
+        "...oPpPo.....oPPPo",
+        "...oFFFo.....oFFFo",
+        "...ooooo.....ooooo"],
+    3: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPoooPPPPo...",
+        "..oPpPo...oPPPo...",
+        ".oPpPo....oPPPo...",
+        ".oFFFo....oFFFo...",
+        ".ooooo....ooooo..."],
+}
+
+
+def draw_pushing(cv, iso, col):
+    ax, ay = iso.P(*PUSH_AT)
+    body = PUSH_BODY[col]
+    x0 = int(np.floor(ax)) - 9
+    feet = int(np.floor(ay)) - 1
+    body_top = feet - len(body) + 1
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.5, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    # the head bowed into the push, lower and further left than when he stands
+    child._stamp(cv, child.HEAD_BACK, x0 - 1, body_top - len(child.HEAD_BACK) + 3, flip=True)
+    child._stamp(cv, body, x0, body_top)
+
+
 def row_shelf(col):
     cv = frame(True)
     iso = iso_for(True, *SHELF_POS)
     draw_shelf(cv, iso)
     if col >= 1:
-        pose = {1: 'stand', 2: 'stepA', 3: 'stepB'}[col]
-        cx, cy = child_at(cv, iso, 7.05, 0.0, 3, pose)
-        # both hands pressed against the shelf's side
-        for dy in (14, 16):
-            cv.px(cx - 6, cy - dy, 'skin1')
-            cv.px(cx - 5, cy - dy, 'cream')
+        draw_pushing(cv, iso, col)
     return cv
 
 
