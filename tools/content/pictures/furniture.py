@@ -19,7 +19,8 @@ Rows and columns (as the room scenes use them, and the story outline):
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
- 9 bed with Haru (66): 0-1 asleep (breathing), 2 stirring, 3 sitting up, 4 getting in
+ 9 bed with Haru (66): 0 awake, the blanket up to his eyes (the night ends on it), 1 asleep,
+   2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
 import math
 import numpy as np
