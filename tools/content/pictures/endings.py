@@ -203,7 +203,7 @@ def draw_bin(cv):
 
 def draw_closet(cv):
     """His wardrobe, standing in the front of the room by the left door as it does in the room:
-    two brown doors with brass knobs facing us, a round hat box kept on top."""
+    two brown doors with brass knobs facing us."""
     X, Y = grid()
     x0, y0, x1, y1 = 0, 80, 24, 128
     body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
@@ -217,13 +217,6 @@ def draw_closet(cv):
     cv.rect(x0, y0 - 2, x1 - x0 + 1, 2, 'wood3')
     cv.rect(x0, y1 - 2, x1 - x0, 2, 'wood0')
     cv.outline_mask(body | ((X >= x0) & (X < x1 + 1) & (Y >= y0 - 2) & (Y < y0)), 'ink')
-    # a round hat box kept on top, faded mauve with a brown band under its lid
-    hb = (X >= 5) & (X < 16) & (Y >= y0 - 8) & (Y < y0 - 3)
-    cv.fill_mask(hb, 'dusk3')
-    cv.fill_mask(hb & (Y == y0 - 7), 'wood2')
-    cv.fill_mask(hb & (X >= 13), 'dusk2')
-    cv.rect(4, y0 - 9, 13, 1, 'dusk4')
-    cv.outline_mask(hb | ((X >= 4) & (X < 17) & (Y == y0 - 9)), 'ink')
 
 
 def draw_wall_clock(cv, cx, cy):

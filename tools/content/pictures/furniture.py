@@ -19,7 +19,8 @@ Rows and columns (as the room scenes use them, and the story outline):
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
- 9 bed with Haru (66): 0-1 asleep (breathing), 2 stirring, 3 sitting up, 4 getting in
+ 9 bed with Haru (66): 0 awake, the blanket up to his eyes (the night ends on it), 1 asleep,
+   2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
 import math
 import numpy as np
@@ -358,23 +359,99 @@ def draw_shelf(cv, iso):
     # nothing stands on top: anything that small only puzzles the eye at this size
 
 
+# Haru pushing the shelf to the left, seen from behind (facing up-left): he stands at its
+# front corner, clear of the radio's cabinet beside it, leans his whole weight into it with his
+# shoulder and both hands flat on its side, his head down and to the left but in full view; the
+# legs brace (1), the back leg shoves off (2), the front foot steps in (3).
+PUSH_AT = (6.86, 0.62)
+PUSH_BODY = {
+    1: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPPoooPPPPo..",
+        "...oPpPo...oPPPo..",
+        "..oPpPo.....oPPPo.",
+        "..oFFFo.....oFFFo.",
+        "..ooooo.....ooooo."],
+    2: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPPoooPPPPo..",
+        "...oPpPo....oPPPo.",
+        "...oPpPo.....oPPPo",
+        "...oFFFo.....oFFFo",
+        "...ooooo.....ooooo"],
+    3: ["....owwwwwwwo.....",
+        "...owwwwwwwwwo....",
+        "sswwWwwwwwwwwWo...",
+        "ssWWWwwwwwwwwWo...",
+        "ooo.oWwwwwwwWWo...",
+        "....oWWWWWWWWo....",
+        "....oPPPPPPPPPo...",
+        "...oPpPoooPPPPo...",
+        "..oPpPo...oPPPo...",
+        ".oPpPo....oPPPo...",
+        ".oFFFo....oFFFo...",
+        ".ooooo....ooooo..."],
+}
+
+
+def draw_pushing(cv, iso, col):
+    ax, ay = iso.P(*PUSH_AT)
+    body = PUSH_BODY[col]
+    x0 = int(np.floor(ax)) - 9
+    feet = int(np.floor(ay)) - 1
+    body_top = feet - len(body) + 1
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.5, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    # the head bowed into the push, lower and further left than when he stands
+    child._stamp(cv, child.HEAD_BACK, x0 - 1, body_top - len(child.HEAD_BACK) + 3, flip=True)
+    child._stamp(cv, body, x0, body_top)
+
+
 def row_shelf(col):
     cv = frame(True)
     iso = iso_for(True, *SHELF_POS)
     draw_shelf(cv, iso)
     if col >= 1:
-        pose = {1: 'stand', 2: 'stepA', 3: 'stepB'}[col]
-        cx, cy = child_at(cv, iso, 7.05, 0.0, 3, pose)
-        # both hands pressed against the shelf's side
-        for dy in (14, 16):
-            cv.px(cx - 6, cy - dy, 'skin1')
-            cv.px(cx - 5, cy - dy, 'cream')
+        draw_pushing(cv, iso, col)
     return cv
 
 
 # ------------------------------------------------------------------------------------------------
 # mirror (row 3)
 MIRROR_POS = (1.48, 0.285)
+
+# What the glass shows in column 4 (bottom rows on the glass's bottom, centred): the ward's wall
+# with the window's light, the pillow, his hair, the bandage round his head tied off at his
+# right, his shut eyes, cheeks and mouth, the sheet turned down over the blanket.
+MIRROR_LEGEND = {'W': 'night3', 'w': 'night4', 'L': 'frost1', 'P': 'frost2', 'p': 'frost1',
+                 'h': 'wood0', 'H': 'wood2', 'B': 'cream', 'b': 'dusk4', 's': 'skin1',
+                 'S': 'skin0', 'e': 'wood1', 'r': 'rose2', 'm': 'skin0', 'T': 'frost3',
+                 'K': 'frost0', 'k': 'frost1', 'o': 'ink'}
+MIRROR_FACE = [
+    "WWWWWWWLLW",
+    "wwwwwwwLLw",
+    "wpPPPPPPpw",
+    "pPPhhhhPPp",
+    "pPhhhHhhPp",
+    "pBBBBBBBBp",
+    "phBBBBBBhB",
+    "phsssssshB",
+    "phsessesSp",
+    "pSrssssrSp",
+    "ppSssmsSpp",
+    "TTTTTTTTTT",
+    "KkKKKKKkKK",
+    "KKKKKKKKKK",
+]
 
 
 def row_mirror(col):
@@ -453,61 +530,23 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
     else:
-        # The glass shows another room: a hospital bed seen close, in cool light: the white
-        # pillow across the glass, on it the boy's head with a bandage wound round it, eyes
-        # shut, the blanket drawn up to his chin.
+        # The glass shows another room: Haru himself in the hospital bed, seen close and from
+        # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
+        # bandage wound round his head with its loose end at the side, the blanket up to his
+        # chin.  Warm skin against the ward's cool dim light, so that he reads as a sleeping boy.
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        top = {x: np.nonzero(glass[:, x])[0].min() for x in range(xl, xr + 1)}
-        mid = (xl + xr + 1) // 2
-        y0 = max(top.values()) - 1
-
-        def at(u, v, c):
-            x = int(round(mid + u))
-            if xl <= x <= xr:
-                y = y0 + v
-                if glass[y, x]:
-                    cv.px(x, y, c)
-
-        cv.fill_mask(glass, 'night4')
-        for x in range(xl, xr + 1):
-            for v in range(-8, 30):
-                u = x - mid
-                if v < 6:
-                    c = 'frost1' if (v == 1 and u > 1) else 'night4'     # the ward's light on the wall
-                elif v < 15:
-                    c = 'frost3' if v > 6 else 'frost2'                 # the pillow
-                elif v == 15:
-                    c = 'frost3'                                        # the sheet turned down
-                else:
-                    c = 'frost1' if (x + v) % 5 else 'frost2'           # the blanket
-                at(u, v, c)
-        # his head on the pillow: hair, the bandage wound round it, a child's round face
-        for u, v0, v1, c in ((-3, 6, 9, 'wood0'), (-2, 5, 9, 'wood0'), (-1, 5, 9, 'wood0'), (0, 5, 9, 'wood0'),
-                             (1, 5, 9, 'wood0'), (2, 5, 9, 'wood0'), (3, 6, 9, 'wood0')):
-            for v in range(v0, v1):
-                at(u, v, c)
-        for u in range(-4, 5):
-            at(u, 7, 'cream')
-            at(u, 8, 'dusk4' if abs(u) == 4 else 'cream')
-        for u in range(-3, 4):
-            for v in range(9, 15):
-                if not (abs(u) == 3 and v == 14):
-                    at(u, v, 'skin1')
-            at(u, 9, 'dusk4')                                            # the bandage's lower edge
-        for u in (-2, 2):                                                # eyes shut: soft lids
-            at(u, 11, 'wood1')
-        at(-1, 11, 'skin0')
-        at(1, 11, 'skin0')
-        at(-3, 12, 'rose2')
-        at(3, 12, 'rose2')
-        at(0, 13, 'skin0')
-        at(-4, 10, 'skin0')
-        at(4, 10, 'skin0')
-        for u in range(-4, 5):
-            at(u, 15, 'frost3')
-            at(u, 16, 'frost2')
-        cv.fill_mask(glint & (Y < y0 + 3), 'frost3')
+        rows = MIRROR_FACE
+        x0 = (xl + xr + 1 - len(rows[0])) // 2
+        y0 = gbot - len(rows) - 1
+        cv.fill_mask(glass, 'night3')
+        for r, row in enumerate(rows):
+            for q, ch in enumerate(row):
+                x, y = x0 + q, y0 + r
+                if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
+                    cv.px(x, y, MIRROR_LEGEND[ch])
+        # the glass itself: one faint glint across its top corner
+        cv.fill_mask(glint & (Y < y0 + 2), 'night4')
     return cv
 
 
@@ -701,34 +740,29 @@ def draw_blanket(cv, iso, from_gy, h=9, pattern=True, turned=False):
     return m
 
 
-def draw_sleeper(cv, iso, pose, breath=0):
-    """Haru in bed.  pose: asleep, stir, situp, getin."""
-    g0, g1, y0, y1 = BED
-    hx, hy = iso.P(0.05, y0 + 0.38, 10)
-    if pose == 'situp':
-        # sitting up against the pillow, the blanket over his legs, still sleepy
-        bx, by = iso.P(0.05, y0 + 0.55, 9)
-        x0, top = int(bx) - 7, int(by) - 18
-        child._stamp(cv, child.head_rows(True, 'write'), x0, top)
-        child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
-        draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
-        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
-        return
-    if pose == 'getin':
-        # sitting on the edge of the bed, about to slide under the blanket
-        draw_blanket(cv, iso, y0 + 1.3, 8, turned=True)
-        bx, by = iso.P(0.3, y0 + 1.0, 7)
-        x0, top = int(bx) - 7, int(by) - 19
-        child._stamp(cv, child.HEAD_FRONT, x0, top)
-        child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
-        draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
-        return
-    # lying: head on the pillow, blanket up to the chin
-    draw_doll(cv, *iso.P(0.38, y0 + 0.28, 9))
+# Mr. Button's one place in the bed, in every frame of rows 5 and 9: sitting up on the pillow's
+# far corner by the headboard, just beside Haru's head (drawn before him, so never over his
+# face), as in the ending's view of the room.
+DOLL_SPOT = (0.55, BED[2] + 0.02, 9)
+
+
+def draw_doll_in_bed(cv, iso):
+    draw_doll(cv, *iso.P(*DOLL_SPOT))
+
+
+def draw_head_on_pillow(cv, hx, hy, eyes):
+    """His head lying on the pillow: hair, face, eyes 'shut', 'open' or 'wide' (the whites
+    showing round the pupils), the mouth unless the blanket will cover it."""
     cv.rect(int(hx) - 4, int(hy) - 5, 8, 6, 'skin1')
     cv.rect(int(hx) - 5, int(hy) - 7, 10, 3, 'wood0')
     cv.rect(int(hx) - 5, int(hy) - 4, 2, 3, 'wood0')
-    if pose == 'stir':
+    if eyes == 'wide':
+        for ex in (hx - 1, hx + 2):
+            cv.px(ex, hy - 3, 'cream')
+            cv.px(ex, hy - 2, 'cream')
+            cv.px(ex + 1, hy - 3, 'cream')
+            cv.px(ex + 1, hy - 2, 'ink')
+    elif eyes == 'open':
         cv.px(hx, hy - 2, 'ink')
         cv.px(hx + 2, hy - 2, 'ink')
     else:
@@ -739,7 +773,52 @@ def draw_sleeper(cv, iso, pose, breath=0):
     m[int(hy) - 7:int(hy) + 1, int(hx) - 5:int(hx) + 5] = True
     m &= cv.a[:, :, 3] > 0
     cv.outline_mask(m, 'ink')
-    bm = draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
+
+
+def draw_sleeper(cv, iso, pose, breath=0):
+    """Haru in bed.  pose: asleep, awake (lying still with the blanket pulled up to his eyes,
+    wide awake in the dark), stir, situp, getin."""
+    g0, g1, y0, y1 = BED
+    hx, hy = iso.P(0.05, y0 + 0.38, 10)
+    if pose == 'situp':
+        # sitting up against the pillow, the blanket over his legs, still sleepy
+        draw_doll_in_bed(cv, iso)
+        bx, by = iso.P(0.05, y0 + 0.55, 9)
+        x0, top = int(bx) - 7, int(by) - 18
+        child._stamp(cv, child.head_rows(True, 'write'), x0, top)
+        child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
+        draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
+        return
+    if pose == 'getin':
+        # sitting on the edge of the bed, about to slide under the blanket
+        draw_blanket(cv, iso, y0 + 1.3, 8, turned=True)
+        draw_doll_in_bed(cv, iso)
+        bx, by = iso.P(0.3, y0 + 1.0, 7)
+        x0, top = int(bx) - 7, int(by) - 19
+        child._stamp(cv, child.HEAD_FRONT, x0, top)
+        child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
+        return
+    if pose == 'awake':
+        # curled up small, the blanket gathered in his fists up over his nose: only his hair
+        # and his wide open eyes show above it; breath moves him by a pixel, a shiver
+        hy += breath
+        draw_doll_in_bed(cv, iso)
+        draw_head_on_pillow(cv, hx, hy, 'wide')
+        draw_blanket(cv, iso, y0 + 0.55, 11 + breath)
+        # the blanket's edge bunched up under his eyes, his knuckles holding it
+        a = iso.P(-0.4, y0 + 0.55, 11 + breath)
+        b = iso.P(0.52, y0 + 0.55, 11 + breath)
+        cv.line(a[0], a[1], b[0], b[1], 'frost1')
+        cv.px(hx - 2, hy, 'skin1')
+        cv.px(hx + 3, hy, 'skin1')
+        # his knees drawn up under it
+        k = iso.P(0.05, y0 + 1.2, 11 + breath)
+        cv.ellipse(k[0], k[1] + 1, 2.5, 1.2, 'frost1')
+        return
+    # lying: head on the pillow, blanket up to the chin
+    draw_doll_in_bed(cv, iso)
+    draw_head_on_pillow(cv, hx, hy, 'open' if pose == 'stir' else 'shut')
+    draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
     # the shape of his body under the blanket
     a = iso.P(0.05, y0 + 0.9, 10 + breath)
     b = iso.P(0.05, y1 - 0.3, 10 + breath)
@@ -751,21 +830,22 @@ def row_bed_doll(col):
     iso = iso_for(True, *BED_POS)
     draw_bed_frame(cv, iso)
     draw_pillow(cv, iso, dent=(col == 2))
+    draw_doll_in_bed(cv, iso)
     if col == 2:
         draw_blanket(cv, iso, BED[2] + 1.25, 8, turned=True)
-        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
     else:
         draw_blanket(cv, iso, BED[2] + 0.7, 9)
-        draw_doll(cv, *iso.P(0.1, BED[2] + 0.35, 9))
     return cv
 
 
 def row_bed_child(col):
+    """0 awake in the dark, the blanket up to his eyes (the frame the night ends on, and the
+    one the neighbour finds him in), 1 asleep, breathing, 2 stirring, 3 sitting up, 4 getting in."""
     cv = frame(True)
     iso = iso_for(True, *BED_POS)
     draw_bed_frame(cv, iso)
     draw_pillow(cv, iso)
-    pose = {0: 'asleep', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
+    pose = {0: 'awake', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
     draw_sleeper(cv, iso, pose, breath=1 if col == 1 else 0)
     return cv
 
