@@ -299,8 +299,8 @@ def bed_wolf(cv, dip, jaws):
     cheek = m([(hx - 2.6, hy + 0.5), (hx - 4.4, hy + 3.6), (hx - 2.0, hy + 3.0),
                (hx - 2.6, hy + 5.0), (hx + 0.5, hy + 3.4)])
     # the ears: tall, pointed, pricked toward the boy; the far one behind, in shadow
-    ear_far = m([(hx - 3.8, hy - 1.4), (hx - 3.4, hy - 9.0), (hx - 0.8, hy - 2.4)])
-    ear_near = m([(hx - 1.4, hy - 2.2), (hx + 0.6, hy - 10.0), (hx + 3.0, hy - 1.6)])
+    ear_far = m([(hx - 4.2, hy - 1.4), (hx - 3.6, hy - 9.0), (hx - 0.6, hy - 2.4)])
+    ear_near = m([(hx - 1.8, hy - 2.2), (hx + 0.6, hy - 10.0), (hx + 3.4, hy - 1.6)])
     # the legs: long and straight in front, bent at the hock behind; the far pair in shadow
     sh = (cv.h, cv.w)
     far = _leg(sh, (15.0, W + 8), (14.5, F - 4), (14.5, F), 2)
@@ -314,12 +314,13 @@ def bed_wolf(cv, dip, jaws):
     allm = front | far | ear_far
 
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(far | ear_far, FUR_DD)
-    cv.fill_mask(front, FUR_D)
-    cv.fill_mask(head | (neck & (X > 17)), FUR)
-    cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5), FUR_M)
-    cv.fill_mask(jaw, FUR_D)
-    cv.fill_mask(near & (Y >= F - 1), FUR_DD)
+    # lighter than the night glass behind it, darker than the blanket: the outline and the
+    # rim carry the shape against both
+    cv.fill_mask(far | ear_far, FUR_D)
+    cv.fill_mask(front, FUR)
+    cv.fill_mask(head | (neck & (X > 17)), FUR_M)
+    cv.fill_mask(jaw | (near & (Y >= F - 1)), FUR_D)
+    cv.fill_mask(body & (Y >= W + 8), FUR_D)
     # the shoulder over the foreleg and the curve of the thigh
     cv.line(17, W + 3, 18, W + 8, FUR_DD)
     cv.line(9, W + 3, 10, W + 7, FUR_DD)
@@ -339,9 +340,16 @@ def bed_wolf(cv, dip, jaws):
         ys = np.nonzero(front[:, x])[0]
         if len(ys):
             y = ys[0]
-            cv.px(x, y, RIM_B if (ear_near[y, x] or y <= W) else RIM)
-            if y + 1 < cv.h and front[y + 1, x] and not head[y + 1, x]:
-                cv.px(x, y + 1, FUR_M)
+            cv.px(x, y, RIM_B)
+            if y + 1 < cv.h and front[y + 1, x] and not (muzzle | skull)[y + 1, x]:
+                cv.px(x, y + 1, RIM)
+    # both edges of the ears catch the light, so their points show against the dark glass
+    for em in (ear_near, ear_far):
+        for y in range(cv.h):
+            xs = np.nonzero(em[y] & (Y[y] < hy - 2.5))[0]
+            if len(xs):
+                cv.px(xs.min(), y, RIM)
+                cv.px(xs.max(), y, RIM_B if em is ear_near else RIM)
     for y in range(int(W + 9), F - 1):
         for legm in (near,):
             xs = np.nonzero(legm[y])[0]
@@ -358,6 +366,7 @@ def bed_wolf(cv, dip, jaws):
     cv.px(ex - 1, ey, EYE_GLOW)
     cv.px(ex, ey, EYE)
     cv.px(ex + 1, ey, EYE)
+    cv.px(ex + 2, ey, EYE_GLOW)
     cv.px(ex, ey + 1, EYE_GLOW)
     cv.px(ex + 1, ey + 1, EYE_RIM)
     return allm
