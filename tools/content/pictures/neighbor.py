@@ -271,7 +271,7 @@ def bed_wolf(cv, dip, jaws):
     lit from the window: a cold rim along the back, the neck, the ears and the front of each
     leg, with the blanket showing between the long legs."""
     F = BED_FEET
-    W = 5.0                 # the withers' row: the shoulders stand high over the bed
+    W = 6.5                 # the withers' row: under the ears' tips, so the ears stand clear
     hx, hy = 20.5, 10.0 + dip   # the skull's centre, lowered toward the pillow
     nose = NIGHT_HEAD_RIGHT
     m = lambda pts: cv.poly_mask(pts)
@@ -319,6 +319,7 @@ def bed_wolf(cv, dip, jaws):
     cv.fill_mask(far | ear_far, FUR_D)
     cv.fill_mask(front, FUR)
     cv.fill_mask(head | (neck & (X > 17)), FUR_M)
+    cv.fill_mask(ear_near & (Y < hy - 2.5), RIM)
     cv.fill_mask(jaw | (near & (Y >= F - 1)), FUR_D)
     cv.fill_mask(body & (Y >= W + 8), FUR_D)
     # the shoulder over the foreleg and the curve of the thigh
