@@ -14,9 +14,15 @@ suggestion: nothing is shown of what it does.
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
-   the bed).  It has climbed onto the foot of the bed and stands over Haru's legs, its head
-   lowered toward his face from the side: his face on the pillow stays in sight, the wolf is in
-   front of the bed.  The head dips to him, lowest in column 4, and rises with the jaws parted.
+   the bed).  The same wolf in profile, drawn again at the size the frame leaves it between the
+   bed's foot and Haru's face: it stands tall on the foot of the bed over his legs, four long
+   legs on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
+   face from the side with both ears pricked above the line of its back and the amber eye
+   shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
+   the bed.  No crest here: the back is one smooth lit line, the window's rim light running along
+   it, down the neck, round the ears and down the front of the near legs, so it stands out from
+   the blue blanket and the dark glass.  The head dips to him, lowest in column 4, and rises
+   with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
