@@ -282,8 +282,8 @@ def bed_wolf(cv, dip, jaws):
     nose = NIGHT_HEAD_RIGHT
     m = lambda pts: cv.poly_mask(pts)
     # the tail: a heavy brush falling from the rump over the bed's foot
-    tail = m([(5.0, W + 2.5), (2.6, W + 4.5), (0.8, W + 8.5), (0.2, W + 12.5), (1.0, W + 15.5),
-              (2.6, W + 13), (3.2, W + 9.0), (5.2, W + 5.5)])
+    tail = m([(5.2, W + 2.5), (3.0, W + 4.5), (1.8, W + 8.5), (1.6, W + 12.5), (2.2, W + 15.5),
+              (3.6, W + 13), (4.0, W + 9.0), (5.6, W + 5.5)])
     # the body: a level back from the rump to the high shoulders, a tucked waist, a deep chest
     body = m([(5.0, W + 3.5), (6.5, W + 1.2), (10, W + 1.0), (14, W + 0.2), (16.5, W - 0.2),
               (18.5, W + 1.5), (20, W + 5), (19.6, W + 9.5), (17.5, W + 11),
@@ -305,8 +305,8 @@ def bed_wolf(cv, dip, jaws):
     cheek = m([(hx - 2.6, hy + 0.5), (hx - 4.4, hy + 3.6), (hx - 2.0, hy + 3.0),
                (hx - 2.6, hy + 5.0), (hx + 0.5, hy + 3.4)])
     # the ears: tall, pointed, pricked toward the boy; the far one behind, in shadow
-    ear_far = m([(hx - 4.2, hy - 1.4), (hx - 3.6, hy - 9.0), (hx - 0.6, hy - 2.4)])
-    ear_near = m([(hx - 1.8, hy - 2.2), (hx + 0.6, hy - 10.0), (hx + 3.4, hy - 1.6)])
+    ear_far = m([(hx - 4.2, hy - 1.4), (hx - 3.6, hy - 8.6), (hx - 0.6, hy - 2.4)])
+    ear_near = m([(hx - 1.8, hy - 2.2), (hx + 0.6, hy - 9.4), (hx + 3.4, hy - 1.6)])
     # the legs: long and straight in front, bent at the hock behind; the far pair in shadow
     sh = (cv.h, cv.w)
     far = _leg(sh, (15.0, W + 8), (14.5, F - 4), (14.5, F), 2)
@@ -328,6 +328,11 @@ def bed_wolf(cv, dip, jaws):
     cv.fill_mask(ear_near & (Y < hy - 2.5), RIM)
     cv.fill_mask(jaw | (near & (Y >= F - 1)), FUR_D)
     cv.fill_mask(body & (Y >= W + 8), FUR_D)
+    # the tail hangs apart from the haunch: a dark seam down the thigh's back edge
+    for y in range(int(W + 5), cv.h):
+        xs = np.nonzero(thigh[y] | near[y])[0]
+        if len(xs) and tail[y, xs.min() - 1]:
+            cv.px(xs.min() - 1, y, OUT)
     # the shoulder over the foreleg and the curve of the thigh
     cv.line(17, W + 3, 18, W + 8, FUR_DD)
     cv.line(9, W + 3, 10, W + 7, FUR_DD)
