@@ -14,9 +14,15 @@ suggestion: nothing is shown of what it does.
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
-   the bed).  It has climbed onto the foot of the bed and stands over Haru's legs, its head
-   lowered toward his face from the side: his face on the pillow stays in sight, the wolf is in
-   front of the bed.  The head dips to him, lowest in column 4, and rises with the jaws parted.
+   the bed).  The same wolf in profile, drawn again at the size the frame leaves it between the
+   bed's foot and Haru's face: it stands tall on the foot of the bed over his legs, four long
+   legs on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
+   face from the side with both ears pricked above the line of its back and the amber eye
+   shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
+   the bed.  No crest here: the back is one smooth lit line, the window's rim light running along
+   it, down the neck, round the ears and down the front of the near legs, so it stands out from
+   the blue blanket and the dark glass.  The head dips to him, lowest in column 4, and rises
+   with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
@@ -40,6 +46,7 @@ EYE_RIM = 'warm0'
 # where the head of a night frame is placed in the frame (the bed frame puts Haru's face on
 # columns 30-41, rows 5-16 of these frames)
 NIGHT_HEAD_RIGHT = 28
+BED_FEET = 22        # the row the wolf's feet stand on over the bed
 
 
 def _thick_line(m, a, b, width):
@@ -254,82 +261,127 @@ def walk_frame(direction, col):
 
 
 def night_frame(col):
-    """Over the bed: on the foot of the bed, over Haru's legs, the head lowered toward his face
-    from the side, never over it."""
+    """Over the bed: the same wolf in profile, standing tall on the foot of the bed over Haru's
+    legs, its head lowered toward his face from the side, never over it."""
     cv = Canvas(FW, FH)
-    dip = {3: 2, 4: 5, 5: 2}[col]
-    crouch = {3: 2, 4: 3, 5: 1.5}[col]
-    jaws = {3: 0, 4: 1, 5: 2}[col]
-    # the feet on the blanket (frame row 24); the muzzle's tip ends at NIGHT_HEAD_RIGHT
-    tmp = Canvas(FW + 24, FH)
-    wolf(tmp, 1.0, 24, Pose(phase=0, head_dip=dip, crouch=crouch, jaws=jaws, tail_lift=1.0,
-                            length=0.5))
-    m = tmp.a[:, :, 3] > 0
-    right = int(np.nonzero(m.any(axis=0))[0].max())
-    left = int(np.nonzero(m.any(axis=0))[0].min())
-    shift = NIGHT_HEAD_RIGHT - right
-    if left + shift < 1:
-        shift = 1 - left
-    cv.blit(tmp, shift, 0)
-    _night_light(cv)
+    dip = {3: 1, 4: 3, 5: 1}[col]
+    jaws = {3: 0, 4: 0, 5: 1}[col]
+    bed_wolf(cv, dip, jaws)
     return cv
 
 
-def _night_light(cv):
-    """Over the bed the wolf stands against the blue blanket and the window: its fur is taken
-    one step darker and a cold rim of window light runs round all of its upper edge (the back,
-    the crest, the ears, the head and the front of the chest), so the silhouette reads in one
-    glance against the blanket (the legs, lost in the blanket's folds, are left dark); the eye is
-    lit a little larger."""
-    from .common import PAL
-    a = cv.a
-    op = a[:, :, 3] > 0
-    rgb = a[:, :, :3]
+def bed_wolf(cv, dip, jaws):
+    """The wolf over the bed, drawn at its own scale in the frame: its feet on the blanket and
+    the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the muzzle's tip at
+    column NIGHT_HEAD_RIGHT beside Haru's face.  Against the blue blanket and the dark wall it is
+    lit from the window: a cold rim along the back, the neck, the ears and the front of each
+    leg, with the blanket showing between the long legs."""
+    F = BED_FEET
+    W = 6.5                 # the withers' row: under the ears' tips, so the ears stand clear
+    hx, hy = 20.5, 10.0 + dip   # the skull's centre, lowered toward the pillow
+    nose = NIGHT_HEAD_RIGHT
+    m = lambda pts: cv.poly_mask(pts)
+    # the tail: a heavy brush falling from the rump over the bed's foot
+    tail = m([(5.2, W + 2.5), (3.0, W + 4.5), (1.8, W + 8.5), (1.6, W + 12.5), (2.2, W + 15.5),
+              (3.6, W + 13), (4.0, W + 9.0), (5.6, W + 5.5)])
+    # the body: a level back from the rump to the high shoulders, a tucked waist, a deep chest
+    body = m([(5.0, W + 3.5), (6.5, W + 1.2), (10, W + 1.0), (14, W + 0.2), (16.5, W - 0.2),
+              (18.5, W + 1.5), (20, W + 5), (19.6, W + 9.5), (17.5, W + 11),
+              (13, W + 9.2), (10, W + 8.6), (7, W + 9.6), (5.2, W + 7)])
+    thigh = cv.ellipse_mask(7.4, W + 6.0, 3.4, 4.2)
+    # the neck slanting down from the shoulders to the lowered head
+    neck = m([(15.5, W - 0.2), (18.0, W - 0.4), (hx - 1.0, hy - 3.6), (hx + 0.5, hy + 1.5),
+              (hx - 1.0, hy + 4.0), (19.8, W + 8.0), (17.5, W + 3.0)])
+    skull = cv.ellipse_mask(hx, hy, 3.4, 3.0)
+    # the long muzzle tipped down toward the pillow, the jaw under it
+    muzzle = m([(hx + 0.5, hy - 2.6), (nose - 3.0, hy - 0.4), (nose + 0.9, hy + 1.0),
+                (nose + 0.9, hy + 2.4), (nose - 2.5, hy + 2.6), (hx + 0.5, hy + 2.8)])
+    if jaws:
+        jaw = m([(hx + 0.2, hy + 2.4), (nose - 0.8, hy + 3.6), (nose - 1.2, hy + 4.8),
+                 (hx + 0.2, hy + 4.4)])
+    else:
+        jaw = m([(hx + 0.2, hy + 2.2), (nose - 1.5, hy + 2.6), (nose - 2.5, hy + 3.6),
+                 (hx + 0.2, hy + 3.9)])
+    cheek = m([(hx - 2.6, hy + 0.5), (hx - 4.4, hy + 3.6), (hx - 2.0, hy + 3.0),
+               (hx - 2.6, hy + 5.0), (hx + 0.5, hy + 3.4)])
+    # the ears: tall, pointed, pricked toward the boy; the far one behind, in shadow
+    ear_far = m([(hx - 4.2, hy - 1.4), (hx - 3.6, hy - 8.6), (hx - 0.6, hy - 2.4)])
+    ear_near = m([(hx - 1.8, hy - 2.2), (hx + 0.6, hy - 9.4), (hx + 3.4, hy - 1.6)])
+    # the legs: long and straight in front, bent at the hock behind; the far pair in shadow
+    sh = (cv.h, cv.w)
+    far = _leg(sh, (15.0, W + 8), (14.5, F - 4), (14.5, F), 2)
+    far |= _leg(sh, (10.0, W + 8), (9.0, F - 5), (9.5, F), 2)
+    near = _leg(sh, (17.5, W + 8), (18.0, F - 4), (18.0, F), 2)
+    near |= _leg(sh, (7.0, W + 8), (5.5, F - 5), (6.5, F), 2)
+    head = skull | muzzle | jaw | cheek | ear_near
+    front = tail | body | thigh | neck | head | near
+    far &= ~front
+    ear_far &= ~front
+    allm = front | far | ear_far
 
-    def is_(name):
-        return op & np.all(rgb == np.array(PAL[name], dtype=np.uint8), axis=2)
-
-    ink = is_(OUT)
-    body = op & ~ink
-    # darker fur on the body, so the rim and the eyes stand out of it; the head (the last
-    # dozen columns, where it reaches toward the pillow) keeps its paler fur and reads apart
-    cols = np.nonzero(op.any(axis=0))[0]
-    if len(cols) == 0:
-        return
-    Yc, Xc = np.mgrid[0:cv.h, 0:cv.w]
-    head = Xc - 0.5 * (Yc - 8) > cols.max() - 11      # the neck's line slants back to the withers
-    for src, dst in ((FUR_M, FUR), (FUR, FUR_D)):
-        m = is_(src) & body & ~head
-        rgb[m] = PAL[dst]
-    # the outline pixels that face open air, and the fur just inside them
-    outside = ~op
-    touches_air = np.zeros_like(op)
-    for dy, dx in ((-1, 0), (1, 0), (0, -1), (0, 1)):
-        touches_air |= np.roll(np.roll(outside, dy, axis=0), dx, axis=1)
-    edge = ink & touches_air
-    near_edge = np.zeros_like(op)
-    for dy, dx in ((1, 0), (0, 1), (0, -1), (1, 1), (1, -1)):
-        near_edge |= np.roll(np.roll(edge, dy, axis=0), dx, axis=1)
-    ys, xs = np.nonzero(op)
-    if len(ys) == 0:
-        return
-    top, bottom = ys.min(), ys.max()
-    Y = np.mgrid[0:cv.h, 0:cv.w][0]
-    upper = Y < bottom - 3
-    rim = body & near_edge & upper & ~is_(EYE) & ~is_(EYE_GLOW) & ~is_(EYE_RIM) & ~is_('cream')
-    rgb[rim] = PAL[RIM]
-    # the brightest hairs where the rim meets the sky: the top pixel of each column
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    # lighter than the night glass behind it, darker than the blanket: the outline and the
+    # rim carry the shape against both
+    cv.fill_mask(far | ear_far, FUR_D)
+    cv.fill_mask(front, FUR)
+    cv.fill_mask(head | (neck & (X > 17)), FUR_M)
+    cv.fill_mask(ear_near & (Y < hy - 2.5), RIM)
+    cv.fill_mask(jaw | (near & (Y >= F - 1)), FUR_D)
+    cv.fill_mask(body & (Y >= W + 8), FUR_D)
+    # the tail hangs apart from the haunch: a dark seam down the thigh's back edge
+    for y in range(int(W + 5), cv.h):
+        xs = np.nonzero(thigh[y] | near[y])[0]
+        if len(xs) and tail[y, xs.min() - 1]:
+            cv.px(xs.min() - 1, y, OUT)
+    # the shoulder over the foreleg and the curve of the thigh
+    cv.line(17, W + 3, 18, W + 8, FUR_DD)
+    cv.line(9, W + 3, 10, W + 7, FUR_DD)
+    # the inner ear, the nose, the mouth
+    cv.line(hx + 0.4, hy - 7, hx + 0.4, hy - 3.5, FUR_DD)
+    cv.px(nose, hy + 1.2, OUT)
+    cv.px(nose - 1, hy + 1.2, OUT)
+    cv.line(hx + 1.5, hy + 2.3, nose - 1, hy + 2.3 + (1 if jaws else 0), OUT)
+    if jaws:
+        cv.line(hx + 2.5, hy + 3.3, nose - 2, hy + 3.3, 'red0')
+        cv.px(nose - 2, hy + 2.3, 'cream')
+    cv.px(hx + 3, hy + 3.3, 'cream')
+    cv.outline_mask(allm, OUT)
+    # the rim of window light: the top pixel of every column of the silhouette, brighter on
+    # the ears' tips, and the front edge of each near leg
     for x in range(cv.w):
-        col = np.nonzero(rim[:, x])[0]
-        if len(col):
-            rgb[col[0], x] = PAL[RIM_B]
-    # the eye: its amber spread one pixel further, so both the glint and its glow show
-    eye = is_(EYE)
-    for (y, x) in zip(*np.nonzero(eye)):
-        for dy, dx in ((1, 0), (0, -1)):
-            yy, xx = y + dy, x + dx
-            if 0 <= yy < cv.h and 0 <= xx < cv.w and body[yy, xx] and not eye[yy, xx]:
-                rgb[yy, xx] = PAL[EYE_GLOW]
+        ys = np.nonzero(front[:, x])[0]
+        if len(ys):
+            y = ys[0]
+            cv.px(x, y, RIM_B)
+            if y + 1 < cv.h and front[y + 1, x] and not (muzzle | skull)[y + 1, x]:
+                cv.px(x, y + 1, RIM)
+    # both edges of the ears catch the light, so their points show against the dark glass
+    for em in (ear_near, ear_far):
+        for y in range(cv.h):
+            xs = np.nonzero(em[y] & (Y[y] < hy - 2.5))[0]
+            if len(xs):
+                cv.px(xs.min(), y, RIM)
+                cv.px(xs.max(), y, RIM_B if em is ear_near else RIM)
+    for y in range(int(W + 9), F - 1):
+        for legm in (near,):
+            xs = np.nonzero(legm[y])[0]
+            for run_end in [xs[i] for i in range(len(xs)) if i + 1 == len(xs) or xs[i + 1] != xs[i] + 1]:
+                cv.px(run_end, y, RIM)
+    # the chest's front in the light
+    for y in range(int(W + 2), int(W + 9)):
+        xs = np.nonzero((body | neck)[y])[0]
+        if len(xs):
+            cv.px(xs.max(), y, RIM)
+    # the eye under a heavy brow: amber, lit larger than on the floor so it shows at a glance
+    ex, ey = hx + 1.5, hy - 0.5
+    cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
+    cv.px(ex - 1, ey, EYE_GLOW)
+    cv.px(ex, ey, EYE)
+    cv.px(ex + 1, ey, EYE)
+    cv.px(ex + 2, ey, EYE_GLOW)
+    cv.px(ex, ey + 1, EYE_GLOW)
+    cv.px(ex + 1, ey + 1, EYE_RIM)
+    return allm
 
 
 def appear_frame(col):
