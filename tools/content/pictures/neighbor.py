@@ -78,8 +78,8 @@ class Pose:
     the jaws, whether the head is turned to the viewer."""
 
     def __init__(self, phase=0, head_dip=0.0, crouch=0.0, eyes=2, jaws=0, turned=False,
-                 tail_lift=0.0, length=1.0):
-        self.phase, self.head_dip, self.crouch, self.length = phase, head_dip, crouch, length
+                 tail_lift=0.0):
+        self.phase, self.head_dip, self.crouch = phase, head_dip, crouch
         self.eyes, self.jaws, self.turned, self.tail_lift = eyes, jaws, turned, tail_lift
 
 
@@ -97,8 +97,7 @@ def wolf(cv, x0, F, p, legs=True):
 
     near = np.zeros(sh, bool)
     far = np.zeros(sh, bool)
-    L = p.length                       # 1 in profile, less when the body is turned away
-    B = lambda v: x0 + 30 - (30 - v) * L   # body x, foreshortened toward the shoulders
+    B = lambda v: x0 + v               # body x
 
     # far legs first (in shadow)
     if legs:
