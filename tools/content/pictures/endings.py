@@ -973,9 +973,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 66, 64, 112, 64, 'frost2')
     k.line(cv, 70, 73, 110, 71, 'frost0')
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    # his pyjama sleeve, the same pale blue with darker stripes as in the close-up of the hands,
-    # set off from the white sheet and the blanket by its seams
-    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost2')
+    # his pyjama sleeve, pale with darker stripes as in the close-up of the hands, lighter than
+    # the blanket it lies on so that it reads as his arm and not as a seam in the blanket
+    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')
     if not small:
         k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
         k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
@@ -1113,9 +1113,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm hangs from the shoulder to a bent
-        # elbow in front of her coat, the forearm rises to her face, the hand over her mouth
-        sh2, el2, wr2 = tilt(101.5, 70.0), (90.0, 82.0), (hx - 2.0, hy + 8.4)
+        # her other hand pressed to her mouth: the far arm comes down her far side to a bent
+        # elbow low by her hip, the forearm rises across her coat to her face, the hand over her
+        # mouth (the near arm stays with his hand)
+        sh2, el2, wr2 = tilt(101.5, 70.0), (98.0, 86.0), (hx - 2.0, hy + 8.4)
         # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
         # of her and not as a line drawn over the coat
         a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
