@@ -1116,13 +1116,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         # her other hand pressed to her mouth: the far arm comes down her far side to a bent
         # elbow low by her hip, the forearm rises across her coat to her face, the hand over her
         # mouth (the near arm stays with his hand)
-        sh2, el2, wr2 = tilt(101.5, 70.0), (98.0, 86.0), (hx - 2.0, hy + 8.4)
+        sh2, el2, wr2 = tilt(101.5, 70.0), (94.0, 86.0), (hx - 2.0, hy + 8.4)
         # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
         # of her and not as a line drawn over the coat
         a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
         a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat_l)
         a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat_l)
-        cv.outline_mask(a1 | a2, coat_d)
+        cv.outline_mask(a1 | a2, 'ink')
         k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat)      # the crease at the elbow
         k.line(cv, el2[0] + 1.6, el2[1] + 0.8, wr2[0] + 1.2, wr2[1] + 1.6, coat)      # the shaded underside of the sleeve
         limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
