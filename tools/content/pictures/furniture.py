@@ -364,44 +364,34 @@ def draw_shelf(cv, iso):
 # shoulder and both hands flat on its side, his head down and to the left but in full view; the
 # legs brace (1), the back leg shoves off (2), the front foot steps in (3).
 PUSH_AT = (6.86, 0.62)
-PUSH_BODY = {
-    1: ["....owwwwwwwo.....",
-        "...owwwwwwwwwo....",
-        "sswwWwwwwwwwwWo...",
-        "ssWWWwwwwwwwwWo...",
-        "ooo.oWwwwwwwWWo...",
-        "....oWWWWWWWWo....",
-        "....oPPPPPPPPPo...",
+# the shoulders and back, the same in every frame; the legs under them change
+PUSH_TORSO = ["....owwwwwwwo.....",
+              "...owwwwwwwwwo....",
+              "sswwWwwwwwwwwWo...",
+              "ssWWWwwwwwwwwWo...",
+              "ooo.oWwwwwwwWWo...",
+              "....oWWWWWWWWo...."]
+PUSH_LEGS = {
+    1: ["....oPPPPPPPPPo...",
         "...oPpPPoooPPPPo..",
         "...oPpPo...oPPPo..",
         "..oPpPo.....oPPPo.",
         "..oFFFo.....oFFFo.",
         "..ooooo.....ooooo."],
-    2: ["....owwwwwwwo.....",
-        "...owwwwwwwwwo....",
-        "sswwWwwwwwwwwWo...",
-        "ssWWWwwwwwwwwWo...",
-        "ooo.oWwwwwwwWWo...",
-        "....oWWWWWWWWo....",
-        "....oPPPPPPPPPo...",
+    2: ["....oPPPPPPPPPo...",
         "...oPpPPoooPPPPo..",
         "...oPpPo....oPPPo.",
         "...oPpPo.....oPPPo",
         "...oFFFo.....oFFFo",
         "...ooooo.....ooooo"],
-    3: ["....owwwwwwwo.....",
-        "...owwwwwwwwwo....",
-        "sswwWwwwwwwwwWo...",
-        "ssWWWwwwwwwwwWo...",
-        "ooo.oWwwwwwwWWo...",
-        "....oWWWWWWWWo....",
-        "....oPPPPPPPPPo...",
+    3: ["....oPPPPPPPPPo...",
         "...oPpPoooPPPPo...",
         "..oPpPo...oPPPo...",
         ".oPpPo....oPPPo...",
         ".oFFFo....oFFFo...",
         ".ooooo....ooooo..."],
 }
+PUSH_BODY = {col: PUSH_TORSO + legs for col, legs in PUSH_LEGS.items()}
 
 
 def draw_pushing(cv, iso, col):
