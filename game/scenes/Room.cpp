@@ -1167,7 +1167,7 @@ void Room::runDiaryLog() {
       const int level = std::clamp(a, 0, 255);
       plate.draw(withAlpha(BackgroundColor, (level * 225) / 255));
       plate.drawFrame(1, 0, withAlpha(DateColor, (level * 160) / 255));
-      DrawLegible(game_.bodyFont, pages[p], at.x, at.y, withAlpha(TextColor, a), 1.0);
+      game_.bodyFont(pages[p]).draw(at.x, at.y, withAlpha(TextColor, a), 1.0);
       if (clicked()) fadingIn = false;
       a += fadingIn ? 10 : -10;
       if (a > D && a > 0) D = a;

@@ -111,12 +111,6 @@ void TypewriterText::revealTick() {
   }
 }
 
-void DrawLegible(const varnel::Font& font, const String& text, int32_t x, int32_t y, const Color& colour,
-                 double lineHeight) {
-  font(text).draw(x, y, colour, lineHeight);
-  if (font.size() < kLegibleSize) font(text).draw(x + 1, y, colour, lineHeight);
-}
-
 void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, const Color& colour, bool centred) {
   switch (g_textSpeed) {
     case TextSpeed::Instant:
@@ -140,7 +134,7 @@ void TypewriterText::drawText(const varnel::Font& font, int32_t x, int32_t y, co
     x = static_cast<int32_t>(std::trunc(box.x));
     y = static_cast<int32_t>(std::trunc(box.y));
   }
-  DrawLegible(font, visible, x, y, colour, 1.3);
+  font(visible).draw(x, y, colour, 1.3);
   const int32_t lastTick = ticksPerChar * static_cast<int32_t>(text.length()) - 1;
   // The last character comes with the next call, which completes the box.
   if (!text.isEmpty() && shownTicks < lastTick && Actions::Next()) shownTicks = lastTick;

@@ -40,13 +40,6 @@ Rect inflateRect(const Rect& rect, int32_t d);
 // With f the fractional part of t: (1 - f) * b + f * a.
 double blendByFraction(double a, double b, double t);
 
-// Body text in a font smaller than this many pixels (the small window's 7-pixel body font) has
-// strokes thinner than a pixel that fade into the night; `DrawLegible` draws it a second time one
-// pixel to the right, as the date label is, so every stroke comes out solid.
-constexpr int32_t kLegibleSize = 9;
-void DrawLegible(const varnel::Font& font, const String& text, int32_t x, int32_t y, const Color& colour,
-                 double lineHeight);
-
 // Asks a yes/no question in a frame loop of its own, with the sound turned down meanwhile:
 // Z answers yes, X no. Closing the window answers no.
 bool confirmDialog(const String& prompt);

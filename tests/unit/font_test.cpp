@@ -311,6 +311,30 @@ TEST_F(FontTest, BitmapStylesHaveNoSmoothingAndBoldIsWider) {
   EXPECT_GT(slanted.right, upright.right);
 }
 
+// The game's fonts ask (in their 'gasp' table) for one level, fitted to the pixel grid, at the
+// small window's sizes, and for smooth greys from the next window up.
+TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheSmallWindowsSizes) {
+  registerGameFonts();
+  const auto levels = [](const Font& font) {
+    Image image(300, 60, Color(0, 0, 0, 0));
+    font(u"Sway&go, lanternfall").overwrite(image, {0, 0}, Color(255, 255, 255, 255));
+    std::set<int> seen;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) seen.insert(image.at(x, y).a);
+    return seen;
+  };
+  const struct {
+    const String& family;
+    int small;  // the size at a window 384 pixels high
+    int large;  // the size at a window 576 pixels high
+  } cases[] = {{kLeslie, 7, 11}, {kGothic, 8, 12}, {kYomogi, 6, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(levels(Font(c.small, c.family)), (std::set<int>{0, 255})) << c.family.toUtf8();
+    EXPECT_GT(levels(Font(c.large, c.family)).size(), 10u) << c.family.toUtf8();
+  }
+  EXPECT_GT(levels(Font(13, kLeslie)).size(), 10u);  // the small window's menu stays smooth
+}
+
 TEST_F(FontTest, DrawCenterUsesIntegerHalves) {
   registerGameFonts();
   const Font font(20, kLeslie);

@@ -15,7 +15,10 @@ game draws with it ("extra" below), CFF outlines are converted to TrueType
 quadratic outlines, hinting and OpenType layout tables are dropped (the engine
 places glyphs by their advances only), and the name table is rewritten so that
 the family name the game asks for is declared (IDs 1, 4 and 16 on the Windows
-platform in English and Japanese, IDs 2, 3, 6 to match).  The copyright and
+platform in English and Japanese, IDs 2, 3, 6 to match).  A 'gasp' table asks for
+glyphs fitted to the pixel grid without greys up to SMALL_PPEM pixels per em (the
+small window's body, label and decoration text, whose grey strokes blur into the
+night background), and for smooth greys above.  The copyright and
 licence records are kept, and each font's licence is written beside it.  The body
 font's digits are made tabular (all as wide as the widest).
 
@@ -264,6 +267,21 @@ def fix_tables(font):
     font["cmap"].tables = tables
 
 
+# The sizes up to which a font is drawn in one level, fitted to the pixel grid: at 480 x 384
+# the body text is 10 pixels per em, the label 11 and the decoration 8; the menu (13) and
+# every size of the larger windows stay smooth.
+SMALL_PPEM = 12
+GASP_GRIDFIT = 0x0001
+GASP_DOGRAY = 0x0002
+
+
+def add_gasp(font):
+    gasp = newTable("gasp")
+    gasp.version = 0
+    gasp.gaspRange = {SMALL_PPEM: GASP_GRIDFIT, 0xFFFF: GASP_GRIDFIT | GASP_DOGRAY}
+    font["gasp"] = gasp
+
+
 def licence_text(package, credit):
     src = "/usr/share/doc/%s/copyright" % package
     with open(src, encoding="utf-8") as f:
@@ -321,6 +339,7 @@ def build(spec, out_dir):
         set_space_advance(font, spec["space_em"])
     rename(font, spec)
     fix_tables(font)
+    add_gasp(font)
     font.recalcBBoxes = True
     font["maxp"].recalc(font)
     out = os.path.join(out_dir, spec["file"])

@@ -3,6 +3,7 @@
 // reopened sized to a cell height when a font of that family is created.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_SFNT_NAMES_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_IDS_H
@@ -116,6 +117,12 @@ class FreeTypeSizedFace final : public ISizedFace {
     ok_ = FT_IS_SCALABLE(face_) ? FT_Request_Size(face_, &size) == 0
                                 : (face_->num_fixed_sizes > 0 && FT_Select_Size(face_, 0) == 0);
     if (ok_) ascent_ = int32_t((FT_MulFix(asc, face_->size->metrics.y_scale) + 32) >> 6);
+    // A font's 'gasp' table may ask for no greys at small sizes, as the system's rasteriser
+    // honours it: there the glyphs are fitted to the pixel grid and drawn in one level.
+    if (ok_ && antialiased_) {
+      const FT_Int gasp = FT_Get_Gasp(face_, face_->size->metrics.y_ppem);
+      if (gasp != FT_GASP_NO_TABLE && !(gasp & FT_GASP_DO_GRAY)) antialiased_ = false;
+    }
   }
   ~FreeTypeSizedFace() override { FT_Done_Face(face_); }
 
