@@ -545,101 +545,126 @@ def row_mirror(col):
 BIN_POS = (0.2, 5.0)
 
 
-BIN_BODY, BIN_DARK, BIN_LIGHT, BIN_RIM = 'dusk3', 'dusk2', 'dusk4', 'cream'
+BIN_BODY, BIN_SHADE, BIN_DARK, BIN_SHINE = 'dusk4', 'dusk3', 'dusk2', 'cream'
 
 
 def _paper_ball(cv, x, y, big=False):
-    """A crumpled ball of paper: cream with grey creases, outlined."""
-    m = cv.ellipse(x, y, 1.9 if big else 1.5, 1.6 if big else 1.3, 'cream')
+    """A crumpled ball of paper: white with grey creases, outlined."""
+    m = cv.ellipse(x, y, 2.2 if big else 1.6, 1.8 if big else 1.4, 'cream')
     cv.outline_mask(m, OUT)
-    cv.px(x, y, 'dusk4')
-    cv.px(x - 1, y - 1, 'cream')
+    cv.px(x - 0.5, y + 0.5, 'dusk3')
+    cv.px(x + 0.5, y - 0.5, 'dusk3')
+    if big:
+        cv.px(x - 1.5, y - 0.5, 'dusk4')
+        cv.px(x + 1.0, y + 0.8, 'dusk4')
+
+
+def _tilted_ellipse(cx, cy, rx, ry, ang, n=24):
+    c, s_ = math.cos(ang), math.sin(ang)
+    return [(cx + rx * math.cos(t) * c - ry * math.sin(t) * s_,
+             cy + rx * math.cos(t) * s_ + ry * math.sin(t) * c)
+            for t in np.linspace(0, 2 * math.pi, n, endpoint=False)]
 
 
 def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
-    """A metal wastepaper bin, ribbed, a little wider at the mouth, full to overflowing: crumpled
-    paper balls, a noodle cup and the corner of a box stick up over its rim."""
+    """A metal pedal bin, pale and ribbed, too full to shut: its lid sits askew on a crumpled
+    ball of paper that pushes up out of the dark mouth, and the pedal sticks out at its foot."""
     x, y = iso.P(gx, gy)
-    rb, rt, ry, H = 3.6, 4.6, 1.6, 11
-    cv.ellipse(x, y, rb + 1.5, ry + 0.6, SHADOW)
-    top = (x + lean * 3, y - H)
-    pts = [(x - rb, y), (x + rb, y), (top[0] + rt, top[1]), (top[0] - rt, top[1])]
-    body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(x, y, rb, ry, BIN_BODY)
+    x0, y0 = int(round(x)), int(round(y))
+    rb, rt, ry, H = 4.0, 4.5, 1.5, 10
+    cv.ellipse(x0 + 1, y0 + 0.5, rb + 1.5, ry + 0.8, SHADOW)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    rel = lambda: (X + 0.5 - x - lean * (y - Y) / H * 3)
-    # vertical ribs, the right side in shadow, a lit stripe on the left
-    cv.fill_mask(body & (np.round(rel()) % 2 == 0) & (Y < y - 1), BIN_DARK)
-    cv.fill_mask(body & (rel() > 1.5), BIN_DARK)
-    cv.fill_mask(body & (np.abs(rel() + 2) < 0.6), BIN_LIGHT)
-    # rolled rim
-    rim = cv.ellipse(top[0], top[1], rt, ry, BIN_LIGHT)
-    cv.outline_mask(body | rim, OUT)
-    cv.ellipse(top[0], top[1] + 0.3, rt - 1, ry - 0.5, 'ink')
-    # the rubbish heaped over the rim
-    tx, ty = top
-    cv.rect(int(tx) + 1, int(ty) - 4, 3, 4, 'cream')        # a noodle cup
-    cv.rect(int(tx) + 1, int(ty) - 3, 3, 1, 'red1')
-    cv.px(tx + 1, ty - 5, 'dusk4')
-    cv.px(tx + 3, ty - 5, 'dusk4')
-    _paper_ball(cv, tx - 2, ty - 1.5, big=True)
-    _paper_ball(cv, tx + 0.5, ty - 0.5)
-    cv.px(tx - 3, ty - 4, 'red2')                           # the cake box's ribbon
-    cv.px(tx - 2, ty - 5, 'red2')
+    sh = lean * 3 * (y0 - (Y + 0.5)) / H                 # the lean shifts rows sideways
+    tx, ty = x0 + lean * 3, y0 - H
+    pts = [(x0 - rb, y0), (x0 + rb, y0), (tx + rt, ty), (tx - rt, ty)]
+    body = cv.poly(pts, BIN_BODY)
+    body |= cv.ellipse(x0, y0, rb, ry, BIN_BODY)
+    c = np.floor(X + 0.5 - x0 - sh).astype(int)          # column across the front, 0 = middle
+    # round metal: a bright stripe on the left, ribs down the front, the right side in shadow
+    cv.fill_mask(body & (c == -3), BIN_SHINE)
+    cv.fill_mask(body & ((c == -1) | (c == 1)) & (Y + 1 < y0), BIN_SHADE)
+    cv.fill_mask(body & (c >= 2), BIN_SHADE)
+    cv.fill_mask(body & (c >= 3), BIN_DARK)
+    # the pedal, a dark tab at its foot toward the viewer
+    pd = (X >= x0 - 2) & (X <= x0) & (Y == y0 + 1)
+    cv.fill_mask(pd, BIN_DARK)
+    cv.outline_mask(body | pd, OUT)
+    # the rolled rim round the dark mouth
+    rim = cv.ellipse(tx, ty, rt, ry, BIN_BODY)
+    cv.fill_mask(rim & (X + 0.5 > tx + 2), BIN_SHADE)
+    cv.outline_mask(rim, OUT)
+    cv.ellipse(tx, ty + 0.3, rt - 1.2, ry - 0.6, 'dusk0')
+    # the lid resting tipped up on what is inside: a crumpled ball of paper pushes up under its
+    # raised right edge
+    lid_pts = _tilted_ellipse(tx - 0.5, ty - 3.2, rt - 0.3, 1.4, -0.38)
+    lid = cv.poly(lid_pts, BIN_BODY)
+    lx = X + 0.5 - (tx - 0.5)
+    ly = Y + 0.5 - (ty - 3.2) + lx * 0.4
+    cv.fill_mask(lid & (ly > 0.5), BIN_SHADE)
+    cv.outline_mask(lid, OUT)
+    cv.px(tx - 3, ty - 2.6, BIN_SHINE)
+    cv.px(tx - 2, ty - 3.0, BIN_SHINE)
+    cv.px(tx - 0.5, ty - 5.4, OUT)                      # the lid's little grip
+    _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over onto its side, lying along gy with its bottom toward the back and
-    its round mouth turned to the viewer, in the strip of floor the wardrobe leaves in view: the
-    lid rolled off beside it, crumpled paper, a noodle cup and the cake box's ribbon spilled
-    from the mouth."""
-    gx, gb, gm = 0.45, 3.55, 4.45          # the axis: gx, gy of the bottom, gy of the mouth
-    r = 4.2
+    """The bin knocked over onto its side, lying along gy in the strip of floor between the
+    wall and the wardrobe: its bottom toward the back, its round dark mouth turned to the
+    viewer; crumpled paper, a noodle cup and the cake box's red ribbon have spilled out across
+    the floor and the lid has rolled off in front of it."""
+    gx, gb, gm = 1.3, 5.4, 5.9            # the axis: gx, gy of the bottom, gy of the mouth
+    rb, rm = 3.5, 4.0
     b = iso.P(gx, gb)
     m = iso.P(gx, gm)
-    cv.ellipse((b[0] + m[0]) / 2 + 1, (b[1] + m[1]) / 2 + 0.5, 8.5, 2.6, SHADOW)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # the body: a ribbed cylinder seen from its side, top half lit, under side in shadow
-    pts = [(b[0], b[1] - 2 * r), (m[0], m[1] - 2 * r), (m[0], m[1]), (b[0], b[1])]
+    cv.ellipse((b[0] + m[0]) / 2 + 0.5, (b[1] + m[1]) / 2 + 0.2, 6.5, 2.2, SHADOW)
+    # the body: a ribbed cylinder seen from its side, lit along its top, its under side dark
+    pts = [(b[0], b[1] - 2 * rb), (m[0], m[1] - 2 * rm), (m[0], m[1]), (b[0], b[1])]
     body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(b[0], b[1] - r, 2.4, r, BIN_BODY)
+    body |= cv.ellipse(b[0], b[1] - rb, 1.8, rb, BIN_BODY)
     slope = (m[1] - b[1]) / (m[0] - b[0])
-    axis_y = (b[1] - r) + (X + 0.5 - b[0]) * slope
-    cv.fill_mask(body & (Y + 0.5 > axis_y + 1.5), BIN_DARK)
-    cv.fill_mask(body & (np.abs(Y + 0.5 - (axis_y - r + 1.6)) < 0.6), BIN_LIGHT)
-    for k in (0.3, 0.55):                 # two pressed rings round the body
-        p = (b[0] + (m[0] - b[0]) * k, b[1] + (m[1] - b[1]) * k)
-        cv.line(p[0], p[1] - 2 * r + 1, p[0], p[1] - 1, BIN_DARK)
+    t = np.clip((X + 0.5 - b[0]) / (m[0] - b[0]), 0, 1)
+    rr = rb + (rm - rb) * t
+    axis_y = (b[1] - rb) + (X + 0.5 - b[0]) * slope + (rb - rr)
+    off = (Y + 0.5 - axis_y) / rr                      # -1 top .. +1 bottom of the cylinder
+    cv.fill_mask(body & (off < -0.55) & (off > -0.9), BIN_SHINE)
+    cv.fill_mask(body & (off > -0.2) & (off < 0.05), BIN_SHADE)      # the ribs along it
+    cv.fill_mask(body & (off > 0.3), BIN_SHADE)
+    cv.fill_mask(body & (off > 0.7), BIN_DARK)
     cv.outline_mask(body, OUT)
-    # the open mouth: a rolled pale rim round the dark inside, paper still in it
-    rim = cv.ellipse(m[0], m[1] - r, 3.3, r + 0.4, BIN_LIGHT)
-    inner = cv.ellipse(m[0] - 0.4, m[1] - r, 2.2, r - 0.9, 'ink')
-    cv.fill_mask(inner & (Y + 0.5 > m[1] - r + 1.2) & (X + 0.5 > m[0] - 0.5), 'dusk1')
+    # the open mouth: the rolled rim round the dark inside, a ball of paper still in it
+    rim = cv.ellipse(m[0], m[1] - rm, 2.6, rm + 0.3, BIN_BODY)
+    cv.fill_mask(rim & (Y + 0.5 < m[1] - rm - 1.5), BIN_SHINE)
+    cv.ellipse(m[0] - 0.2, m[1] - rm + 0.2, 1.6, rm - 1.0, 'dusk0')
     cv.outline_mask(rim, OUT)
-    cv.px(m[0] - 2, m[1] - r - 3, 'cream')
-    cv.px(m[0] + 1, m[1] - r + 2, 'dusk4')
-    # the lid, rolled off and lying on the floor in front
-    lp = iso.P(1.45, 5.3)
-    lid = cv.ellipse(lp[0], lp[1], 3.8, 1.6, BIN_LIGHT)
-    cv.fill_mask(lid & (Y + 0.5 > lp[1] + 0.3), BIN_BODY)
-    cv.outline_mask(lid, OUT)
-    cv.px(lp[0] - 0.5, lp[1] - 1, 'cream')
-    # what spilled out of the mouth across the floor
-    items = [(0.6, 4.85, 'paper'), (0.75, 5.3, 'cup'), (1.1, 5.1, 'paper2'), (1.0, 5.75, 'paper'),
-             (1.6, 5.8, 'ribbon')]
+    cv.px(m[0] - 0.5, m[1] - rm + 1.5, 'cream')
+    cv.px(m[0] + 0.5, m[1] - rm + 1.5, 'dusk4')
+    # what spilled out of the mouth across the floor, and the lid in front
+    items = [(2.01, 6.57, 'paper2'), (2.38, 6.34, 'cup'), (2.79, 7.02, 'lid'), (2.56, 7.25, 'ribbon')]
     for gxx, gyy, kind in items[:spill]:
         p = iso.P(gxx, gyy)
-        x, y = int(p[0]), int(p[1])
+        x, y = p
         if kind == 'cup':
-            cv.rect(x - 1, y - 3, 3, 3, 'cream')
-            cv.rect(x - 1, y - 2, 3, 1, 'red1')
-            cv.outline_mask((X >= x - 1) & (X < x + 2) & (Y >= y - 3) & (Y < y), OUT)
+            # a noodle cup on its side: white with a red band, its open end dark
+            cm = (X >= int(x) - 2) & (X <= int(x) + 1) & (Y >= int(y) - 3) & (Y <= int(y) - 1)
+            cv.fill_mask(cm, 'cream')
+            cv.fill_mask(cm & (X == int(x)), 'red1')
+            cv.fill_mask(cm & (X == int(x) + 1), 'dusk4')
+            cv.outline_mask(cm, OUT)
+        elif kind == 'lid':
+            lid = cv.ellipse(x, y - 0.8, 3.4, 1.5, BIN_BODY)
+            cv.fill_mask(lid & (Y + 0.5 > y - 0.2), BIN_SHADE)
+            cv.outline_mask(lid, OUT)
+            cv.px(x - 1.5, y - 1.5, BIN_SHINE)
+            cv.px(x - 0.5, y - 1.5, BIN_SHINE)
+            cv.px(x, y - 1, OUT)
         elif kind == 'ribbon':
             # the red ribbon off the cake box, in a loose curl
             for dx, dy in ((-2, -1), (-1, -2), (0, -2), (1, -1), (0, 0), (1, 0), (2, -1)):
                 cv.px(x + dx, y + dy, 'red2')
         else:
-            _paper_ball(cv, x + 0.5, y - 1.2, big=(kind == 'paper2'))
+            _paper_ball(cv, x, y - 1.5, big=(kind == 'paper2'))
 
 
 def row_bin(col):
@@ -652,7 +677,7 @@ def row_bin(col):
         draw_bin_upright(cv, iso, BIN_POS[0] + 0.1, BIN_POS[1], lean=0.8)
     else:
         iso = iso_for(False, BIN_POS[0] + 1.2, BIN_POS[1])
-        draw_bin_fallen(cv, iso, 3 if col == 2 else 5)
+        draw_bin_fallen(cv, iso, 3 if col == 2 else 4)
     return cv
 
 
