@@ -132,7 +132,7 @@ def draw_broken_radio(cv, iso):
            iso.P(g0 + 0.55, y1, 2)]
     for a, b in zip(pts, pts[1:]):
         cv.line(a[0], a[1], b[0], b[1], 'ink')
-    # bent antenna, a loose knob, a shard of glass
+    # bent antenna, one of its grey tuning knobs knocked off, a shard of the dial's glass
     a = iso.P(g1, y0 + 0.1, 4)
     b = iso.P(g1 + 0.35, y0 - 0.05, 7)
     c = iso.P(g1 + 0.6, y0 + 0.2, 8)
@@ -140,8 +140,11 @@ def draw_broken_radio(cv, iso):
     cv.line(b[0], b[1], c[0], c[1], 'frost1')
     cv.px(c[0], c[1], 'cream')
     p = iso.P(g0 - 0.25, y1 + 0.15, 0)
-    cv.rect(int(p[0]), int(p[1]) - 2, 2, 2, 'warm1')
-    cv.px(p[0], p[1] - 2, 'warm2')
+    knob = np.zeros((cv.h, cv.w), bool)
+    knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
+    cv.fill_mask(knob, 'dusk4')
+    cv.px(p[0] + 1, p[1] - 1, 'dusk2')
+    cv.outline_mask(knob, OUT)
     p = iso.P(g1 + 0.25, y1 + 0.25, 0)
     cv.px(p[0], p[1] - 1, 'frost3')
     cv.px(p[0] + 2, p[1], 'frost2')
