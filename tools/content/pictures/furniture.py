@@ -13,7 +13,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
+ 3 mirror (33): 0 bright glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
@@ -447,6 +447,13 @@ MIRROR_FACE = [
 ]
 
 
+def dither_rows(cv, m, c0, c1, Y):
+    """Fill m with c0 and c1 in alternate pixels (a checker), for a soft step between two tones."""
+    X = np.arange(cv.w)[None, :]
+    cv.fill_mask(m, c0)
+    cv.fill_mask(m & (((X + Y) % 2) == 0), c1)
+
+
 def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
@@ -492,24 +499,25 @@ def row_mirror(col):
         cv.px(k[0], k[1], 'warm1')
     gys = np.nonzero(glass.any(axis=1))[0]
     gtop, gbot = (gys.min(), gys.max()) if len(gys) else (0, 0)
-    # dark reflection: a diagonal glint
-    glint = glass & (((X + Y) % 13) == 0)
+    span = max(1, gbot - gtop)
+    v = (Y - gtop) / span
+    d = (X + Y) - (xc + (gtop + gbot) / 2.0)            # across the glass, top left to bottom right
     if col == 0:
-        # silvered glass: pale at the top, the dim room in it below (the far wall, the floor
-        # boards and the lit window across the room), and a broad diagonal sheen over it all
-        span = max(1, gbot - gtop)
-        v = (Y - gtop) / span
-        cv.fill_mask(glass, 'dusk3')
-        cv.fill_mask(glass & (v > 0.18), 'night4')
-        cv.fill_mask(glass & (v > 0.18) & (v < 0.3) & ((X + Y) % 2 == 0), 'dusk3')
-        cv.fill_mask(glass & (v > 0.62), 'dusk2')
-        cv.fill_mask(glass & (v > 0.7), 'wood2')
-        cv.fill_mask(glass & (v > 0.7) & ((Y % 3) == 0), 'wood1')
-        win = glass & (v > 0.3) & (v < 0.5) & (X > xc + 1) & (X < xc + 4)
-        cv.fill_mask(win, 'frost1')
-        d = (X + Y) - (xc + (gtop + gbot) / 2.0)
-        cv.fill_mask(glass & (np.abs(d + 3) < 1.3), 'frost3')
-        cv.fill_mask(glass & (np.abs(d - 2) < 0.6), 'frost2')
+        # a silvered glass: bright and cool at the top, the dim room it reflects below (the far
+        # wall darkening toward the floor boards), a narrow bright edge down its left, and the
+        # two diagonal streaks of light every mirror is drawn with
+        cv.fill_mask(glass, 'frost1')
+        dither_rows(cv, glass & (v > 0.16) & (v < 0.3), 'frost1', 'frost0', Y)
+        cv.fill_mask(glass & (v >= 0.3), 'frost0')
+        dither_rows(cv, glass & (v > 0.46) & (v < 0.58), 'frost0', 'night3', Y)
+        cv.fill_mask(glass & (v >= 0.58), 'night3')
+        cv.fill_mask(glass & (v > 0.76), 'wood1')
+        cv.fill_mask(glass & (v > 0.76) & ((Y % 3) == 1), 'wood2')
+        cv.fill_mask(glass & (v > 0.6) & (v < 0.74) & (X < xc - 1) & (X > xc - 4), 'night4')
+        left = np.nonzero(glass.any(axis=0))[0].min()
+        cv.fill_mask(glass & (X == left) & (v < 0.7), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 3.5) < 1.1) & (v < 0.8), 'frost3')
+        cv.fill_mask(glass & (np.abs(d - 1) < 0.6) & (v < 0.7), 'frost2')
     elif col in (1, 2, 3):
         # the glass clouds over (mist spreading up from the bottom), then clears a little
         level = {1: 0.35, 2: 1.0, 3: 0.8}[col]
@@ -517,11 +525,12 @@ def row_mirror(col):
         top, bot = ys.min(), ys.max()
         lim = bot - (bot - top + 1) * level
         mist = glass & (Y >= lim)
-        cv.fill_mask(glass & ~mist, 'night1')
-        cv.fill_mask(mist, 'dusk3')
-        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'dusk4')
+        cv.fill_mask(glass & ~mist, 'frost0')
+        cv.fill_mask(glass & ~mist & (np.abs(d + 3.5) < 1.1), 'frost2')
+        cv.fill_mask(mist, 'night4')
+        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'frost1')
         if col == 3:
-            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
+            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'night3')
     else:
         # The glass shows another room: Haru himself in the hospital bed, seen close and from
         # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
@@ -538,8 +547,9 @@ def row_mirror(col):
                 x, y = x0 + q, y0 + r
                 if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
                     cv.px(x, y, MIRROR_LEGEND[ch])
-        # the glass itself: one faint glint across its top corner
-        cv.fill_mask(glint & (Y < y0 + 2), 'night4')
+        # the glass itself: a streak of light across its top corner, clear of his face
+        cv.fill_mask(glass & (np.abs(d + 7) < 0.8) & (Y < y0 + 2), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 10) < 0.6) & (Y < y0 + 2), 'frost1')
     return cv
 
 
