@@ -622,62 +622,60 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
 
 
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over onto its side, lying along gy in the strip of floor between the
-    wall and the wardrobe: its bottom toward the back, its round dark mouth turned to the
-    viewer; crumpled paper, a noodle cup and the cake box's red ribbon have spilled out across
-    the floor and the lid has rolled off in front of it."""
-    gx, gb, gm = 1.3, 5.4, 5.9            # the axis: gx, gy of the bottom, gy of the mouth
-    rb, rm = 3.5, 4.0
-    b = iso.P(gx, gb)
-    m = iso.P(gx, gm)
+    """The bin knocked over, lying on its side in the strip of floor between the wall and the
+    wardrobe with its mouth turned to the viewer: the round pale rim round its dark inside, its
+    ribbed side running back from it, and what spilled out in front across the floor (a ball of
+    crumpled paper, a noodle cup, the lid, the cake box's red ribbon)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.ellipse((b[0] + m[0]) / 2 + 0.5, (b[1] + m[1]) / 2 + 0.2, 6.5, 2.2, SHADOW)
-    # the body: a ribbed cylinder seen from its side, lit along its top, its under side dark
-    pts = [(b[0], b[1] - 2 * rb), (m[0], m[1] - 2 * rm), (m[0], m[1]), (b[0], b[1])]
-    body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(b[0], b[1] - rb, 1.8, rb, BIN_BODY)
-    slope = (m[1] - b[1]) / (m[0] - b[0])
-    t = np.clip((X + 0.5 - b[0]) / (m[0] - b[0]), 0, 1)
-    rr = rb + (rm - rb) * t
-    axis_y = (b[1] - rb) + (X + 0.5 - b[0]) * slope + (rb - rr)
-    off = (Y + 0.5 - axis_y) / rr                      # -1 top .. +1 bottom of the cylinder
-    cv.fill_mask(body & (off < -0.55) & (off > -0.9), BIN_SHINE)
-    cv.fill_mask(body & (off > -0.2) & (off < 0.05), BIN_SHADE)      # the ribs along it
-    cv.fill_mask(body & (off > 0.3), BIN_SHADE)
-    cv.fill_mask(body & (off > 0.7), BIN_DARK)
-    cv.outline_mask(body, OUT)
-    # the open mouth: the rolled rim round the dark inside, a ball of paper still in it
-    rim = cv.ellipse(m[0], m[1] - rm, 2.6, rm + 0.3, BIN_BODY)
-    cv.fill_mask(rim & (Y + 0.5 < m[1] - rm - 1.5), BIN_SHINE)
-    cv.ellipse(m[0] - 0.2, m[1] - rm + 0.2, 1.6, rm - 1.0, 'dusk0')
+    fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
+    mx, my = fx - 10.0, fy - 3.6                      # the centre of the mouth
+    rm, rb = 3.6, 3.2                                 # mouth and bottom radii
+    bx, by = 3.5, -4.0                                # where its bottom lies, from the mouth
+    cv.ellipse(mx + 0.5, my + rm - 0.5, rm + 1.0, 1.6, SHADOW)
+    # the side: the cylinder running back from the mouth, seen from above, ribbed along its
+    # length, lit on its left
+    side = np.zeros((cv.h, cv.w), bool)
+    for k in np.linspace(0.0, 1.0, 12):
+        r = rm + (rb - rm) * k
+        side |= cv.ellipse_mask(mx + bx * k, my + by * k, r * 0.85, r)
+    cv.fill_mask(side, BIN_BODY)
+    # ribs along its length: lines parallel to the axis, a lit one along its top
+    t = ((X + 0.5 - mx) * by - (Y + 0.5 - my) * bx) / math.hypot(bx, by)   # distance off the axis
+    cv.fill_mask(side & (np.abs(t - 0.2) < 0.55), BIN_SHADE)
+    cv.fill_mask(side & (np.abs(t + 2.2) < 0.55), BIN_SHADE)
+    cv.fill_mask(side & (np.abs(t - 2.4) < 0.6), BIN_SHINE)
+    cv.fill_mask(side & (t < -2.9), BIN_DARK)
+    cv.outline_mask(side, OUT)
+    # the mouth: the rolled rim, lit along its top, round the dark inside, paper still in it
+    rim = cv.ellipse(mx, my, rm * 0.85, rm, BIN_BODY)
+    cv.fill_mask(rim & (Y + 0.5 < my - 2.0) & (X + 0.5 < mx), BIN_SHINE)
     cv.outline_mask(rim, OUT)
-    cv.px(m[0] - 0.5, m[1] - rm + 1.5, 'cream')
-    cv.px(m[0] + 0.5, m[1] - rm + 1.5, 'dusk4')
-    # what spilled out of the mouth across the floor, and the lid in front
-    items = [(2.01, 6.57, 'paper2'), (2.38, 6.34, 'cup'), (2.79, 7.02, 'lid'), (2.56, 7.25, 'ribbon')]
-    for gxx, gyy, kind in items[:spill]:
-        p = iso.P(gxx, gyy)
-        x, y = p
+    cv.ellipse(mx, my, rm * 0.85 - 1.0, rm - 1.0, 'dusk0')
+    cv.px(mx - 1, my + 1, 'dusk4')
+    # what spilled out of it across the floor in front
+    items = [(-1.0, 5.2, 'paper2'), (2.2, 5.0, 'cup'), (0.5, 9.3, 'lid'), (-2.8, 8.6, 'ribbon')]
+    for dx, dy, kind in items[:spill]:
+        x, y = mx + dx, my + rm + dy - 3.0
         if kind == 'cup':
             # a noodle cup on its side: white with a red band, its open end dark
-            cm = (X >= int(x) - 2) & (X <= int(x) + 1) & (Y >= int(y) - 3) & (Y <= int(y) - 1)
+            cm = (X >= int(x) - 1) & (X <= int(x) + 2) & (Y >= int(y) - 1) & (Y <= int(y) + 1)
             cv.fill_mask(cm, 'cream')
-            cv.fill_mask(cm & (X == int(x)), 'red1')
-            cv.fill_mask(cm & (X == int(x) + 1), 'dusk4')
+            cv.fill_mask(cm & (X == int(x) + 1), 'red1')
+            cv.fill_mask(cm & (X == int(x) + 2), 'dusk3')
             cv.outline_mask(cm, OUT)
         elif kind == 'lid':
-            lid = cv.ellipse(x, y - 0.8, 3.4, 1.5, BIN_BODY)
-            cv.fill_mask(lid & (Y + 0.5 > y - 0.2), BIN_SHADE)
+            lid = cv.ellipse(x, y, 3.4, 1.5, BIN_BODY)
+            cv.fill_mask(lid & (Y + 0.5 > y + 0.6), BIN_SHADE)
             cv.outline_mask(lid, OUT)
-            cv.px(x - 1.5, y - 1.5, BIN_SHINE)
-            cv.px(x - 0.5, y - 1.5, BIN_SHINE)
-            cv.px(x, y - 1, OUT)
+            cv.px(x - 1.5, y - 0.8, BIN_SHINE)
+            cv.px(x - 0.5, y - 0.8, BIN_SHINE)
+            cv.px(x, y, OUT)
         elif kind == 'ribbon':
             # the red ribbon off the cake box, in a loose curl
-            for dx, dy in ((-2, -1), (-1, -2), (0, -2), (1, -1), (0, 0), (1, 0), (2, -1)):
-                cv.px(x + dx, y + dy, 'red2')
+            for ddx, ddy in ((-1, 0), (0, -1), (1, -1), (2, 0), (1, 1), (2, 1), (3, 0)):
+                cv.px(x + ddx, y + ddy, 'red2')
         else:
-            _paper_ball(cv, x, y - 1.5, big=(kind == 'paper2'))
+            _paper_ball(cv, x, y, big=(kind == 'paper2'))
 
 
 def row_bin(col):
