@@ -13,7 +13,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 dark glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
+ 3 mirror (33): 0 bright glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
@@ -132,7 +132,7 @@ def draw_broken_radio(cv, iso):
            iso.P(g0 + 0.55, y1, 2)]
     for a, b in zip(pts, pts[1:]):
         cv.line(a[0], a[1], b[0], b[1], 'ink')
-    # bent antenna, a loose knob, a shard of glass
+    # bent antenna, one of its grey tuning knobs knocked off, a shard of the dial's glass
     a = iso.P(g1, y0 + 0.1, 4)
     b = iso.P(g1 + 0.35, y0 - 0.05, 7)
     c = iso.P(g1 + 0.6, y0 + 0.2, 8)
@@ -140,8 +140,11 @@ def draw_broken_radio(cv, iso):
     cv.line(b[0], b[1], c[0], c[1], 'frost1')
     cv.px(c[0], c[1], 'cream')
     p = iso.P(g0 - 0.25, y1 + 0.15, 0)
-    cv.rect(int(p[0]), int(p[1]) - 2, 2, 2, 'warm1')
-    cv.px(p[0], p[1] - 2, 'warm2')
+    knob = np.zeros((cv.h, cv.w), bool)
+    knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
+    cv.fill_mask(knob, 'dusk4')
+    cv.px(p[0] + 1, p[1] - 1, 'dusk2')
+    cv.outline_mask(knob, OUT)
     p = iso.P(g1 + 0.25, y1 + 0.25, 0)
     cv.px(p[0], p[1] - 1, 'frost3')
     cv.px(p[0] + 2, p[1], 'frost2')
@@ -444,6 +447,13 @@ MIRROR_FACE = [
 ]
 
 
+def dither_rows(cv, m, c0, c1, Y):
+    """Fill m with c0 and c1 in alternate pixels (a checker), for a soft step between two tones."""
+    X = np.arange(cv.w)[None, :]
+    cv.fill_mask(m, c0)
+    cv.fill_mask(m & (((X + Y) % 2) == 0), c1)
+
+
 def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
@@ -489,24 +499,25 @@ def row_mirror(col):
         cv.px(k[0], k[1], 'warm1')
     gys = np.nonzero(glass.any(axis=1))[0]
     gtop, gbot = (gys.min(), gys.max()) if len(gys) else (0, 0)
-    # dark reflection: a diagonal glint
-    glint = glass & (((X + Y) % 13) == 0)
+    span = max(1, gbot - gtop)
+    v = (Y - gtop) / span
+    d = (X + Y) - (xc + (gtop + gbot) / 2.0)            # across the glass, top left to bottom right
     if col == 0:
-        # silvered glass: pale at the top, the dim room in it below (the far wall, the floor
-        # boards and the lit window across the room), and a broad diagonal sheen over it all
-        span = max(1, gbot - gtop)
-        v = (Y - gtop) / span
-        cv.fill_mask(glass, 'dusk3')
-        cv.fill_mask(glass & (v > 0.18), 'night4')
-        cv.fill_mask(glass & (v > 0.18) & (v < 0.3) & ((X + Y) % 2 == 0), 'dusk3')
-        cv.fill_mask(glass & (v > 0.62), 'dusk2')
-        cv.fill_mask(glass & (v > 0.7), 'wood2')
-        cv.fill_mask(glass & (v > 0.7) & ((Y % 3) == 0), 'wood1')
-        win = glass & (v > 0.3) & (v < 0.5) & (X > xc + 1) & (X < xc + 4)
-        cv.fill_mask(win, 'frost1')
-        d = (X + Y) - (xc + (gtop + gbot) / 2.0)
-        cv.fill_mask(glass & (np.abs(d + 3) < 1.3), 'frost3')
-        cv.fill_mask(glass & (np.abs(d - 2) < 0.6), 'frost2')
+        # a silvered glass: bright and cool at the top, the dim room it reflects below (the far
+        # wall darkening toward the floor boards), a narrow bright edge down its left, and the
+        # two diagonal streaks of light every mirror is drawn with
+        cv.fill_mask(glass, 'frost1')
+        dither_rows(cv, glass & (v > 0.16) & (v < 0.3), 'frost1', 'frost0', Y)
+        cv.fill_mask(glass & (v >= 0.3), 'frost0')
+        dither_rows(cv, glass & (v > 0.46) & (v < 0.58), 'frost0', 'night3', Y)
+        cv.fill_mask(glass & (v >= 0.58), 'night3')
+        cv.fill_mask(glass & (v > 0.76), 'wood1')
+        cv.fill_mask(glass & (v > 0.76) & ((Y % 3) == 1), 'wood2')
+        cv.fill_mask(glass & (v > 0.6) & (v < 0.74) & (X < xc - 1) & (X > xc - 4), 'night4')
+        left = np.nonzero(glass.any(axis=0))[0].min()
+        cv.fill_mask(glass & (X == left) & (v < 0.7), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 3.5) < 1.1) & (v < 0.8), 'frost3')
+        cv.fill_mask(glass & (np.abs(d - 1) < 0.6) & (v < 0.7), 'frost2')
     elif col in (1, 2, 3):
         # the glass clouds over (mist spreading up from the bottom), then clears a little
         level = {1: 0.35, 2: 1.0, 3: 0.8}[col]
@@ -514,11 +525,12 @@ def row_mirror(col):
         top, bot = ys.min(), ys.max()
         lim = bot - (bot - top + 1) * level
         mist = glass & (Y >= lim)
-        cv.fill_mask(glass & ~mist, 'night1')
-        cv.fill_mask(mist, 'dusk3')
-        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'dusk4')
+        cv.fill_mask(glass & ~mist, 'frost0')
+        cv.fill_mask(glass & ~mist & (np.abs(d + 3.5) < 1.1), 'frost2')
+        cv.fill_mask(mist, 'night4')
+        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'frost1')
         if col == 3:
-            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'dusk2')
+            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'night3')
     else:
         # The glass shows another room: Haru himself in the hospital bed, seen close and from
         # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
@@ -535,8 +547,9 @@ def row_mirror(col):
                 x, y = x0 + q, y0 + r
                 if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
                     cv.px(x, y, MIRROR_LEGEND[ch])
-        # the glass itself: one faint glint across its top corner
-        cv.fill_mask(glint & (Y < y0 + 2), 'night4')
+        # the glass itself: a streak of light across its top corner, clear of his face
+        cv.fill_mask(glass & (np.abs(d + 7) < 0.8) & (Y < y0 + 2), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 10) < 0.6) & (Y < y0 + 2), 'frost1')
     return cv
 
 
@@ -545,101 +558,124 @@ def row_mirror(col):
 BIN_POS = (0.2, 5.0)
 
 
-BIN_BODY, BIN_DARK, BIN_LIGHT, BIN_RIM = 'dusk3', 'dusk2', 'dusk4', 'cream'
+BIN_BODY, BIN_SHADE, BIN_DARK, BIN_SHINE = 'dusk4', 'dusk3', 'dusk2', 'cream'
 
 
 def _paper_ball(cv, x, y, big=False):
-    """A crumpled ball of paper: cream with grey creases, outlined."""
-    m = cv.ellipse(x, y, 1.9 if big else 1.5, 1.6 if big else 1.3, 'cream')
+    """A crumpled ball of paper: white with grey creases, outlined."""
+    m = cv.ellipse(x, y, 2.2 if big else 1.6, 1.8 if big else 1.4, 'cream')
     cv.outline_mask(m, OUT)
-    cv.px(x, y, 'dusk4')
-    cv.px(x - 1, y - 1, 'cream')
+    cv.px(x - 0.5, y + 0.5, 'dusk3')
+    cv.px(x + 0.5, y - 0.5, 'dusk3')
+    if big:
+        cv.px(x - 1.5, y - 0.5, 'dusk4')
+        cv.px(x + 1.0, y + 0.8, 'dusk4')
+
+
+def _tilted_ellipse(cx, cy, rx, ry, ang, n=24):
+    c, s_ = math.cos(ang), math.sin(ang)
+    return [(cx + rx * math.cos(t) * c - ry * math.sin(t) * s_,
+             cy + rx * math.cos(t) * s_ + ry * math.sin(t) * c)
+            for t in np.linspace(0, 2 * math.pi, n, endpoint=False)]
 
 
 def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
-    """A metal wastepaper bin, ribbed, a little wider at the mouth, full to overflowing: crumpled
-    paper balls, a noodle cup and the corner of a box stick up over its rim."""
+    """A metal pedal bin, pale and ribbed, too full to shut: its lid sits askew on a crumpled
+    ball of paper that pushes up out of the dark mouth, and the pedal sticks out at its foot."""
     x, y = iso.P(gx, gy)
-    rb, rt, ry, H = 3.6, 4.6, 1.6, 11
-    cv.ellipse(x, y, rb + 1.5, ry + 0.6, SHADOW)
-    top = (x + lean * 3, y - H)
-    pts = [(x - rb, y), (x + rb, y), (top[0] + rt, top[1]), (top[0] - rt, top[1])]
-    body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(x, y, rb, ry, BIN_BODY)
+    x0, y0 = int(round(x)), int(round(y))
+    rb, rt, ry, H = 4.0, 4.5, 1.5, 10
+    cv.ellipse(x0 + 1, y0 + 0.5, rb + 1.5, ry + 0.8, SHADOW)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    rel = lambda: (X + 0.5 - x - lean * (y - Y) / H * 3)
-    # vertical ribs, the right side in shadow, a lit stripe on the left
-    cv.fill_mask(body & (np.round(rel()) % 2 == 0) & (Y < y - 1), BIN_DARK)
-    cv.fill_mask(body & (rel() > 1.5), BIN_DARK)
-    cv.fill_mask(body & (np.abs(rel() + 2) < 0.6), BIN_LIGHT)
-    # rolled rim
-    rim = cv.ellipse(top[0], top[1], rt, ry, BIN_LIGHT)
-    cv.outline_mask(body | rim, OUT)
-    cv.ellipse(top[0], top[1] + 0.3, rt - 1, ry - 0.5, 'ink')
-    # the rubbish heaped over the rim
-    tx, ty = top
-    cv.rect(int(tx) + 1, int(ty) - 4, 3, 4, 'cream')        # a noodle cup
-    cv.rect(int(tx) + 1, int(ty) - 3, 3, 1, 'red1')
-    cv.px(tx + 1, ty - 5, 'dusk4')
-    cv.px(tx + 3, ty - 5, 'dusk4')
-    _paper_ball(cv, tx - 2, ty - 1.5, big=True)
-    _paper_ball(cv, tx + 0.5, ty - 0.5)
-    cv.px(tx - 3, ty - 4, 'red2')                           # the cake box's ribbon
-    cv.px(tx - 2, ty - 5, 'red2')
+    sh = lean * 3 * (y0 - (Y + 0.5)) / H                 # the lean shifts rows sideways
+    tx, ty = x0 + lean * 3, y0 - H
+    pts = [(x0 - rb, y0), (x0 + rb, y0), (tx + rt, ty), (tx - rt, ty)]
+    body = cv.poly(pts, BIN_BODY)
+    body |= cv.ellipse(x0, y0, rb, ry, BIN_BODY)
+    c = np.floor(X + 0.5 - x0 - sh).astype(int)          # column across the front, 0 = middle
+    # round metal: a bright stripe on the left, ribs down the front, the right side in shadow
+    cv.fill_mask(body & (c == -3), BIN_SHINE)
+    cv.fill_mask(body & ((c == -1) | (c == 1)) & (Y + 1 < y0), BIN_SHADE)
+    cv.fill_mask(body & (c >= 2), BIN_SHADE)
+    cv.fill_mask(body & (c >= 3), BIN_DARK)
+    # the pedal, a dark tab at its foot toward the viewer
+    pd = (X >= x0 - 2) & (X <= x0) & (Y == y0 + 1)
+    cv.fill_mask(pd, BIN_DARK)
+    cv.outline_mask(body | pd, OUT)
+    # the rolled rim round the dark mouth
+    rim = cv.ellipse(tx, ty, rt, ry, BIN_BODY)
+    cv.fill_mask(rim & (X + 0.5 > tx + 2), BIN_SHADE)
+    cv.outline_mask(rim, OUT)
+    cv.ellipse(tx, ty + 0.3, rt - 1.2, ry - 0.6, 'dusk0')
+    # the lid resting tipped up on what is inside: a crumpled ball of paper pushes up under its
+    # raised right edge
+    lid_pts = _tilted_ellipse(tx - 0.5, ty - 3.2, rt - 0.3, 1.4, -0.38)
+    lid = cv.poly(lid_pts, BIN_BODY)
+    lx = X + 0.5 - (tx - 0.5)
+    ly = Y + 0.5 - (ty - 3.2) + lx * 0.4
+    cv.fill_mask(lid & (ly > 0.5), BIN_SHADE)
+    cv.outline_mask(lid, OUT)
+    cv.px(tx - 3, ty - 2.6, BIN_SHINE)
+    cv.px(tx - 2, ty - 3.0, BIN_SHINE)
+    cv.px(tx - 0.5, ty - 5.4, OUT)                      # the lid's little grip
+    _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over onto its side, lying along gy with its bottom toward the back and
-    its round mouth turned to the viewer, in the strip of floor the wardrobe leaves in view: the
-    lid rolled off beside it, crumpled paper, a noodle cup and the cake box's ribbon spilled
-    from the mouth."""
-    gx, gb, gm = 0.45, 3.55, 4.45          # the axis: gx, gy of the bottom, gy of the mouth
-    r = 4.2
-    b = iso.P(gx, gb)
-    m = iso.P(gx, gm)
-    cv.ellipse((b[0] + m[0]) / 2 + 1, (b[1] + m[1]) / 2 + 0.5, 8.5, 2.6, SHADOW)
+    """The bin knocked over, lying on its side in the strip of floor between the wall and the
+    wardrobe with its mouth turned to the viewer: the round pale rim round its dark inside, its
+    ribbed side running back from it, and what spilled out in front across the floor (a ball of
+    crumpled paper, a noodle cup, the lid, the cake box's red ribbon)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # the body: a ribbed cylinder seen from its side, top half lit, under side in shadow
-    pts = [(b[0], b[1] - 2 * r), (m[0], m[1] - 2 * r), (m[0], m[1]), (b[0], b[1])]
-    body = cv.poly(pts, BIN_BODY)
-    body |= cv.ellipse(b[0], b[1] - r, 2.4, r, BIN_BODY)
-    slope = (m[1] - b[1]) / (m[0] - b[0])
-    axis_y = (b[1] - r) + (X + 0.5 - b[0]) * slope
-    cv.fill_mask(body & (Y + 0.5 > axis_y + 1.5), BIN_DARK)
-    cv.fill_mask(body & (np.abs(Y + 0.5 - (axis_y - r + 1.6)) < 0.6), BIN_LIGHT)
-    for k in (0.3, 0.55):                 # two pressed rings round the body
-        p = (b[0] + (m[0] - b[0]) * k, b[1] + (m[1] - b[1]) * k)
-        cv.line(p[0], p[1] - 2 * r + 1, p[0], p[1] - 1, BIN_DARK)
-    cv.outline_mask(body, OUT)
-    # the open mouth: a rolled pale rim round the dark inside, paper still in it
-    rim = cv.ellipse(m[0], m[1] - r, 3.3, r + 0.4, BIN_LIGHT)
-    inner = cv.ellipse(m[0] - 0.4, m[1] - r, 2.2, r - 0.9, 'ink')
-    cv.fill_mask(inner & (Y + 0.5 > m[1] - r + 1.2) & (X + 0.5 > m[0] - 0.5), 'dusk1')
+    fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
+    mx, my = fx - 10.0, fy - 3.6                      # the centre of the mouth
+    rm, rb = 3.6, 3.2                                 # mouth and bottom radii
+    bx, by = 3.5, -4.0                                # where its bottom lies, from the mouth
+    cv.ellipse(mx + 0.5, my + rm - 0.5, rm + 1.0, 1.6, SHADOW)
+    # the side: the cylinder running back from the mouth, seen from above, ribbed along its
+    # length, lit on its left
+    side = np.zeros((cv.h, cv.w), bool)
+    for k in np.linspace(0.0, 1.0, 12):
+        r = rm + (rb - rm) * k
+        side |= cv.ellipse_mask(mx + bx * k, my + by * k, r * 0.85, r)
+    cv.fill_mask(side, BIN_BODY)
+    # ribs along its length: lines parallel to the axis, a lit one along its top
+    t = ((X + 0.5 - mx) * by - (Y + 0.5 - my) * bx) / math.hypot(bx, by)   # distance off the axis
+    cv.fill_mask(side & (np.abs(t - 0.2) < 0.55), BIN_SHADE)
+    cv.fill_mask(side & (np.abs(t + 2.2) < 0.55), BIN_SHADE)
+    cv.fill_mask(side & (np.abs(t - 2.4) < 0.6), BIN_SHINE)
+    cv.fill_mask(side & (t < -2.9), BIN_DARK)
+    cv.outline_mask(side, OUT)
+    # the mouth: the rolled rim, lit along its top, round the dark inside, paper still in it
+    rim = cv.ellipse(mx, my, rm * 0.85, rm, BIN_BODY)
+    cv.fill_mask(rim & (Y + 0.5 < my - 2.0) & (X + 0.5 < mx), BIN_SHINE)
     cv.outline_mask(rim, OUT)
-    cv.px(m[0] - 2, m[1] - r - 3, 'cream')
-    cv.px(m[0] + 1, m[1] - r + 2, 'dusk4')
-    # the lid, rolled off and lying on the floor in front
-    lp = iso.P(1.45, 5.3)
-    lid = cv.ellipse(lp[0], lp[1], 3.8, 1.6, BIN_LIGHT)
-    cv.fill_mask(lid & (Y + 0.5 > lp[1] + 0.3), BIN_BODY)
-    cv.outline_mask(lid, OUT)
-    cv.px(lp[0] - 0.5, lp[1] - 1, 'cream')
-    # what spilled out of the mouth across the floor
-    items = [(0.6, 4.85, 'paper'), (0.75, 5.3, 'cup'), (1.1, 5.1, 'paper2'), (1.0, 5.75, 'paper'),
-             (1.6, 5.8, 'ribbon')]
-    for gxx, gyy, kind in items[:spill]:
-        p = iso.P(gxx, gyy)
-        x, y = int(p[0]), int(p[1])
+    cv.ellipse(mx, my, rm * 0.85 - 1.0, rm - 1.0, 'dusk0')
+    cv.px(mx - 1, my + 1, 'dusk4')
+    # what spilled out of it across the floor in front
+    items = [(-1.0, 5.2, 'paper2'), (2.2, 5.0, 'cup'), (0.5, 9.3, 'lid'), (-2.8, 8.6, 'ribbon')]
+    for dx, dy, kind in items[:spill]:
+        x, y = mx + dx, my + rm + dy - 3.0
         if kind == 'cup':
-            cv.rect(x - 1, y - 3, 3, 3, 'cream')
-            cv.rect(x - 1, y - 2, 3, 1, 'red1')
-            cv.outline_mask((X >= x - 1) & (X < x + 2) & (Y >= y - 3) & (Y < y), OUT)
+            # a noodle cup on its side: white with a red band, its open end dark
+            cm = (X >= int(x) - 1) & (X <= int(x) + 2) & (Y >= int(y) - 1) & (Y <= int(y) + 1)
+            cv.fill_mask(cm, 'cream')
+            cv.fill_mask(cm & (X == int(x) + 1), 'red1')
+            cv.fill_mask(cm & (X == int(x) + 2), 'dusk3')
+            cv.outline_mask(cm, OUT)
+        elif kind == 'lid':
+            lid = cv.ellipse(x, y, 3.4, 1.5, BIN_BODY)
+            cv.fill_mask(lid & (Y + 0.5 > y + 0.6), BIN_SHADE)
+            cv.outline_mask(lid, OUT)
+            cv.px(x - 1.5, y - 0.8, BIN_SHINE)
+            cv.px(x - 0.5, y - 0.8, BIN_SHINE)
+            cv.px(x, y, OUT)
         elif kind == 'ribbon':
             # the red ribbon off the cake box, in a loose curl
-            for dx, dy in ((-2, -1), (-1, -2), (0, -2), (1, -1), (0, 0), (1, 0), (2, -1)):
-                cv.px(x + dx, y + dy, 'red2')
+            for ddx, ddy in ((-1, 0), (0, -1), (1, -1), (2, 0), (1, 1), (2, 1), (3, 0)):
+                cv.px(x + ddx, y + ddy, 'red2')
         else:
-            _paper_ball(cv, x + 0.5, y - 1.2, big=(kind == 'paper2'))
+            _paper_ball(cv, x, y, big=(kind == 'paper2'))
 
 
 def row_bin(col):
@@ -652,7 +688,7 @@ def row_bin(col):
         draw_bin_upright(cv, iso, BIN_POS[0] + 0.1, BIN_POS[1], lean=0.8)
     else:
         iso = iso_for(False, BIN_POS[0] + 1.2, BIN_POS[1])
-        draw_bin_fallen(cv, iso, 3 if col == 2 else 5)
+        draw_bin_fallen(cv, iso, 3 if col == 2 else 4)
     return cv
 
 

@@ -304,38 +304,57 @@ def draw_hall_door(cv):
 
 
 def draw_calendar(cv):
-    """The small December calendar hung low on the right wall, above the radio: a ringed top,
-    a red month band and the rows of days below it, the days gone by crossed off in red."""
+    """The small December calendar hung low on the right wall, above the radio, from a nail by
+    a string: a ringed binding along its top, the month's picture under it (the streetlamp in
+    the snow at night, as on the big calendar), a red band for the month's name and the grid
+    of days below, the days gone by crossed off in red, the last row still blank."""
     w = ISO
     gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
-    rgx, rh = right_wall_coords()
-    inside = (rgx > gx0 + 0.1) & (rgx < gx1 - 0.1)
-    # shadow, paper, binding, month band
+    Y, X = np.mgrid[0:H, 0:W]
+    # shadow and paper
     w.wall_gy(cv, gx0 + 0.12, gx1 + 0.12, -0.5, h0 - 1, h1 - 1, 'ink')
     paper = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'cream')
-    cv.fill_mask(paper & (rh > h1 - 1.2), 'dusk2')
-    cv.fill_mask(paper & (rh <= h1 - 1.2) & (rh > h1 - 5.5) & inside, 'red1')
-    cv.fill_mask(paper & (rh <= h1 - 4.2) & (rh > h1 - 5.5) & inside, 'red0')
-    for f in (0.3, 0.7):                           # the two rings of the binding
-        x, y = w.P(gx0 + (gx1 - gx0) * f, -0.5, h1 - 0.2)
-        cv.px(x, y, 'dusk4')
-        cv.px(x, y - 1, 'ink')
-    x, y = w.P(gx0 + (gx1 - gx0) * 0.5, -0.5, h1 - 3)  # the month's mark in the band
-    cv.px(x - 1, y, 'cream')
-    cv.px(x + 1, y, 'cream')
-    cv.px(x + 2, y, 'cream')
-    # the days: five to a row, the past ones crossed off in red, the last week still blank
-    for row in range(4):
-        for col in range(5):
-            gx = gx0 + 0.18 + col * 0.2
-            hh = h1 - 7.5 - row * 2.2
-            x, y = w.P(gx, -0.5, hh)
-            cv.px(x, y, 'red2' if row < 3 else 'night2')
-    # the nail it hangs from
-    x, y = w.P((gx0 + gx1) / 2, -0.5, h1 + 2)
-    cv.px(x, y, 'dusk4')
-    cv.px(x - 1, y + 1, 'dusk3')
-    cv.px(x + 1, y + 1, 'dusk3')
+    # Everything on the page is laid out by pixel rows counted down each column from the
+    # page's top edge, so its bands step with the wall in whole pixels.
+    cols = np.nonzero(paper.any(axis=0))[0]
+    xl, xr = cols.min(), cols.max()
+    top = np.full(W, 10 ** 6)
+    for x in cols:
+        top[x] = np.nonzero(paper[:, x])[0].min()
+    r = Y - top[None, :]
+    inner = paper & (X > xl) & (X < xr)
+    # the binding: a dark strip, its rings poking up over the top edge
+    cv.fill_mask(paper & (r == 0), 'dusk2')
+    for x in range(xl + 1, xr, 2):
+        cv.px(x, top[x] - 1, 'dusk4')
+    # the picture: the night sky with snow falling, the snowy ground and the streetlamp, its
+    # warm head lit
+    pic = inner & (r >= 2) & (r <= 6)
+    cv.fill_mask(pic, 'night1')
+    cv.fill_mask(pic & (r >= 4), 'night2')
+    cv.fill_mask(pic & (r == 6), 'frost3')
+    lx = xl + (xr - xl) * 3 // 5
+    cv.fill_mask(pic & (X == lx) & (r >= 4) & (r <= 5), 'ink')
+    cv.fill_mask(pic & (np.abs(X - lx) == 1) & (r == 3), 'warm0')
+    cv.fill_mask(pic & (X == lx) & (r == 3), 'warm2')
+    cv.fill_mask(pic & (X == lx) & (r == 2), 'warm0')
+    for x, rr in ((xl + 2, 3), (xl + 4, 5), (xr - 2, 4), (xl + 3, 2)):
+        if pic[top[x] + rr, x] and abs(x - lx) > 1:
+            cv.px(x, top[x] + rr, 'frost2')
+    # the month band
+    cv.fill_mask(inner & (r == 8), 'red1')
+    # the days: rows of little squares, the weeks gone by crossed off in red, the last week
+    # still blank
+    days = inner & ((X - xl) % 2 == 1)
+    cv.fill_mask(days & ((r == 10) | (r == 12)), 'red2')
+    cv.fill_mask(days & (r == 14), 'dusk3')
+    # the nail it hangs from and the string to the page's two top corners
+    nx, ny = w.P((gx0 + gx1) / 2, -0.5, h1 + 3)
+    for f in (0.22, 0.78):
+        ex, ey = w.P(gx0 + (gx1 - gx0) * f, -0.5, h1)
+        cv.line(nx, ny, ex, ey - 1, 'dusk3')
+    cv.px(nx, ny, 'dusk4')
+    cv.px(nx, ny - 1, 'ink')
     return paper
 
 
