@@ -911,13 +911,25 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 26, 58, 5, 4, 'dusk3')
     a = k.p(35, 59)
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
-    # the hospital bed, its rail, the pillow with the dent of his head
+    # the hospital bed: a tubular metal head rail, the mattress on its frame, the legs on small
+    # wheels; the pillow, plump, its corners pulled in and its lower edge in shadow
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
+    k.rect(cv, 44, 84, 70, 0.6, 'frost1')
+    for lx_ in (47, 109):
+        k.rect(cv, lx_, 88, 1.6, 1.2, 'night1')                      # the legs
+        k.ell(cv, lx_ + 0.8, 89.4, 1.2, 0.9, 'ink')                   # and their wheels
     k.rect(cv, 42, 52, 4, 38, 'night4')
     k.rect(cv, 42, 52, 1, 38, 'frost1')
-    k.rect(cv, 48, 57, 21, 11, 'frost3')
-    k.rect(cv, 48, 66, 21, 2, 'frost2')
+    k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
+    k.rect(cv, 42, 51, 9, 0.6, 'frost1')
+    k.rect(cv, 49.4, 51, 1.4, 8, 'night4')                            # its far post, behind the pillow
+    pil = k.poly(cv, [(48, 58.6), (50, 56.8), (58.5, 57.6), (67, 56.8), (69, 58.6), (68.4, 62.5),
+                      (69, 67.2), (67, 68.2), (58.5, 67.4), (50, 68.2), (48, 67.2), (48.6, 62.5)],
+                 'frost3')
+    cv.fill_mask(pil & below(65.6), 'frost2')
+    cv.fill_mask(pil & ell(58.5, 62.5, 8.2, 5.2) & ~ell(58.0, 61.6, 7.6, 4.6), 'frost2')   # the dent
+    cv.outline_mask(pil, 'frost1')
     # Haru: a child's round face, shaded in steps, lit from the window on the right; his
     # dark hair under a white bandage wound round his head
     face = ell(58, 60.3, 5.3, 5.6)
@@ -971,7 +983,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # the blanket over him, its sheet turned down at his chest; his arm lies on top of it
     k.poly(cv, [(60, 66), (66, 63.5), (112, 64), (114, 86), (60, 86)], 'frost1')
     k.line(cv, 66, 64, 112, 64, 'frost2')
-    k.line(cv, 70, 73, 110, 71, 'frost0')
+    # the blanket takes the shape of him: the long rise of his body and the bump of his feet lit
+    # along their top, a shadow under them, soft folds falling from them to the hem over the
+    # bed's side
+    bl = ell(86, 67.2, 22, 2.6) | ell(106.5, 66.4, 3.2, 2.4)
+    cv.fill_mask(bl & ~below(67.0) & below(64.6), 'frost2')
+    cv.fill_mask(ell(86, 70.4, 22, 1.4) & below(70.2), 'frost0')
+    for (fx0, fy0, fx1, fy1) in ((74, 71, 70, 83), (82, 71.5, 80.5, 83.5), (92, 71.5, 93, 83.5),
+                                 (101, 71, 104, 83), (110, 69, 112.5, 82)):
+        k.line(cv, fx0, fy0, fx1, fy1, 'frost0')
+        k.line(cv, fx0 - 1, fy0 + 0.5, fx1 - 1, fy1, 'frost2')
+    k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
+    k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
     # his pyjama sleeve, pale with darker stripes as in the close-up of the hands, lighter than
     # the blanket it lies on so that it reads as his arm and not as a seam in the blanket
@@ -1000,6 +1023,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (90, 95))], coat_d)
     k.line(cv, *tilt(102, 66.5), *tilt(107, 76), coat_l)
     k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
+    # the coat's form: the lit side a shade paler, creases from under the arm and down the back
+    k.poly(cv, [tilt(*q) for q in ((102.5, 68), (106.2, 76.5), (105.4, 95), (103, 95), (103.4, 77))], coat_l)
+    k.line(cv, *tilt(89, 76), *tilt(91.5, 94), coat_d)
+    k.line(cv, *tilt(93, 79), *tilt(94.5, 91), coat_d)
+    k.line(cv, *tilt(101, 77), *tilt(102.5, 94), coat_d)
+    k.line(cv, *tilt(97, 86), *tilt(100, 88), coat_d)
+    k.line(cv, 84, 95, 100, 96.5, coat)                      # a fold across the lap
     k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
     k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
     # the knitted scarf she came in, wound once round her neck, one end hanging down her front
@@ -1032,6 +1062,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.fill_mask(hairm, 'wood1')
     cv.fill_mask(hairm & ~ell(hx - 0.8, hy - 0.8, 6.0, 6.0), 'wood0')
     cv.fill_mask(ell(hx + 1, hy - 4, 3.0, 1.2) & hairm, 'wood2')           # the lit crown
+    if not small:
+        # the strands of her bob falling from the crown, and its shaded underside by the neck
+        for (sx0, sy0, sx1, sy1) in ((hx + 0.5, hy - 3.5, hx + 3.2, hy + 3.5),
+                                     (hx + 2.6, hy - 2.8, hx + 5.0, hy + 2.2),
+                                     (hx - 1.5, hy - 4.2, hx + 0.6, hy + 1.0)):
+            k.line(cv, sx0, sy0, sx1, sy1, 'wood0')
+        cv.fill_mask(hairm & below(hy + 4.2) & right_of(hx), 'wood0')
+        k.line(cv, hx - 0.5, hy - 5.2, hx + 2.5, hy - 5.4, 'wood2')
     if mum_head == 'bowed':
         cv.fill_mask(ell(hx - 2.5, hy + 2.5, 3.6, 3.2) & ~ell(hx + 0.5, hy - 0.5, 5.2, 5.2), 'skin0')
     else:
