@@ -573,43 +573,57 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    # the blanket over the small curled body: a rounded hump for the back and knees
-    # the blanket takes the shape of him under it: his shoulder, his hip, his knees drawn up,
-    # his feet; each rise lit along its top, its fold shadowed below
-    humps = ((76, 72, 20, 11), (114, 76, 22, 10), (141, 91, 6, 5))
-    # (its edge comes round under his chin over the shoulder, not straight down beside his face)
-    bl = cv.poly([(46, 104), (45, 88), (47, 81), (52, 74), (60, 66), (146, 84), (148, 104)], base)
-    for (hx_, hy_, rx_, ry_) in humps:
-        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 46)
-    for (hx_, hy_, rx_, ry_) in humps:
-        rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
-        for (ox, oy, orx, ory) in humps:
-            if (ox, oy) != (hx_, hy_) and ox > hx_:
-                rim &= ~cv.ellipse_mask(ox, oy, orx, ory)
-        cv.fill_mask(rim & (Y < hy_ - ry_ * 0.2), hi)
-        low = cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
-        cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
-    for (fx, fy) in ((92, 92), (112, 96), (70, 96)):
-        cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(46, 102, 103, 3, lo)                                            # the hem over the side
+    # the patchwork quilt over the small curled body: its top line is the shape of him under it
+    # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
+    # his knees drawn up, his shins and feet), then it falls to the edge of the mattress and
+    # ends in a stitched hem over the bed's side
+    xx = np.arange(FW) + 0.5
+    ctrl_x = [44, 47, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
+    ctrl_y = [104, 86, 74, 67, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4, 82.6, 92, 104]
+    top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
+    T = top_line[np.clip(X.astype(int), 0, FW - 1)]
+    HEM = 101
+    bl = (X >= 45) & (X < 149) & (Y >= T) & (Y < 104)
+    cv.fill_mask(bl, base)
+    # the squares follow him: their rows run along his outline and close up toward the hem,
+    # their columns lean with the slope of the body under them
+    slope = np.gradient(top_line)[np.clip(X.astype(int), 0, FW - 1)]
+    depth = np.clip((Y - T) / np.maximum(HEM - T, 1.0), 0, 1)
+    qu = (X - 46 + slope * (Y - T) * 0.5) / 11.0
+    qv = np.sqrt(depth) * 4.0
+    iu, iv = np.floor(qu), np.floor(qv)
+    tone = (iu + 2 * iv) % 3
+    body = bl & (Y < HEM)
+    light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
+    light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    # light along the top of each rise, shadow in the dip of his waist and under his knees,
+    # the side of the quilt turned down toward the hem a step darker
+    rise = body & (Y - T < 2.2) & (slope < 0.45)
+    cv.fill_mask(rise, hi)
+    dip = body & (np.abs(X - 90) < 9) & (Y - T < 5) & ~rise
+    light_steps(cv, LUT_DARK, np.where(dip, 1.0, 0.0), steps=1)
+    light_steps(cv, LUT_DARK, np.where(body & (depth > 0.86), 1.0, 0.0), steps=1)
+    # stitches along every seam
+    fu, fv = qu - iu, qv - iv
+    seam = body & ((fu < 0.09) | (fv < 0.12)) & ~rise
+    cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), lo)
+    # folds: the quilt creased down from the dip of his waist and from behind his knees
+    for (fx0, fy0, fx1, fy1) in ((90, 74, 86, 99), (96, 73, 99, 99), (131, 76, 127, 99)):
+        cv.line(fx0, fy0, fx1, fy1, lo)
+        cv.line(fx0 + 1, fy0, fx1 + 1, fy1, hi)
+    # the hem: a band of binding with its running stitch
+    hem = bl & (Y >= HEM)
+    cv.fill_mask(hem, lo)
+    cv.fill_mask(hem & (Y < HEM + 1) & (X.astype(int) % 3 != 0), hi)
     cv.outline_mask(bl, lo)
+    quilt = cv.a.copy()
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button on the pillow, snug against him, tucked in under the edge of the blanket
+    # Mr. Button on the pillow, snug against him, tucked in under the edge of the quilt
     stamp_template(cv, DOLL, 49, 80 - len(DOLL), DOLL_LEGEND)
-    tuck = bl & (Y >= 77) & (X < 66)
-    cv.fill_mask(tuck, base)
-    cv.line(50, 77, 65, 77, hi)
-    # a patchwork quilt: the squares alternate a shade darker, so the quilt's grid follows him
-    # (bent over the rise of his shoulder and his knees), with a line of stitches on every seam
-    bend = np.zeros_like(X)
-    for (hx_, hy_, rx_, ry_) in humps:
-        bend += 3.0 * np.clip(1 - ((X - hx_) / rx_) ** 2 - ((Y - hy_) / ry_) ** 2, 0, 1)
-    qx, qy = (X - 46) / 12.0, (Y - 66 + bend) / 9.0
-    patch_dark = bl & ((np.floor(qx) + np.floor(qy)) % 2 == 0)
-    light_steps(cv, LUT_DARK, np.where(patch_dark & (Y < 102), 1.0, 0.0), steps=1)
-    seam = bl & (Y < 102) & ((np.abs(qx - np.round(qx)) * 12 < 0.5) | (np.abs(qy - np.round(qy)) * 9 < 0.5))
-    cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), hi)
+    tuck = bl & (Y >= 77) & (X < 62)
+    cv.a[tuck] = quilt[tuck]
+    cv.line(50, 77, 61, 77, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
