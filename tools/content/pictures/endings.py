@@ -802,6 +802,10 @@ def hands(pale=0.0, snow=0):
     sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
     cv.line(125, 37, 149, -2, 'moss2')
+    # the sleeve's folds: creases curving round the forearm above the cuff, each lit on its top
+    for (x0_, y0_, x1_, y1_) in ((136, 24, 146, 32), (146, 12, 157, 20), (157, 1, 167, 8)):
+        cv.line(x0_, y0_, x1_, y1_, 'moss0')
+        cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
     cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
     cv.line(124, 38, 140, 58, 'moss0')
     cv.rect(130, 55, 2, 2, 'warm0')
