@@ -1169,10 +1169,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down her far side to a bent
-        # elbow low by her hip, the forearm rises across her coat to her face, the hand over her
-        # mouth (the near arm stays with his hand)
-        sh2, el2, wr2 = tilt(101.5, 70.0), (94.0, 86.0), (hx - 2.0, hy + 8.4)
+        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
+        # an elbow held in front of her chest, the forearm rises from it to her face, the hand
+        # over her mouth (the near arm stays with his hand); upper arm and forearm keep a
+        # grown-up's proportions, so it reads as the one arm bent, not as a long zigzag
+        sh2, el2, wr2 = tilt(101.5, 70.0), (92.0, 80.5), (hx - 2.0, hy + 8.4)
         # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
         # of her and not as a line drawn over the coat
         a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
