@@ -281,23 +281,23 @@ def night_frame(col):
 BED_WOLF = [
     "..............................",
     "..............................",
-    "...................X...X......",
-    "...................XX.XX......",
-    "...................XXXXX......",
-    "...........X.X.X..XXXXXX......",
-    "........XXXXXXXXX.XXXXXXX.....",
-    "......XXXXXXXXXXXXXXXXXXXXX...",
-    "....TXXXXXXXXXXXXXXXXXXXXXXXX.",
-    "...TTXXXXXXXXXXXXXXXXXXXXXXXX.",
-    "..TTTXXXXXXXXXXXXXXXXXXXXXXX..",
+    ".....................XX.......",
+    "..................F.XXX.......",
+    ".................FF.XXXX......",
+    "...........XXXXX.FFXXXXX......",
+    ".........XXXXXXXXXXXXXXX......",
+    "......XXXXXXXXXXXXXXXXXXXX....",
+    "....XXXXXXXXXXXXXXXXXXXXXXXX..",
+    "...TXXXXXXXXXXXXXXXXXXXXXXXXX.",
+    "..TTXXXXXXXXXXXXXXXXXXXXXXXX..",
+    "..TTTXXXXXXXXXXXXXXXXXXXXXX...",
     "..TTTXXXXXXXXXXXXXXXXXXX......",
-    "..TTXXXXXXXXXXXXXXXXXXXX......",
-    "..TT.XXXXXXXXXXXXXXXXXX.......",
-    "..TT.XXXXXXXXX...XXXXXX.......",
-    "..TT.XXXXXF.......FXXXX.......",
+    "..TTT.XXXXXXXXXXXXXXXXX.......",
+    "..TTT.XXXXXXXX...XXXXXX.......",
+    "..TT..XXXXF.......FXXXX.......",
     "..TT..XXXFF.......FFXXX.......",
-    "..T...XXXFF.......FF.XX.......",
-    "......XX.FF.......FF.XX.......",
+    "..TT..XXXFF.......FF.XX.......",
+    "...T..XX.FF.......FF.XX.......",
     "......XX.FF.......FF.XX.......",
     ".....XX..FF.......FF.XX.......",
     ".....XX..FF.......FF.XX.......",
@@ -336,11 +336,11 @@ def bed_wolf(cv, dip, jaws):
                 m[:, x] = False
                 m[d:13 + d, x] = src[:13, x]
                 m[13:, x] |= src[13:, x]
-    hy = 8 + dip                      # the nose's row
+    hy = 9 + dip                      # the nose's row
     if jaws:
         # the lower jaw dropped one row: the mouth shows between the jaws
-        for x in range(HEAD_COL + 5, 28):
-            near[hy + 3, x] = near[hy + 2, x]
+        for x in range(HEAD_COL + 6, 28):
+            near[hy + 3, x] |= near[hy + 2, x]
     allm = near | far | tail
     body = near | tail
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
@@ -368,11 +368,15 @@ def bed_wolf(cv, dip, jaws):
         cv.px(x, y, RIM_T if tip else RIM_B)
         if y + 1 < cv.h and body[y + 1, x] and y + 1 < 12:
             cv.px(x, y + 1, RIM)
-    # the far ear's edge catches the light too, so both points show against the glass
+    # the ears' edges catch the light too, so both points show against the glass: the far
+    # ear's back edge, the near ear's front edge
     for y in range(cv.h):
-        xs = np.nonzero(far[y] & (Y[y] < 8 + dip))[0]
+        xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
         if len(xs):
             cv.px(xs.min(), y, RIM)
+        xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
+        if len(xs):
+            cv.px(xs.max(), y, RIM_B)
     # the back edge of the tail and the fronts of the near legs, fainter
     for y in range(8, cv.h):
         xs = np.nonzero(tail[y])[0]
@@ -390,16 +394,16 @@ def bed_wolf(cv, dip, jaws):
         xs = np.nonzero(near[y] & (X[y] > 15))[0]
         if len(xs):
             cv.px(xs.max(), y, RIM)
-    # the inner ear, the nose, the mouth, the fang
-    cv.line(HEAD_COL + 5, 3 + dip, HEAD_COL + 5, 4 + dip, FUR_DD)
+    # the inner ear, the nose, the lips drawn back, the fang
+    cv.line(HEAD_COL + 3, 3 + dip, HEAD_COL + 3, 4 + dip, FUR_DD)
     nose = NIGHT_HEAD_RIGHT
     cv.px(nose, hy, OUT)
-    cv.px(nose - 1, hy, OUT)
+    cv.px(nose - 1, hy - 1, OUT)
     cv.line(HEAD_COL + 5, hy + 1, nose - 1, hy + 1, OUT)
     if jaws:
-        cv.line(HEAD_COL + 5, hy + 2, nose - 2, hy + 2, 'red0')
+        cv.line(HEAD_COL + 6, hy + 2, nose - 2, hy + 2, 'red0')
         cv.px(nose - 2, hy + 2, 'cream')
-        cv.px(HEAD_COL + 6, hy + 2, 'cream')
+        cv.px(HEAD_COL + 7, hy + 2, 'cream')
     else:
         cv.px(nose - 3, hy + 2, 'cream')
     # the eye under a heavy brow: amber, glowing
