@@ -344,21 +344,25 @@ def draw_listening(cv, col):
     _stamp(cv, HEAD_BACK, hx, hy, True)
     _stamp(cv, body, x0, body_top, True)
     if pose == 'kneel':
-        # the near arm raised along the side of his head, the hand flat on the door above it
-        arm = [(hx + 1, y) for y in range(hy + 3, body_top + 1)] + [(hx + 2, body_top), (hx + 2, body_top - 1)]
-        for (x, y) in arm:
-            # the short sleeve at the shoulder, then the bare forearm
-            sleeve = y >= body_top - 1
-            cv.px(x, y, 'cream' if sleeve else 'skin1')
-            if not sleeve:
-                cv.px(x + 1, y, 'skin0')
-        hand = [(hx + 1, hy), (hx + 2, hy), (hx + 1, hy + 1), (hx + 2, hy + 1), (hx + 1, hy + 2),
-                (hx + 2, hy + 2), (hx + 1, hy - 1)]
-        for (x, y) in hand:
-            cv.px(x, y, 'skin1')
-        cv.px(hx + 2, hy + 2, 'skin0')
-        ring = {(x + dx, y + dy) for (x, y) in arm + hand for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
-        for (x, y) in sorted(ring - set(arm) - set(hand)):
+        # the near arm raised along the side of his head, the sleeve of his T-shirt at the
+        # shoulder, a bare forearm lit on one side and shaded on the other, and above his head
+        # his hand laid flat on the door: a palm with the fingers spread and the thumb out
+        arm = {}
+        for y in range(hy + 1, body_top - 1):
+            arm[(hx + 1, y)] = 'skin1'
+            arm[(hx + 2, y)] = 'skin0'
+        for y in (body_top - 1, body_top):
+            arm[(hx + 1, y)] = 'cream'
+            arm[(hx + 2, y)] = 'dusk4'
+        hand = {(hx + 1, hy - 3): 'skin1', (hx + 2, hy - 3): 'skin0', (hx + 3, hy - 3): 'skin1',
+                (hx + 1, hy - 2): 'skin1', (hx + 2, hy - 2): 'skin1', (hx + 3, hy - 2): 'skin1',
+                (hx + 0, hy - 1): 'skin1', (hx + 1, hy - 1): 'skin1', (hx + 2, hy - 1): 'skin1',
+                (hx + 3, hy - 1): 'skin0', (hx + 1, hy): 'skin1', (hx + 2, hy): 'skin0'}
+        for (x, y), c in list(arm.items()) + list(hand.items()):
+            cv.px(x, y, c)
+        drawn = set(arm) | set(hand)
+        ring = {(x + dx, y + dy) for (x, y) in drawn for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - drawn):
             if 1 <= x < cv.w - 1 and 1 <= y and cv.a[y, x, 3] == 0:
                 cv.px(x, y, 'ink')
     if ear:
@@ -371,7 +375,7 @@ def draw_listening(cv, col):
         for r, row in enumerate(note):
             for q, ch in enumerate(row):
                 if ch == '#':
-                    cv.px(hx + 4 + q, hy - 8 + r, 'warm3')
+                    cv.px(hx + 6 + q, hy - 9 + r, 'warm3')
 
 
 def generate():

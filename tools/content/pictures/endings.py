@@ -573,43 +573,57 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    # the blanket over the small curled body: a rounded hump for the back and knees
-    # the blanket takes the shape of him under it: his shoulder, his hip, his knees drawn up,
-    # his feet; each rise lit along its top, its fold shadowed below
-    humps = ((76, 72, 20, 11), (114, 76, 22, 10), (141, 91, 6, 5))
-    # (its edge comes round under his chin over the shoulder, not straight down beside his face)
-    bl = cv.poly([(46, 104), (45, 88), (47, 81), (52, 74), (60, 66), (146, 84), (148, 104)], base)
-    for (hx_, hy_, rx_, ry_) in humps:
-        bl |= cv.ellipse(hx_, hy_, rx_, ry_, base) & (Y < 104) & (X >= 46)
-    for (hx_, hy_, rx_, ry_) in humps:
-        rim = cv.ellipse_mask(hx_, hy_, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & bl
-        for (ox, oy, orx, ory) in humps:
-            if (ox, oy) != (hx_, hy_) and ox > hx_:
-                rim &= ~cv.ellipse_mask(ox, oy, orx, ory)
-        cv.fill_mask(rim & (Y < hy_ - ry_ * 0.2), hi)
-        low = cv.ellipse_mask(hx_, hy_ + 2, rx_, ry_) & ~cv.ellipse_mask(hx_, hy_, rx_, ry_) & bl
-        cv.fill_mask(low & (Y > hy_ + ry_ * 0.5), lo)
-    for (fx, fy) in ((92, 92), (112, 96), (70, 96)):
-        cv.line(fx, fy, fx + 12, fy + 2, lo)                                # folds
-    cv.rect(46, 102, 103, 3, lo)                                            # the hem over the side
+    # the patchwork quilt over the small curled body: its top line is the shape of him under it
+    # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
+    # his knees drawn up, his shins and feet), then it falls to the edge of the mattress and
+    # ends in a stitched hem over the bed's side
+    xx = np.arange(FW) + 0.5
+    ctrl_x = [44, 47, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
+    ctrl_y = [104, 86, 74, 67, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4, 82.6, 92, 104]
+    top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
+    T = top_line[np.clip(X.astype(int), 0, FW - 1)]
+    HEM = 101
+    bl = (X >= 45) & (X < 149) & (Y >= T) & (Y < 104)
+    cv.fill_mask(bl, base)
+    # the squares follow him: their rows run along his outline and close up toward the hem,
+    # their columns lean with the slope of the body under them
+    slope = np.gradient(top_line)[np.clip(X.astype(int), 0, FW - 1)]
+    depth = np.clip((Y - T) / np.maximum(HEM - T, 1.0), 0, 1)
+    qu = (X - 46 + slope * (Y - T) * 0.5) / 11.0
+    qv = np.sqrt(depth) * 4.0
+    iu, iv = np.floor(qu), np.floor(qv)
+    tone = (iu + 2 * iv) % 3
+    body = bl & (Y < HEM)
+    light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
+    light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    # light along the top of each rise, shadow in the dip of his waist and under his knees,
+    # the side of the quilt turned down toward the hem a step darker
+    rise = body & (Y - T < 2.2) & (slope < 0.45)
+    cv.fill_mask(rise, hi)
+    dip = body & (np.abs(X - 90) < 9) & (Y - T < 5) & ~rise
+    light_steps(cv, LUT_DARK, np.where(dip, 1.0, 0.0), steps=1)
+    light_steps(cv, LUT_DARK, np.where(body & (depth > 0.86), 1.0, 0.0), steps=1)
+    # stitches along every seam
+    fu, fv = qu - iu, qv - iv
+    seam = body & ((fu < 0.09) | (fv < 0.12)) & ~rise
+    cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), lo)
+    # folds: the quilt creased down from the dip of his waist and from behind his knees
+    for (fx0, fy0, fx1, fy1) in ((90, 74, 86, 99), (96, 73, 99, 99), (131, 76, 127, 99)):
+        cv.line(fx0, fy0, fx1, fy1, lo)
+        cv.line(fx0 + 1, fy0, fx1 + 1, fy1, hi)
+    # the hem: a band of binding with its running stitch
+    hem = bl & (Y >= HEM)
+    cv.fill_mask(hem, lo)
+    cv.fill_mask(hem & (Y < HEM + 1) & (X.astype(int) % 3 != 0), hi)
     cv.outline_mask(bl, lo)
+    quilt = cv.a.copy()
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button on the pillow, snug against him, tucked in under the edge of the blanket
+    # Mr. Button on the pillow, snug against him, tucked in under the edge of the quilt
     stamp_template(cv, DOLL, 49, 80 - len(DOLL), DOLL_LEGEND)
-    tuck = bl & (Y >= 77) & (X < 66)
-    cv.fill_mask(tuck, base)
-    cv.line(50, 77, 65, 77, hi)
-    # a patchwork quilt: the squares alternate a shade darker, so the quilt's grid follows him
-    # (bent over the rise of his shoulder and his knees), with a line of stitches on every seam
-    bend = np.zeros_like(X)
-    for (hx_, hy_, rx_, ry_) in humps:
-        bend += 3.0 * np.clip(1 - ((X - hx_) / rx_) ** 2 - ((Y - hy_) / ry_) ** 2, 0, 1)
-    qx, qy = (X - 46) / 12.0, (Y - 66 + bend) / 9.0
-    patch_dark = bl & ((np.floor(qx) + np.floor(qy)) % 2 == 0)
-    light_steps(cv, LUT_DARK, np.where(patch_dark & (Y < 102), 1.0, 0.0), steps=1)
-    seam = bl & (Y < 102) & ((np.abs(qx - np.round(qx)) * 12 < 0.5) | (np.abs(qy - np.round(qy)) * 9 < 0.5))
-    cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), hi)
+    tuck = bl & (Y >= 77) & (X < 62)
+    cv.a[tuck] = quilt[tuck]
+    cv.line(50, 77, 61, 77, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
@@ -788,6 +802,10 @@ def hands(pale=0.0, snow=0):
     sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
     cv.line(125, 37, 149, -2, 'moss2')
+    # the sleeve's folds: creases curving round the forearm above the cuff, each lit on its top
+    for (x0_, y0_, x1_, y1_) in ((136, 24, 146, 32), (146, 12, 157, 20), (157, 1, 167, 8)):
+        cv.line(x0_, y0_, x1_, y1_, 'moss0')
+        cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
     cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
     cv.line(124, 38, 140, 58, 'moss0')
     cv.rect(130, 55, 2, 2, 'warm0')
@@ -911,13 +929,25 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 26, 58, 5, 4, 'dusk3')
     a = k.p(35, 59)
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
-    # the hospital bed, its rail, the pillow with the dent of his head
+    # the hospital bed: a tubular metal head rail, the mattress on its frame, the legs on small
+    # wheels; the pillow, plump, its corners pulled in and its lower edge in shadow
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
+    k.rect(cv, 44, 84, 70, 0.6, 'frost1')
+    for lx_ in (47, 109):
+        k.rect(cv, lx_, 88, 1.6, 1.2, 'night1')                      # the legs
+        k.ell(cv, lx_ + 0.8, 89.4, 1.2, 0.9, 'ink')                   # and their wheels
     k.rect(cv, 42, 52, 4, 38, 'night4')
     k.rect(cv, 42, 52, 1, 38, 'frost1')
-    k.rect(cv, 48, 57, 21, 11, 'frost3')
-    k.rect(cv, 48, 66, 21, 2, 'frost2')
+    k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
+    k.rect(cv, 42, 51, 9, 0.6, 'frost1')
+    k.rect(cv, 49.4, 51, 1.4, 8, 'night4')                            # its far post, behind the pillow
+    pil = k.poly(cv, [(48, 58.6), (50, 56.8), (58.5, 57.6), (67, 56.8), (69, 58.6), (68.4, 62.5),
+                      (69, 67.2), (67, 68.2), (58.5, 67.4), (50, 68.2), (48, 67.2), (48.6, 62.5)],
+                 'frost3')
+    cv.fill_mask(pil & below(65.6), 'frost2')
+    cv.fill_mask(pil & ell(58.5, 62.5, 8.2, 5.2) & ~ell(58.0, 61.6, 7.6, 4.6), 'frost2')   # the dent
+    cv.outline_mask(pil, 'frost1')
     # Haru: a child's round face, shaded in steps, lit from the window on the right; his
     # dark hair under a white bandage wound round his head
     face = ell(58, 60.3, 5.3, 5.6)
@@ -971,7 +1001,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # the blanket over him, its sheet turned down at his chest; his arm lies on top of it
     k.poly(cv, [(60, 66), (66, 63.5), (112, 64), (114, 86), (60, 86)], 'frost1')
     k.line(cv, 66, 64, 112, 64, 'frost2')
-    k.line(cv, 70, 73, 110, 71, 'frost0')
+    # the blanket takes the shape of him: the long rise of his body and the bump of his feet lit
+    # along their top, a shadow under them, soft folds falling from them to the hem over the
+    # bed's side
+    bl = ell(86, 67.2, 22, 2.6) | ell(106.5, 66.4, 3.2, 2.4)
+    cv.fill_mask(bl & ~below(67.0) & below(64.6), 'frost2')
+    cv.fill_mask(ell(86, 70.4, 22, 1.4) & below(70.2), 'frost0')
+    for (fx0, fy0, fx1, fy1) in ((74, 71, 70, 83), (82, 71.5, 80.5, 83.5), (92, 71.5, 93, 83.5),
+                                 (101, 71, 104, 83), (110, 69, 112.5, 82)):
+        k.line(cv, fx0, fy0, fx1, fy1, 'frost0')
+        k.line(cv, fx0 - 1, fy0 + 0.5, fx1 - 1, fy1, 'frost2')
+    k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
+    k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
     # his pyjama sleeve, pale with darker stripes as in the close-up of the hands, lighter than
     # the blanket it lies on so that it reads as his arm and not as a seam in the blanket
@@ -1000,6 +1041,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (90, 95))], coat_d)
     k.line(cv, *tilt(102, 66.5), *tilt(107, 76), coat_l)
     k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
+    # the coat's form: the lit side a shade paler, creases from under the arm and down the back
+    k.poly(cv, [tilt(*q) for q in ((102.5, 68), (106.2, 76.5), (105.4, 95), (103, 95), (103.4, 77))], coat_l)
+    k.line(cv, *tilt(89, 76), *tilt(91.5, 94), coat_d)
+    k.line(cv, *tilt(93, 79), *tilt(94.5, 91), coat_d)
+    k.line(cv, *tilt(101, 77), *tilt(102.5, 94), coat_d)
+    k.line(cv, *tilt(97, 86), *tilt(100, 88), coat_d)
+    k.line(cv, 84, 95, 100, 96.5, coat)                      # a fold across the lap
     k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
     k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
     # the knitted scarf she came in, wound once round her neck, one end hanging down her front
@@ -1032,6 +1080,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.fill_mask(hairm, 'wood1')
     cv.fill_mask(hairm & ~ell(hx - 0.8, hy - 0.8, 6.0, 6.0), 'wood0')
     cv.fill_mask(ell(hx + 1, hy - 4, 3.0, 1.2) & hairm, 'wood2')           # the lit crown
+    if not small:
+        # the strands of her bob falling from the crown, and its shaded underside by the neck
+        for (sx0, sy0, sx1, sy1) in ((hx + 0.5, hy - 3.5, hx + 3.2, hy + 3.5),
+                                     (hx + 2.6, hy - 2.8, hx + 5.0, hy + 2.2),
+                                     (hx - 1.5, hy - 4.2, hx + 0.6, hy + 1.0)):
+            k.line(cv, sx0, sy0, sx1, sy1, 'wood0')
+        cv.fill_mask(hairm & below(hy + 4.2) & right_of(hx), 'wood0')
+        k.line(cv, hx - 0.5, hy - 5.2, hx + 2.5, hy - 5.4, 'wood2')
     if mum_head == 'bowed':
         cv.fill_mask(ell(hx - 2.5, hy + 2.5, 3.6, 3.2) & ~ell(hx + 0.5, hy - 0.5, 5.2, 5.2), 'skin0')
     else:
@@ -1113,10 +1169,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
     if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down her far side to a bent
-        # elbow low by her hip, the forearm rises across her coat to her face, the hand over her
-        # mouth (the near arm stays with his hand)
-        sh2, el2, wr2 = tilt(101.5, 70.0), (94.0, 86.0), (hx - 2.0, hy + 8.4)
+        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
+        # an elbow held in front of her chest, the forearm rises from it to her face, the hand
+        # over her mouth (the near arm stays with his hand); upper arm and forearm keep a
+        # grown-up's proportions, so it reads as the one arm bent, not as a long zigzag
+        sh2, el2, wr2 = tilt(101.5, 70.0), (92.0, 80.5), (hx - 2.0, hy + 8.4)
         # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
         # of her and not as a line drawn over the coat
         a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)

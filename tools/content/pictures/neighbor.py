@@ -7,9 +7,9 @@ of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in n
 the hackles standing up in a ragged crest over the shoulders, the head carried low and forward
 as a wolf stalks, tall ears pricked toward what it wants, a long muzzle with the lip drawn back
 from two fangs, a heavy tail hanging low.  Its fur is darker and bluer than the wooden floor and
-the wall, a dark outline closes the shape, and the cold light of the window runs along its back
-and ears, so the silhouette stands out wherever it is.  Its eyes shine amber.  Frightening by
-suggestion: nothing is shown of what it does.
+the wall, almost black, a dark outline closes the shape, and the cold light of the window runs
+in a bright rim along its back and ears, so the silhouette stands out wherever it is.  Its eyes
+shine amber.  Frightening by suggestion: nothing is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
@@ -19,10 +19,11 @@ suggestion: nothing is shown of what it does.
    legs on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
    face from the side with both ears pricked above the line of its back and the amber eye
    shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
-   the bed.  No crest here: the back is one smooth lit line, the window's rim light running along
-   it, down the neck, round the ears and down the front of the near legs, so it stands out from
-   the blue blanket and the dark glass.  The head dips to him, lowest in column 4, and rises
-   with the jaws parted.
+   the bed.  Drawn by hand at this size, darker than the glass, the sill and the blanket
+   behind it: the hackles stand up over the shoulders below the pricked ears, and the window
+   lights its edges in one continuous cold rim along the hackles, the back, the neck, the ears
+   and the muzzle, fainter down the tail and the front of the legs.  The head dips to him,
+   lowest in column 4, and rises with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
@@ -33,12 +34,14 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'night3'       # the body: night-blue, darker and colder than the floor's wood
-FUR_D = 'night2'     # the underside, the far legs
-FUR_DD = 'night1'    # deepest shadow: between the legs, under the jaw
-FUR_M = 'night4'     # fur turned to the light
+FUR = 'night1'       # the body: a deep night-blue, darker than the floor, the glass and the blanket
+FUR_D = 'night0'     # the underside, the far legs
+FUR_DD = 'ink'       # deepest shadow: between the legs, under the jaw
+FUR_M = 'night2'     # fur turned to the light
 RIM = 'frost1'       # the window's cold light along the back, the ears and the brow
 RIM_B = 'frost2'     # its brightest hairs on the crest
+RIM_T = 'frost3'     # the very tips of the ears and the hackles over the bed
+RIM_D = 'frost0'     # the faint light down the legs and the tail
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -196,7 +199,9 @@ def wolf(cv, x0, F, p, legs=True):
     # over the shoulders and on the tips of the ears
     for x, y in tops.items():
         tip = (crest[y, x] and y + 1 < cv.h and crest[y + 1, x]) or ears[y, x]
-        cv.px(x, y, RIM_B if tip else RIM)
+        cv.px(x, y, RIM_T if tip else RIM_B)
+        if y + 1 < cv.h and near[y + 1, x] and not crest[y + 1, x] and not nl[y + 1, x]:
+            cv.px(x, y + 1, RIM)
     # the fur's lie: the line of the shoulder over the foreleg, two strands on the flank, the
     # curve of the thigh
     cv.line(B(27), withers + 5, B(29), chest - 3, FUR_D)
@@ -269,117 +274,146 @@ def night_frame(col):
     return cv
 
 
+# The wolf over the bed, hand-placed: at this size (28 pixels from the tail to the nose) every
+# pixel of the outline counts.  'X' the near side, 'F' the far legs and the far ear (in shadow),
+# 'T' the tail.  The head (columns HEAD_COL and right, rows above the chest) is lowered by the
+# frame's dip; the legs stay planted.
+BED_WOLF = [
+    "..............................",
+    "..............................",
+    ".....................XX.......",
+    "..................F.XXX.......",
+    ".................FF.XXXX......",
+    "...........XXXXX.FFXXXXX......",
+    ".........XXXXXXXXXXXXXXX......",
+    "......XXXXXXXXXXXXXXXXXXXX....",
+    "....XXXXXXXXXXXXXXXXXXXXXXXX..",
+    "...TXXXXXXXXXXXXXXXXXXXXXXXXX.",
+    "..TTXXXXXXXXXXXXXXXXXXXXXXXX..",
+    "..TTTXXXXXXXXXXXXXXXXXXXXXX...",
+    "..TTTXXXXXXXXXXXXXXXXXXX......",
+    "..TTT.XXXXXXXXXXXXXXXXX.......",
+    "..TTT.XXXXXXXX...XXXXXX.......",
+    "..TT..XXXXF.......FXXXX.......",
+    "..TT..XXXFF.......FFXXX.......",
+    "..TT..XXXFF.......FF.XX.......",
+    "...T..XX.FF.......FF.XX.......",
+    "......XX.FF.......FF.XX.......",
+    ".....XX..FF.......FF.XX.......",
+    ".....XX..FF.......FF.XX.......",
+    "....XXX..FFF......FFF.XXX.....",
+]
+HEAD_COL = 18
+
+
 def bed_wolf(cv, dip, jaws):
     """The wolf over the bed, drawn at its own scale in the frame: its feet on the blanket and
-    the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the muzzle's tip at
-    column NIGHT_HEAD_RIGHT beside Haru's face.  Against the blue blanket and the dark wall it is
-    lit from the window: a cold rim along the back, the neck, the ears and the front of each
-    leg, with the blanket showing between the long legs."""
-    F = BED_FEET
-    W = 6.5                 # the withers' row: under the ears' tips, so the ears stand clear
-    hx, hy = 20.5, 10.0 + dip   # the skull's centre, lowered toward the pillow
-    nose = NIGHT_HEAD_RIGHT
-    m = lambda pts: cv.poly_mask(pts)
-    # the tail: a heavy brush falling from the rump over the bed's foot
-    tail = m([(5.2, W + 2.5), (3.0, W + 4.5), (1.8, W + 8.5), (1.6, W + 12.5), (2.2, W + 15.5),
-              (3.6, W + 13), (4.0, W + 9.0), (5.6, W + 5.5)])
-    # the body: a level back from the rump to the high shoulders, a tucked waist, a deep chest
-    body = m([(5.0, W + 3.5), (6.5, W + 1.2), (10, W + 1.0), (14, W + 0.2), (16.5, W - 0.2),
-              (18.5, W + 1.5), (20, W + 5), (19.6, W + 9.5), (17.5, W + 11),
-              (13, W + 9.2), (10, W + 8.6), (7, W + 9.6), (5.2, W + 7)])
-    thigh = cv.ellipse_mask(7.4, W + 6.0, 3.4, 4.2)
-    # the neck slanting down from the shoulders to the lowered head
-    neck = m([(15.5, W - 0.2), (18.0, W - 0.4), (hx - 1.0, hy - 3.6), (hx + 0.5, hy + 1.5),
-              (hx - 1.0, hy + 4.0), (19.8, W + 8.0), (17.5, W + 3.0)])
-    skull = cv.ellipse_mask(hx, hy, 3.4, 3.0)
-    # the long muzzle tipped down toward the pillow, the jaw under it
-    muzzle = m([(hx + 0.5, hy - 2.6), (nose - 3.0, hy - 0.4), (nose + 0.9, hy + 1.0),
-                (nose + 0.9, hy + 2.4), (nose - 2.5, hy + 2.6), (hx + 0.5, hy + 2.8)])
-    if jaws:
-        jaw = m([(hx + 0.2, hy + 2.4), (nose - 0.8, hy + 3.6), (nose - 1.2, hy + 4.8),
-                 (hx + 0.2, hy + 4.4)])
-    else:
-        jaw = m([(hx + 0.2, hy + 2.2), (nose - 1.5, hy + 2.6), (nose - 2.5, hy + 3.6),
-                 (hx + 0.2, hy + 3.9)])
-    cheek = m([(hx - 2.6, hy + 0.5), (hx - 4.4, hy + 3.6), (hx - 2.0, hy + 3.0),
-               (hx - 2.6, hy + 5.0), (hx + 0.5, hy + 3.4)])
-    # the ears: tall, pointed, pricked toward the boy; the far one behind, in shadow
-    ear_far = m([(hx - 4.2, hy - 1.4), (hx - 3.6, hy - 8.6), (hx - 0.6, hy - 2.4)])
-    ear_near = m([(hx - 1.8, hy - 2.2), (hx + 0.6, hy - 9.4), (hx + 3.4, hy - 1.6)])
-    # the legs: long and straight in front, bent at the hock behind; the far pair in shadow
+    the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the nose at column
+    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window, so it is drawn
+    dark, darker than the glass, the sill and the blanket, and the window behind it lights its
+    edges: a bright cold rim along the hackles, the back, the neck, the ears and the muzzle, a
+    fainter one down the tail and the front of the legs.  Its eye glows amber."""
     sh = (cv.h, cv.w)
-    far = _leg(sh, (15.0, W + 8), (14.5, F - 4), (14.5, F), 2)
-    far |= _leg(sh, (10.0, W + 8), (9.0, F - 5), (9.5, F), 2)
-    near = _leg(sh, (17.5, W + 8), (18.0, F - 4), (18.0, F), 2)
-    near |= _leg(sh, (7.0, W + 8), (5.5, F - 5), (6.5, F), 2)
-    head = skull | muzzle | jaw | cheek | ear_near
-    front = tail | body | thigh | neck | head | near
-    far &= ~front
-    ear_far &= ~front
-    allm = front | far | ear_far
-
-    Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # lighter than the night glass behind it, darker than the blanket: the outline and the
-    # rim carry the shape against both
-    cv.fill_mask(far | ear_far, FUR_D)
-    cv.fill_mask(front, FUR)
-    cv.fill_mask(head | (neck & (X > 17)), FUR_M)
-    cv.fill_mask(ear_near & (Y < hy - 2.5), RIM)
-    cv.fill_mask(jaw | (near & (Y >= F - 1)), FUR_D)
-    cv.fill_mask(body & (Y >= W + 8), FUR_D)
-    # the tail hangs apart from the haunch: a dark seam down the thigh's back edge
-    for y in range(int(W + 5), cv.h):
-        xs = np.nonzero(thigh[y] | near[y])[0]
-        if len(xs) and tail[y, xs.min() - 1]:
-            cv.px(xs.min() - 1, y, OUT)
-    # the shoulder over the foreleg and the curve of the thigh
-    cv.line(17, W + 3, 18, W + 8, FUR_DD)
-    cv.line(9, W + 3, 10, W + 7, FUR_DD)
-    # the inner ear, the nose, the mouth
-    cv.line(hx + 0.4, hy - 7, hx + 0.4, hy - 3.5, FUR_DD)
-    cv.px(nose, hy + 1.2, OUT)
-    cv.px(nose - 1, hy + 1.2, OUT)
-    cv.line(hx + 1.5, hy + 2.3, nose - 1, hy + 2.3 + (1 if jaws else 0), OUT)
+    near = np.zeros(sh, bool)
+    far = np.zeros(sh, bool)
+    tail = np.zeros(sh, bool)
+    for y, row in enumerate(BED_WOLF):
+        for x, ch in enumerate(row):
+            if ch == 'X':
+                near[y, x] = True
+            elif ch == 'F':
+                far[y, x] = True
+            elif ch == 'T':
+                tail[y, x] = True
+    # lower the head: the columns of the neck follow it part of the way
+    if dip:
+        for m in (near, far):
+            src = m.copy()
+            for x in range(HEAD_COL - 2, cv.w):
+                d = dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else dip // 2
+                if d == 0:
+                    continue
+                m[:, x] = False
+                m[d:13 + d, x] = src[:13, x]
+                m[13:, x] |= src[13:, x]
+    hy = 9 + dip                      # the nose's row
     if jaws:
-        cv.line(hx + 2.5, hy + 3.3, nose - 2, hy + 3.3, 'red0')
-        cv.px(nose - 2, hy + 2.3, 'cream')
-    cv.px(hx + 3, hy + 3.3, 'cream')
+        # the lower jaw dropped one row: the mouth shows between the jaws
+        for x in range(HEAD_COL + 6, 28):
+            near[hy + 3, x] |= near[hy + 2, x]
+    allm = near | far | tail
+    body = near | tail
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    cv.fill_mask(far, FUR_D)
+    cv.fill_mask(near, FUR)
+    cv.fill_mask(tail, FUR)
+    # the underside in shadow: the belly, the inside of the legs, the tail's lower half
+    cv.fill_mask(near & (Y >= 13) & (X < 17), FUR_D)
+    cv.fill_mask(near & (Y >= 16), FUR_D)
+    cv.fill_mask(tail & (Y >= 13), FUR_D)
     cv.outline_mask(allm, OUT)
-    # the rim of window light: the top pixel of every column of the silhouette, brighter on
-    # the ears' tips, and the front edge of each near leg
+    # the shoulder and the thigh turned to the light: a band of paler fur
+    cv.fill_mask(near & (cv.ellipse_mask(7.5, 12.0, 2.6, 3.0)), FUR_M)
+    cv.fill_mask(near & (cv.ellipse_mask(19.0, 10.5 + dip * 0.5, 2.2, 2.6)), FUR_M)
+    # the rim of window light: the top pixel of every column, a second, fainter row under it on
+    # the back and the neck (not on the muzzle, which stays sharp), brightest on the ears' and
+    # the hackles' tips
     for x in range(cv.w):
-        ys = np.nonzero(front[:, x])[0]
-        if len(ys):
-            y = ys[0]
-            cv.px(x, y, RIM_B)
-            if y + 1 < cv.h and front[y + 1, x] and not (muzzle | skull)[y + 1, x]:
-                cv.px(x, y + 1, RIM)
-    # both edges of the ears catch the light, so their points show against the dark glass
-    for em in (ear_near, ear_far):
-        for y in range(cv.h):
-            xs = np.nonzero(em[y] & (Y[y] < hy - 2.5))[0]
-            if len(xs):
-                cv.px(xs.min(), y, RIM)
-                cv.px(xs.max(), y, RIM_B if em is ear_near else RIM)
-    for y in range(int(W + 9), F - 1):
-        for legm in (near,):
-            xs = np.nonzero(legm[y])[0]
-            for run_end in [xs[i] for i in range(len(xs)) if i + 1 == len(xs) or xs[i + 1] != xs[i] + 1]:
-                cv.px(run_end, y, RIM)
+        ys = np.nonzero(body[:, x])[0]
+        if not len(ys):
+            continue
+        y = ys[0]
+        tip = y + 1 < cv.h and (not body[y, x - 1] if x > 0 else True) and (
+            not body[y, x + 1] if x + 1 < cv.w else True)
+        cv.px(x, y, RIM_T if tip else RIM_B)
+        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 12:
+            cv.px(x, y + 1, RIM)
+    # the ears' edges catch the light too, so both points show against the glass: the far
+    # ear's back edge, the near ear's front edge
+    for y in range(cv.h):
+        xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
+        if len(xs):
+            cv.px(xs.min(), y, RIM)
+        xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
+        if len(xs):
+            cv.px(xs.max(), y, RIM_B)
+    # the back edge of the tail and the fronts of the near legs, fainter
+    for y in range(8, cv.h):
+        xs = np.nonzero(tail[y])[0]
+        if len(xs):
+            cv.px(xs.min(), y, RIM if y < 14 else RIM_D)
+    for y in range(14, BED_FEET):
+        xs = np.nonzero(near[y] & (X[y] > 15))[0]
+        if len(xs):
+            cv.px(xs.max(), y, RIM_D)
+        xs = np.nonzero(near[y] & (X[y] < 9))[0]
+        if len(xs):
+            cv.px(xs.max(), y, RIM_D)
     # the chest's front in the light
-    for y in range(int(W + 2), int(W + 9)):
-        xs = np.nonzero((body | neck)[y])[0]
+    for y in range(11 + dip, 15):
+        xs = np.nonzero(near[y] & (X[y] > 15))[0]
         if len(xs):
             cv.px(xs.max(), y, RIM)
-    # the eye under a heavy brow: amber, lit larger than on the floor so it shows at a glance
-    ex, ey = hx + 1.5, hy - 0.5
-    cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
+    # the inner ear, the nose, the lips drawn back, the fang
+    cv.line(HEAD_COL + 3, 3 + dip, HEAD_COL + 3, 4 + dip, FUR_DD)
+    nose = NIGHT_HEAD_RIGHT
+    cv.px(nose, hy, OUT)
+    cv.px(nose - 1, hy - 1, OUT)
+    cv.line(HEAD_COL + 5, hy + 1, nose - 1, hy + 1, OUT)
+    if jaws:
+        cv.line(HEAD_COL + 6, hy + 2, nose - 2, hy + 2, 'red0')
+        cv.px(nose - 2, hy + 2, 'cream')
+        cv.px(HEAD_COL + 7, hy + 2, 'cream')
+    else:
+        cv.px(nose - 3, hy + 2, 'cream')
+    # the eye under a heavy brow: amber, glowing
+    ex, ey = HEAD_COL + 4, 7 + dip
+    cv.line(ex - 1, ey - 1, ex + 2, ey - 1, OUT)
     cv.px(ex - 1, ey, EYE_GLOW)
     cv.px(ex, ey, EYE)
     cv.px(ex + 1, ey, EYE)
-    cv.px(ex + 2, ey, EYE_GLOW)
-    cv.px(ex, ey + 1, EYE_GLOW)
-    cv.px(ex + 1, ey + 1, EYE_RIM)
+    cv.px(ex, ey + 1, EYE_RIM)
+    cv.px(ex + 1, ey + 1, EYE_GLOW)
     return allm
 
 
