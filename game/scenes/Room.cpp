@@ -90,11 +90,53 @@ int firstDrawnRow(const Image& sheet, const Rect& frame) {
   return frame.h;
 }
 
+// The window pixels that sprites drawn after the selected thing cover: the ring is left out
+// there, as if it had been drawn under them.
+class FrontMask {
+ public:
+  void add(const Image& sheet, const SpriteFrame& frame, const Color& colour) {
+    if (colour.a == 0) return;  // an invisible stand-in (the CD case) hides nothing
+    const Rect onScreen(frame.centre.x - frame.source.w / 2 * frame.scale,
+                        frame.centre.y - frame.source.h / 2 * frame.scale, frame.source.w * frame.scale,
+                        frame.source.h * frame.scale);
+    pieces_.push_back({&sheet, frame.source, onScreen, frame.scale, colour.a});
+  }
+  // Whether any covering sprite reaches into the rows y0 <= y < y1 between x0 <= x < x1.
+  bool reaches(int x0, int y0, int x1, int y1) const {
+    for (const Piece& p : pieces_)
+      if (p.onScreen.x < x1 && x0 < p.onScreen.x + p.onScreen.w && p.onScreen.y < y1 &&
+          y0 < p.onScreen.y + p.onScreen.h)
+        return true;
+    return false;
+  }
+  bool covers(int x, int y) const {
+    for (const Piece& p : pieces_) {
+      if (!p.onScreen.contains(Point(x, y))) continue;
+      const int sx = p.source.x + (x - p.onScreen.x) / p.scale, sy = p.source.y + (y - p.onScreen.y) / p.scale;
+      if (sx < 0 || sy < 0 || sx >= p.sheet->width() || sy >= p.sheet->height()) continue;
+      // Drawn at least half opaque, as the sprite's colour fades it.
+      if (p.sheet->at(sx, sy).a * p.alpha >= 128 * 255) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Piece {
+    const Image* sheet;
+    Rect source;
+    Rect onScreen;
+    int scale;
+    int alpha;
+  };
+  std::vector<Piece> pieces_;
+};
+
 // Rings a shape of w x h art pixels whose corner is at the window pixel (left, top): a lamp
 // yellow ring on the pixels outside it that touch it (corners too), and a dark ring round that,
-// so that it stands out on dark and pale ground alike. Holes inside the shape get no ring.
+// so that it stands out on dark and pale ground alike. Holes inside the shape get no ring, and
+// the window pixels the mask covers none either.
 template <class Solid>
-void drawRing(int left, int top, int w, int h, int scale, Solid solid) {
+void drawRing(int left, int top, int w, int h, int scale, Solid solid, const FrontMask& mask) {
   constexpr int kBorder = 2;
   const int gw = w + 2 * kBorder, gh = h + 2 * kBorder;
   // 0 inside the shape or enclosed by it, 1 outside, 2 the bright ring, 3 the dark ring.
@@ -132,17 +174,34 @@ void drawRing(int left, int top, int w, int h, int scale, Solid solid) {
   for (int y = 0; y < gh; ++y)
     for (int x = 0; x < gw; ++x)
       if (at(x, y) == 1 && touches(x, y, [&](int nx, int ny) { return at(nx, ny) == 2; })) at(x, y) = 3;
-  // Runs of one colour along each row, one rectangle each.
-  for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw;) {
-      const uint8_t kind = at(x, y);
-      int end = x + 1;
-      while (end < gw && at(end, y) == kind) ++end;
-      if (kind >= 2)
-        Rect(left + (x - kBorder) * scale, top + (y - kBorder) * scale, (end - x) * scale, scale)
-            .draw(kind == 2 ? kMarkerColor : BackgroundColor);
-      x = end;
+  const auto colourOf = [](uint8_t kind) { return kind == 2 ? kMarkerColor : BackgroundColor; };
+  const int gridLeft = left - kBorder * scale;
+  for (int y = 0; y < gh; ++y) {
+    const int rowTop = top + (y - kBorder) * scale;
+    if (!mask.reaches(gridLeft, rowTop, gridLeft + gw * scale, rowTop + scale)) {
+      // Nothing stands in front of this row: runs of one colour, one rectangle each.
+      for (int x = 0; x < gw;) {
+        const uint8_t kind = at(x, y);
+        int end = x + 1;
+        while (end < gw && at(end, y) == kind) ++end;
+        if (kind >= 2) Rect(gridLeft + x * scale, rowTop, (end - x) * scale, scale).draw(colourOf(kind));
+        x = end;
+      }
+      continue;
     }
+    // Something does: window pixel rows, leaving out the pixels it covers.
+    for (int py = rowTop; py < rowTop + scale; ++py)
+      for (int px = 0; px < gw * scale;) {
+        const uint8_t kind = at(px / scale, y);
+        const bool shown = kind >= 2 && !mask.covers(gridLeft + px, py);
+        int end = px + 1;
+        while (end < gw * scale && at(end / scale, y) == kind &&
+               (kind >= 2 && !mask.covers(gridLeft + end, py)) == shown)
+          ++end;
+        if (shown) Rect(gridLeft + px, py, end - px, 1).draw(colourOf(kind));
+        px = end;
+      }
+  }
 }
 
 struct ItemPlacement {
@@ -163,12 +222,14 @@ constexpr ItemPlacement kItems[10] = {
 
 Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layout::Current().cy)) {
   const FileArchive& archive = game_.archive;
-  // The item sheet and the room picture are decoded once: their pixels are kept for the
-  // selection marker, and the textures are made from them.
+  // The sheets and the room picture are decoded once: their pixels are kept for the selection
+  // marker, and the textures are made from them.
   itemPixels_ = Image(*archive.load(u"EngAssets/furniture a1.png"));
   itemSheet_ = Texture(itemPixels_);
-  childSheet_ = Texture(*archive.load(u"EngAssets/character1.png"));
-  neighbourSheet_ = Texture(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
+  childPixels_ = Image(*archive.load(u"EngAssets/character1.png"));
+  childSheet_ = Texture(childPixels_);
+  neighbourPixels_ = Image(*archive.load(u"EngAssets/neighbor/0315rinjin1.png"));
+  neighbourSheet_ = Texture(neighbourPixels_);
   roomPixels_ = Image(*archive.load(u"EngAssets/room.png"));
   roomPicture_ = Texture(roomPixels_);
 
@@ -357,12 +418,7 @@ FrameOutcome Room::frame() {
   }
   grid_.blockArea(items_[Item::Doll].x, items_[Item::Doll].y + 1.0);
 
-  for (int key = grid_.depthMin; key < grid_.depthMax; ++key) {
-    if (child_.depth == key) child_.drawSprite(grid_, childSheet_);
-    if (neighbour_.visible && neighbour_.depth == key) neighbour_.drawSprite(grid_, neighbourSheet_);
-    for (GridSprite& it : items_)
-      if (it.depth == key) it.drawSprite(grid_, itemSheet_);
-  }
+  for (const DrawnSprite& drawn : spritesBackToFront()) drawn.sprite->drawSprite(grid_, *drawn.sheet);
 
   effects_.update();
 
@@ -380,6 +436,18 @@ FrameOutcome Room::frame() {
   }
 
   return System::Update() ? FrameOutcome::Continue : FrameOutcome::Closed;
+}
+
+std::vector<Room::DrawnSprite> Room::spritesBackToFront() const {
+  std::vector<DrawnSprite> order;
+  for (int key = grid_.depthMin; key < grid_.depthMax; ++key) {
+    if (child_.visible && child_.depth == key) order.push_back({&child_, &childSheet_, &childPixels_});
+    if (neighbour_.visible && neighbour_.depth == key)
+      order.push_back({&neighbour_, &neighbourSheet_, &neighbourPixels_});
+    for (const GridSprite& it : items_)
+      if (it.visible && it.depth == key) order.push_back({&it, &itemSheet_, &itemPixels_});
+  }
+  return order;
 }
 
 void Room::closingFade() {
@@ -701,6 +769,14 @@ void Room::drawSelectionMarker(int selected) const {
   // The ring round the thing, and where the arrow points: the middle of its body, above the top
   // of the ring. All in art pixels on the window's pixel grid.
   int tipX = 0, ringTop = 0;
+  // What stands in front: every sprite for the calendar on the wall, else those drawn after the
+  // thing.
+  FrontMask inFront;
+  bool behind = selected == kCalendar;
+  for (const DrawnSprite& drawn : spritesBackToFront()) {
+    if (behind) inFront.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
+    if (drawn.sprite == &items_[selected]) behind = true;
+  }
   if (selected == kCalendar) {
     // The calendar is part of the room's picture: the ring goes round its pale sheet, found
     // within its place on the wall (the whole place when the picture is missing).
@@ -724,7 +800,8 @@ void Room::drawSelectionMarker(int selected) const {
       }
     Rect sheet(hit.x, hit.y, hit.w / s_, hit.h / s_);
     if (right >= left) sheet = Rect(roomLeft + left * s_, roomTop + top * s_, right - left + 1, bottom - top + 1);
-    drawRing(sheet.x, sheet.y, sheet.w, sheet.h, s_, [](int, int) { return true; });
+    drawRing(
+        sheet.x, sheet.y, sheet.w, sheet.h, s_, [](int, int) { return true; }, inFront);
     tipX = sheet.x + sheet.w / 2 * s_ + s_ / 2;
     ringTop = sheet.y - 2 * s_;
   } else {
@@ -733,8 +810,9 @@ void Room::drawSelectionMarker(int selected) const {
     const Rect inside = bodyBounds(itemPixels_, frame.source);
     const int left = frame.centre.x - frame.source.w / 2 * frame.scale;
     const int top = frame.centre.y - frame.source.h / 2 * frame.scale;
-    drawRing(left, top, frame.source.w, frame.source.h, frame.scale,
-             [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); });
+    drawRing(
+        left, top, frame.source.w, frame.source.h, frame.scale,
+        [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); }, inFront);
     tipX = left + (inside.x + inside.w / 2) * frame.scale + frame.scale / 2;
     ringTop = top + (firstDrawnRow(itemPixels_, frame.source) - 2) * frame.scale;
   }

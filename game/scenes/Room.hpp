@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/effect/EffectService.hpp"
 #include "engine/graphics/Image.hpp"
@@ -56,8 +57,19 @@ class Room {
   void runDiaryLog();
   void drawTextBox();
   // The ring round the thing the pointer, the keys or a controller select, an item or the
-  // calendar (0), and the arrow over it.
+  // calendar (0), and the arrow over it. The ring lies under whatever is drawn in front of the
+  // thing, so it never runs across the child standing before it.
   void drawSelectionMarker(int selected) const;
+
+  // A sprite as the room draws it: its record, its sheet and the sheet's pixels.
+  struct DrawnSprite {
+    const GridSprite* sprite;
+    const varnel::Texture* sheet;
+    const varnel::Image* pixels;
+  };
+  // The visible sprites in the order the room frame draws them, back to front: by depth key,
+  // and within a key the child, the neighbour, then the items by id.
+  std::vector<DrawnSprite> spritesBackToFront() const;
 
   // Helpers shared by the interactions.
   GridSprite& item(int id) { return items_[id]; }
@@ -74,8 +86,9 @@ class Room {
   int s_ = Game().windowScale;
 
   varnel::Texture itemSheet_, childSheet_, neighbourSheet_, roomPicture_;
-  // The item sheet's pixels, to find where a frame's picture begins and its outline.
-  varnel::Image itemPixels_;
+  // The sheets' pixels: where a frame's picture begins, its outline, and what of the selection
+  // ring the sprites in front of the selected thing hide.
+  varnel::Image itemPixels_, childPixels_, neighbourPixels_;
   // The room picture's pixels, to find the calendar's sheet on the wall.
   varnel::Image roomPixels_;
   FadeOverlay calendar_;

@@ -120,6 +120,11 @@ def pictures(log):
     # after clears it, so the frame EVERY after it is shown always has it whole.
     for m in re.finditer(r"Day (\d): the ([a-zA-Z ]+)'s text is shown at frame (\d+)", log):
         shots.append((int(m.group(3)) + EVERY + 1, f"day{m.group(1)}-{m.group(2).replace(' ', '-')}-text"))
+    # The last day offers the diary alone while the child stands in front of it: the frame
+    # before the choice opens and one with the diary selected (the pointer is already on it).
+    opened = frame_of(log, r"Day 6: the choice opens")
+    if opened is not None:
+        shots += [(opened - 2, "day6-before-choice"), (opened + 2, "day6-choosing")]
     moments = [(r"The neighbour's night begins", [(300, "night-1"), (650, "night-2"), (900, "night-3")]),
                (r"The [a-z -]+ ending begins", [(300, "ending-1"), (900, "ending-2"), (1500, "ending-3")]),
                (r"The fade-out begins", [(150, "fade-out")]),

@@ -77,10 +77,12 @@ for shot in ${E2E_PLAIN:-}; do
 done
 # E2E_PICTURES: a Python script and its checks, run on the run's pictures ("SCRIPT CHECK...";
 # the folder of the pictures is its last argument).
-if [ -n "${E2E_PICTURES:-}" ]; then
+# E2E_MORE_PICTURES: a second such script and its checks.
+for pictures in "${E2E_PICTURES:-}" "${E2E_MORE_PICTURES:-}"; do
+  [ -n "$pictures" ] || continue
   # shellcheck disable=SC2086
-  check '/usr/bin/python3 $E2E_PICTURES "$out/$name"' "$name: the pictures pass their checks"
-fi
+  check '/usr/bin/python3 $pictures "$out/$name"' "$name: the pictures pass their checks ($(basename "${pictures%% *}"))"
+done
 # No picture of the run shows the engine's null texture (opaque pure yellow), the stand-in for a
 # picture that failed to load.
 check '/usr/bin/python3 -c "

@@ -14,6 +14,8 @@ CHECK is one of
                        pixels higher and 25 to either side, with the ring under it
   plain=NAME:X0:Y0:X1:Y1  the window pixels X0 <= x < X1, Y0 <= y < Y1 of NAME.png are all of one
                        colour (no text stands there)
+  still=A,B:X0:Y0:X1:Y1  those window pixels are the same in A.png and B.png: what stands in front
+                       of the thing selected in B (and not in A) is not drawn over by its ring
 The arrow is looked for as drawn: art pixels of the marker's lamp yellow with an edge of the
 background colour, enlarged by the frame's scale (its width / 240). The ring is the lamp yellow
 edged on its outside with the background colour: at least RING_CELLS such art pixels below the
@@ -128,6 +130,14 @@ def main(argv):
             colours = np.unique(pic.reshape(-1, 3), axis=0)
             if pic.size == 0 or len(colours) != 1:
                 errors.append(f"{name}: ({x0}, {y0})-({x1}, {y1}) holds {len(colours)} colours, not one")
+        elif kind == "still":
+            names, *box = arg.split(":")
+            a, b = names.split(",")
+            x0, y0, x1, y1 = (int(v) for v in box)
+            pa, pb = (np.asarray(Image.open(f"{shots}/{n}.png").convert("RGB"))[y0:y1, x0:x1] for n in (a, b))
+            changed = int((pa != pb).any(axis=2).sum())
+            if pa.size == 0 or changed:
+                errors.append(f"{a}, {b}: {changed} window pixels of ({x0}, {y0})-({x1}, {y1}) differ")
         else:
             errors.append(f"unknown check {check}")
     for e in errors:

@@ -21,7 +21,8 @@ lanternfall_e2e(true_ending true.replay 1100000000
   "Day 4: the shelf was chosen" "Day 5: the radio was chosen" "Day 6: the diary was chosen"
   "The true ending begins" "voice, part 1 of 3, begins" "voice, part 2 of 3, begins" "voice, part 3 of 3, begins"
   "The fade-out begins" "The credits roll" "The closing text begins" "Tip 0 was unlocked" "Tip 1 was unlocked"
-  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:288:367:144:36 unmarked=title-after:288:411:144:36")
+  ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:288:367:144:36 unmarked=title-after:288:411:144:36"
+      "E2E_MORE_PICTURES=${E2E_DIR}/selection_marker.py near=day6-choosing:406:430 still=day6-before-choice,day6-choosing:345:428:372:470")
 lanternfall_e2e(nowake_ending nowake.replay 0110000000
   "Day 0: the radio was chosen" "The diary of day 1 goes on with brokenRadio1to4.txt"
   "Day 4: the garbage bin was chosen" "night begins" "The no-wake ending begins"
@@ -77,7 +78,8 @@ lanternfall_e2e(tips_all tips_all.replay 1111111111
 # to show that the clicks, the walks and the endings do not depend on the window's size.
 lanternfall_e2e(true_ending_small true_small.replay 1100000000
   "Day 6: the diary was chosen" "The true ending begins" "The credits roll" "The closing text begins"
-  "Tip 0 was unlocked" "Tip 1 was unlocked")
+  "Tip 0 was unlocked" "Tip 1 was unlocked"
+  ENV "E2E_MORE_PICTURES=${E2E_DIR}/selection_marker.py near=day6-choosing:271:287 still=day6-before-choice,day6-choosing:230:284:250:310")
 lanternfall_e2e(bad_ending_small bad_small.replay 0110000000
   "Day 5: the mirror was chosen" "The animated bad ending begins" "Tip 1 was unlocked" "Tip 2 was unlocked"
   ENV "E2E_PICTURES=${E2E_DIR}/title_mark.py marked=title-after:192:244:96:24 unmarked=title-after:192:273:96:24")
