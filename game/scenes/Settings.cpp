@@ -431,8 +431,13 @@ void InstallSettingsScreen() {
 void RequestSettingsScreen() { g_requested = true; }
 
 Rect GearButtonRect() {
+  // A square a little larger than the 12-art-pixel gear, centred 10 art pixels in from the
+  // window's bottom left corner as the sound mark is from the top right, so that neither the
+  // gear nor its hover frame touches the edge at any size.
   const Layout l = Layout::Current();
-  return Rect(int(0.01 * l.W), int(0.94 * l.H), int(0.05 * l.W), int(0.05 * l.H));
+  const double px = artPixel();
+  const int side = static_cast<int>(14 * px), inset = static_cast<int>(10 * px);
+  return Rect(inset - side / 2, l.H - inset - side / 2, side, side);
 }
 
 void DrawGearButton() {
