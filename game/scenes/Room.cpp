@@ -369,19 +369,48 @@ Point Room::roomPictureCentre() const {
   return Point(l_.cx, l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPicture_.height()) - 1);
 }
 
+Rect Room::dateInk(const String& date) const {
+  if (date != dateInkText_) {
+    const auto label = game_.labelFont(date);
+    const Rect region = label.region();
+    Image picture(std::max(region.w, 1), std::max(region.h, 1), Color(0, 0, 0, 0));
+    label.overwrite(picture, Point(0, 0));
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.at(x, y).a >= 64) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    dateInk_ = right < 0 ? region : Rect(left, top, right - left + 1, bottom - top + 1);
+    dateInkText_ = date;
+  }
+  return dateInk_;
+}
+
 void Room::drawDateLabel() const {
-  const auto label = game_.labelFont(todaysDate());
+  const String date = todaysDate();
+  const auto label = game_.labelFont(date);
   const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
-  // A framed plate darker than the night under the muted date colour, so the label reads over
-  // the floor and the edge; at the small window the letters are only a few pixels high, so they
-  // are drawn a pixel wider there.
+  // At the small window the letters are only a few pixels high, so they are drawn a pixel wider.
+  const int wider = s_ < 3 ? 1 : 0;
+  // A plate darker than the night under the muted date colour, so the label reads over the floor
+  // and the edge. The label stands so low that its descenders reach the window's last rows: the
+  // plate is a tab resting on the bottom edge, fitted to the letters and framed on its three
+  // other sides, so no frame line runs through them or along the edge.
   const int pad = std::max(2, l_.H / 192);
-  Rect plate = inflateRect(label.region(at), pad);
-  plate.h = std::min(plate.h, l_.H - 1 - plate.y);  // its frame whole inside the window
+  const Rect ink = dateInk(date);
+  const int left = at.x + ink.x - pad, top = at.y + ink.y - pad;
+  const Rect plate(left, top, ink.w + wider + 2 * pad, l_.H - top);
   plate.draw(Color{6, 12, 22, 235});
-  plate.drawFrame(1, 0, Color{60, 54, 80, 255});
+  const Color edge{60, 54, 80, 255};
+  Rect(plate.x, plate.y, plate.w, 1).draw(edge);
+  Rect(plate.x, plate.y, 1, plate.h).draw(edge);
+  Rect(plate.x + plate.w - 1, plate.y, 1, plate.h).draw(edge);
   label.draw(at.x, at.y, DateColor);
-  if (s_ < 3) label.draw(at.x + 1, at.y, DateColor);
+  if (wider) label.draw(at.x + 1, at.y, DateColor);
 }
 
 FrameOutcome Room::frame() {
