@@ -356,9 +356,11 @@ Room::DayStart Room::startDay(int d) {
 
 void Room::drawTextBox() {
   // An open overlay (the calendar, the diary log) stands for itself: the prompt under it waits.
-  // Both open only while the player chooses.
+  // Both open only while the player chooses. The calendar is hovered (and faded in) later in the
+  // frame, so the prompt already waits in a frame whose fade-in may bring the calendar up.
   const bool choosing = phase_ == 1 && dayChoices_[d_] == 0;
-  if (choosing && (logRequest_ || calendar_.drawAlpha() >= 0)) return;
+  const bool calendarMayShow = calendar_.level + 2.0 / calendar_.fadeFrames > 0;
+  if (choosing && (logRequest_ || calendarMayShow)) return;
   TypewriterText& box = textBox();
   box.drawText(game_.bodyFont, l_.cx, A1_.y + l_.H / 80, TextColor, true);
   if (!box.text.isEmpty() && t_ == 0 && (phase_ == 0 || dayChoices_[d_] != 0))

@@ -63,11 +63,11 @@ set_tests_properties(e2e.all_tips PROPERTIES TIMEOUT 2400 LABELS e2e
 lanternfall_e2e(diary_log diary_log.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:620:440 near=hover-shelf:520:400 near=hover-closet:286:468 apart=hover-radio,hover-shelf plain=calendar:60:70:660:98")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:620:440 near=hover-shelf:520:400 near=hover-closet:286:468 apart=hover-radio,hover-shelf plain=calendar:60:70:660:98 plain=calendar-appearing:60:70:660:98")
 lanternfall_e2e(diary_log_small diary_log_small.replay none
   "Day 0: the shelf was chosen" "The diary of day 1 goes on with movedShelf.txt"
   "The diary log shows page 1 of 2" "The diary log shows page 2 of 2"
-  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:413:293 near=hover-shelf:347:267 apart=hover-radio,hover-shelf plain=calendar:40:47:440:65")
+  ENV "E2E_SAME_TEXT=hover-overlap,hover-radio calendar-gone,hover-chosen-shelf;E2E_DIFFERENT=hover-radio,hover-shelf calendar,calendar-gone hover-chosen-shelf,hover-closet log-page-1,log-page-2;E2E_PICTURES=${E2E_DIR}/selection_marker.py near=hover-radio:413:293 near=hover-shelf:347:267 apart=hover-radio,hover-shelf plain=calendar:40:47:440:65 plain=calendar-appearing:40:47:440:65")
 
 # Every tip read at both window sizes, from its start and dragged to its end: the long ones move,
 # the short ones (1, 3, 6) have no scroll bar and stay as they are.
