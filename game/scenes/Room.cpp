@@ -800,17 +800,24 @@ void Room::drawSelectionMarker(int selected) const {
   // The ring round the thing, and where the arrow points: the middle of its body, above the top
   // of the ring. All in art pixels on the window's pixel grid.
   int tipX = 0, ringTop = 0;
-  // What stands in front: every sprite for the calendar on the wall, else those drawn after the
-  // thing.
+  // What stands in front: the sprites drawn after the thing. The calendar is part of the room's
+  // picture, and the radio's sprite paints the wall and the calendar's foot round itself, so its
+  // ring goes round the whole sheet as before and only the characters walking past cover it.
   FrontMask inFront;
-  bool behind = selected == kCalendar;
+  bool behind = false;
   for (const DrawnSprite& drawn : spritesBackToFront()) {
-    if (behind) inFront.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
-    if (drawn.sprite == &items_[selected]) behind = true;
+    const bool character = drawn.sprite == &child_ || drawn.sprite == &neighbour_;
+    if (behind || (selected == kCalendar && character))
+      inFront.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
+    if (selected != kCalendar && drawn.sprite == &items_[selected]) behind = true;
   }
   if (selected == kCalendar) {
     // The calendar is part of the room's picture: the ring goes round its pale sheet, found
-    // within its place on the wall (the whole place when the picture is missing).
+    // within its place on the wall (the whole place when the picture is missing), as far as it
+    // is seen: the shelf's corner and the radio stand before its edge and foot.
+    FrontMask sprites;
+    for (const DrawnSprite& drawn : spritesBackToFront())
+      sprites.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
     const Rect hit = calendarArea_.hitRect(grid_);
     const Point centre = roomPictureCentre();
     const int roomW = roomPixels_.width() * s_, roomH = roomPixels_.height() * s_;
@@ -824,6 +831,7 @@ void Room::drawSelectionMarker(int selected) const {
         if (x < 0 || y < 0 || x >= roomPixels_.width() || y >= roomPixels_.height()) continue;
         const Color c = roomPixels_.at(x, y);
         if (c.r + c.g + c.b < 480) continue;
+        if (sprites.covers(roomLeft + x * s_ + s_ / 2, roomTop + y * s_ + s_ / 2)) continue;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
