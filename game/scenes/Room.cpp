@@ -204,6 +204,25 @@ void drawRing(int left, int top, int w, int h, int scale, Solid solid, const Fro
   }
 }
 
+// The pixels a text's letters cover in a font, relative to the top-left corner of its region
+// (which also holds the line's leading); the whole region when nothing is drawn.
+Rect inkBounds(const Font& font, const String& text) {
+  const auto drawn = font(text);
+  const Rect region = drawn.region();
+  Image picture(std::max(region.w, 1), std::max(region.h, 1), Color(0, 0, 0, 0));
+  drawn.overwrite(picture, Point(0, 0));
+  int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.at(x, y).a >= 64) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return right < 0 ? region : Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
 struct ItemPlacement {
   double x, y;
   int row;
@@ -246,6 +265,7 @@ Room::Room() : grid_(0.0, 11 * Game().windowScale, static_cast<int>(0.62 * Layou
   grid_.pixelScale = s_;
   nightBox_.marker = game_.pageMarker;
   logButton_ = Rect(7 * l_.W / 8, 0, l_.W / 6, l_.H / 14);
+  logInk_ = inkBounds(game_.labelFont, u"LOG");
 
   for (int id = 0; id < 10; ++id) {
     GridSprite& it = items_[id];
@@ -373,20 +393,7 @@ Point Room::roomPictureCentre() const {
 
 Rect Room::dateInk(const String& date) const {
   if (date != dateInkText_) {
-    const auto label = game_.labelFont(date);
-    const Rect region = label.region();
-    Image picture(std::max(region.w, 1), std::max(region.h, 1), Color(0, 0, 0, 0));
-    label.overwrite(picture, Point(0, 0));
-    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        if (picture.at(x, y).a >= 64) {
-          left = std::min(left, x);
-          right = std::max(right, x);
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-        }
-    dateInk_ = right < 0 ? region : Rect(left, top, right - left + 1, bottom - top + 1);
+    dateInk_ = inkBounds(game_.labelFont, date);
     dateInkText_ = date;
   }
   return dateInk_;
@@ -784,9 +791,12 @@ void Room::choiceStep() {
   const Point logCentre = logButton_.center();
   const auto log = game_.labelFont(u"LOG");
   // Framed like the game's other buttons, and lit while the pointer is on it, so it reads as one.
-  const Rect logText = log.region();
+  // The frame is fitted to the letters rather than to their line, whose leading would bring it
+  // up to the window's top edge.
+  const RectF logText = log.regionCenter(Vec2(logCentre.x, logCentre.y));
   const Rect logFrame = inflateRect(
-      Rect(logCentre.x - logText.w / 2, logCentre.y - logText.h / 2, logText.w, logText.h), std::max(3, l_.H / 96));
+      Rect(int(std::floor(logText.x)) + logInk_.x, int(std::floor(logText.y)) + logInk_.y, logInk_.w, logInk_.h),
+      std::max(4, l_.H / 72));
   logFrame.draw(withAlpha(BackgroundColor, 200));
   logFrame.drawFrame(1, 0, Actions::PointerOver(logButton_) ? TextColor : withAlpha(TextColor, 155));
   log.drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));

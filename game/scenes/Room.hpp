@@ -96,6 +96,8 @@ class Room {
   FadeOverlay calendar_;
   GridSprite calendarArea_;
   varnel::Rect A0_, A1_, logButton_;
+  // The letters of "LOG" within their line, for the button's frame.
+  varnel::Rect logInk_;
   RoomGrid grid_;
   std::array<GridSprite, 10> items_;
   WalkingSprite child_, neighbour_;
