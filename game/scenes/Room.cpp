@@ -16,6 +16,7 @@
 #include "engine/graphics/Image.hpp"
 #include "engine/graphics/Renderer2D.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Window.hpp"
 #include "game/scenes/StoryText.hpp"
 #include "game/support/Actions.hpp"
 #include "game/support/Effects.hpp"
@@ -418,6 +419,9 @@ void Room::drawDateLabel() const {
   Rect(plate.x, plate.y, plate.w, 1).draw(edge);
   Rect(plate.x, plate.y, 1, plate.h).draw(edge);
   Rect(plate.x + plate.w - 1, plate.y, 1, plate.h).draw(edge);
+  // Fullscreen, the frame sits inside a margin of the night: there the plate ends in a line on the
+  // frame's last row, as a box, instead of stopping short of the screen's edge.
+  if (Window::DrawableSize().y > l_.H) Rect(plate.x, l_.H - 1, plate.w, 1).draw(edge);
   label.draw(at.x, at.y, DateColor);
   if (wider) label.draw(at.x + 1, at.y, DateColor);
 }
