@@ -930,8 +930,9 @@ def row_bed_child(col):
 # the frame allows, with a pair of doors on the face turned to the viewer, a brass handle on
 # each at the middle where they meet, and a drawer under them.  Haru opens it from cell (7, 8),
 # right of it, and stays in view: the wardrobe keeps clear of that cell on the screen.  The
-# left-hand door, hinged at the wardrobe's left corner, swings out toward the viewer so that it
-# never hides the doorway, and shows Mum's coats inside; the right one stays shut.
+# right-hand door, on his side and hinged at the corner next to him, swings out and round toward
+# him until it stands folded back beside him, its pale inner face to the room and his hand on
+# its edge, and the right half shows Mum's coats inside; the left one stays shut.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
 CLOSET_BOX = (4.45, 5.95, 7.72, 8.3, 33)     # gx from, gx to, gy from, gy to, height
@@ -979,41 +980,51 @@ def row_closet(col):
         a, b = P(dm, y1, dh0), P(dm, y1, dh1)
         cv.line(a[0], a[1], b[0], b[1], 'ink')
 
-    door_leaf(dm + 0.01, d1, dm + 0.1)
+    door_leaf(d0, dm - 0.01, dm - 0.1)
     if col == 0:
-        door_leaf(d0, dm - 0.01, dm - 0.1)
+        door_leaf(dm + 0.01, d1, dm + 0.1)
         seam()
         return cv
-    # open: the dark inside with Mum's coats on their hangers
-    inside = iso.wall_gy(cv, d0, dm, y1, dh0, dh1, 'ink')
+    # open: the dark inside of the right half, on Haru's side, with Mum's coats on their hangers
+    inside = iso.wall_gy(cv, dm, d1, y1, dh0, dh1, 'ink')
     seam()
-    rail, rail2 = P(d0, y1, dh1 - 2), P(dm, y1, dh1 - 2)
+    rail, rail2 = P(dm, y1, dh1 - 2), P(d1, y1, dh1 - 2)
     cv.line(rail[0], rail[1], rail2[0], rail2[1], 'dusk2')
-    span = dm - d0
-    coats = [(d0 + 0.04, d0 + span * 0.36, 'dusk3', 'dusk2', 4),
-             (d0 + span * 0.36, d0 + span * 0.68, 'red1', 'red0', 2),
-             (d0 + span * 0.68, dm - 0.05, 'moss1', 'moss0', 0)]
+    span = d1 - dm
+    coats = [(dm + 0.05, dm + span * 0.36, 'dusk3', 'dusk2', 4),
+             (dm + span * 0.36, dm + span * 0.68, 'red1', 'red0', 2),
+             (dm + span * 0.68, d1 - 0.04, 'moss1', 'moss0', 0)]
     for (a0, a1, c, cd, short) in coats:
         m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 3, c) & inside
         cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
         p = P((a0 + a1) / 2, y1, dh1 - 2)
         cv.px(p[0], p[1] - 1, 'dusk4')
-    # the left-hand door swung out toward the viewer on its hinge at the left corner, its inner
-    # face turned to the light, the doorway beside it in full view
-    ang = math.radians({1: 30, 2: 60, 3: 85}[col])
-    L = dm - d0
-    ex, ey = d0 + L * math.cos(ang), y1 + L * math.sin(ang)
+    # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
+    # standing out, turning its pale inner face to the room, then folded right back beside him
+    ang = math.radians({1: 100, 2: 145, 3: 172}[col])
+    L = d1 - dm
+    ex, ey = d1 - L * math.cos(ang), y1 + L * math.sin(ang)
 
     def along(f, h):
-        return (d0 + (ex - d0) * f, y1 + (ey - y1) * f, h)
-    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood3')
-    inner = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
+        return (d1 + (ex - d1) * f, y1 + (ey - y1) * f, h)
+    inner_side = col >= 2
+    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)],
+                    'wood3')
+    panel = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
                                          along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
-    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood2')
+    cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood2')
     cv.outline_mask(leaf, OUT)
-    for hh in (19, 20, 21):
-        k = P(*along(0.85, hh)[:2], hh)
-        cv.px(k[0], k[1], 'warm2')
+    if not inner_side:
+        for hh in (19, 20, 21):
+            k = P(*along(0.88, hh)[:2], hh)
+            cv.px(k[0], k[1], 'warm2')
+    if col == 3:
+        # Haru's hand on the door's edge, his arm reaching out to it from his side
+        e = P(*along(1.0, 13)[:2], 13)
+        ex_, ey_ = int(round(e[0])), int(round(e[1]))
+        cv.px(ex_ + 1, ey_, 'skin1')
+        cv.px(ex_ + 2, ey_ + 1, 'cream')
+        cv.px(ex_ + 2, ey_ + 2, 'cream')
     return cv
 
 
