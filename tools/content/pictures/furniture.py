@@ -1152,12 +1152,23 @@ ROWS = {
 }
 
 
+def drop_lone_shadow(cv):
+    """Clear the shadow pixels that poke out alone past a thing's outline (at the corners where
+    its shadow reaches beyond it): on the floor they read as stray dark specks."""
+    sh = (cv.a[:, :, 3] > 0) & (cv.a[:, :, 3] < 255)
+    p = np.pad(sh, 1)
+    n = sum(p[1 + dy:1 + dy + cv.h, 1 + dx:1 + dx + cv.w].astype(int)
+            for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dy or dx)
+    cv.a[sh & (n < 2)] = 0
+
+
 def generate():
     sheet = Canvas(SHEET_W, SHEET_H)
     for r, (wide, fn, cols) in ROWS.items():
         fw = 66 if wide else 33
         for c in cols:
             f = fn(c)
+            drop_lone_shadow(f)
             # nothing may spill into the never-drawn last row / column of a frame
             f.a[72:, :] = 0
             if not wide:
