@@ -436,7 +436,8 @@ def light_and_shade(cv, floor, lw, rw):
     Y, X = np.mgrid[0:H, 0:W]
     # darkness gathers high on the walls and in the far corners
     dark = np.zeros((H, W))
-    band = lambda h: np.clip((h - 44) / 6.0, 0, 1) + np.clip((h - 56) / 6.0, 0, 1)
+    # in whole steps that follow the wall's lines (a dithered ramp there steps unevenly)
+    band = lambda h: (h >= 50.0).astype(float) + (h >= 58.0).astype(float)
     dark = np.where(lw, band(lh), dark)
     dark = np.where(rw, band(rh) + 0.35, dark)
     corner = np.clip(1 - np.sqrt((gx + 0.5) ** 2 + (gy + 0.5) ** 2) / 3.0, 0, 1)
