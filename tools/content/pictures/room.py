@@ -387,9 +387,6 @@ def draw_wall_details(cv):
     x, y = w.P(4.3, -0.5, 21)
     cv.rect(int(x), int(y), 2, 3, 'dusk4')
     cv.px(x, y + 1, 'dusk2')
-    # socket low on the left wall
-    x, y = w.P(-0.5, 4.5, 5)
-    cv.rect(int(x), int(y), 2, 2, 'dusk4')
     # the wall clock above the shelf, stopped at twenty to eight: a round face with hour marks and
     # two dark hands on a small wooden case whose pendulum hangs still
     cxk, cyk = w.P(5.75, -0.5, 46)
