@@ -161,22 +161,22 @@ def draw_broken_radio(cv, iso, roll=25.0):
     is bent over double at the top, a crack runs down from the case's top edge, the glass of the
     scale is cracked, and the grey knob knocked off it lies on the floor to the left."""
     t = Canvas(cv.w, cv.h)
-    m = draw_radio(t, iso, tilt=0.4, lift=0.0, aerial=False, knobs=(0.66,))
+    m = draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
     # a crack down from the top edge beside the speaker, one across the scale's glass
     for (gx, h) in ((7.9, 9), (7.93, 8), (7.88, 7)):
-        p = iso.P(gx, 0.56, h)
+        p = iso.P(gx + 0.04, 0.76, h)
         t.px(p[0], p[1], 'ink')
-    p = iso.P(8.12, 0.56, 7)
+    p = iso.P(8.16, 0.76, 7)
     t.px(p[0], p[1], 'frost1')
     t.px(p[0] + 1, p[1] + 1, 'frost1')
     # turn it over onto its right end about the corner it lands on
-    cx, cy = iso.P(8.33, 0.56, 0)
+    cx, cy = iso.P(8.37, 0.76, 0)
     r = rotate_pixels(t.a, roll, cx, cy)
     rows = np.nonzero(r[:, :, 3].any(axis=1))[0]
-    fy = iso.P(8.33, 0.62, 0)[1]
+    fy = iso.P(8.37, 0.82, 0)[1]
     dy = int(round(fy - rows[-1] - 1))
     r = np.roll(r, dy, axis=0)
-    floor_shadow(cv, iso, 7.3, 8.4, 0.42, 0.72, 0.05)
+    floor_shadow(cv, iso, 7.34, 8.44, 0.62, 0.92, 0.05)
     over = Canvas(cv.w, cv.h)
     over.a = r
     cv.blit(over, 0, 0)
@@ -191,7 +191,7 @@ def draw_broken_radio(cv, iso, roll=25.0):
     cv.line(b[0], b[1], c[0], c[1], 'dusk4')
     cv.px(c[0], c[1], 'cream')
     # the knob knocked off it, lying on the floor to the left
-    p = iso.P(7.2, 1.1, 0)
+    p = iso.P(7.2, 1.3, 0)
     knob = np.zeros((cv.h, cv.w), bool)
     knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
     cv.fill_mask(knob, 'dusk4')
