@@ -69,7 +69,7 @@ def draw_radio_cabinet(cv, iso):
     cv.px(k[0], k[1], 'warm1')
 
 
-def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
+def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0, aerial=True, knobs=(0.66, 0.9)):
     """The red portable radio standing on the cabinet; tilt shifts it toward the front edge.
     Everything that says "radio" sits on the face turned to the viewer: a big round speaker
     behind a cream grille on the left, a lit tuning scale with its needle on the right and two
@@ -90,7 +90,7 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
     a, b = iso.P(nx, y1, lift + 5), iso.P(nx, y1, lift + 7.5)
     cv.line(a[0], a[1] - 1, b[0], b[1], 'red0')
     # two knobs under the scale
-    for f in (0.66, 0.9):
+    for f in knobs:
         k = iso.P(g0 + (g1 - g0) * f, y1, lift + 3)
         cv.px(k[0], k[1], 'dusk4')
         cv.px(k[0] + 1, k[1], 'dusk4')
@@ -105,6 +105,8 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
     hm |= cv.poly([(a[0], a[1] - 1), (b[0] + 1, b[1] - 1), (b[0] + 1, b[1] + 0.5), (a[0], a[1] + 0.5)],
                   'dusk3')
     cv.outline_mask(hm & ~m, OUT)
+    if not aerial:
+        return m
     # the aerial, pulled out and leaning to the right, a bright bead at its tip
     a = iso.P(g1 - 0.08, y0 + 0.08, lift + Hr)
     b = iso.P(g1 + 0.5, y0 + 0.08, lift + Hr + 8)
@@ -114,40 +116,87 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0):
     return m
 
 
-def draw_broken_radio(cv, iso):
-    """The radio fallen off the cabinet, lying on its back on the floor, cracked."""
-    g0, g1, y0, y1 = 7.0, 7.9, 0.5, 1.08
-    floor_shadow(cv, iso, g0, g1, y0, y1, 0.1)
-    iso.box(cv, g0, g1, y0, y1, 0, 5, 'red2', 'red1', 'red0', OUT)
-    # the speaker now faces up: its cream ring round the dark cone, seen flat
-    sx, sy = iso.P(g0 + 0.3, (y0 + y1) / 2, 5)
-    cv.ellipse(sx, sy, 3.0, 1.6, 'cream')
-    cv.ellipse(sx, sy, 2.0, 0.9, 'wood0')
-    # the dial's glass on the front, broken
-    p = iso.P(g1 - 0.3, y1, 3)
-    cv.rect(int(p[0]), int(p[1]) - 1, 3, 2, 'frost2')
-    cv.px(p[0] + 1, p[1] - 1, 'ink')
-    # crack across the case
-    pts = [iso.P(g0 + 0.1, y0 + 0.05, 5), iso.P(g0 + 0.4, y0 + 0.3, 5), iso.P(g0 + 0.55, y1, 5),
-           iso.P(g0 + 0.55, y1, 2)]
-    for a, b in zip(pts, pts[1:]):
-        cv.line(a[0], a[1], b[0], b[1], 'ink')
-    # bent antenna, one of its grey tuning knobs knocked off, a shard of the dial's glass
-    a = iso.P(g1, y0 + 0.1, 4)
-    b = iso.P(g1 + 0.35, y0 - 0.05, 7)
-    c = iso.P(g1 + 0.6, y0 + 0.2, 8)
-    cv.line(a[0], a[1], b[0], b[1], 'frost1')
-    cv.line(b[0], b[1], c[0], c[1], 'frost1')
+def _scale2x(a):
+    """EPX/Scale2x of an RGBA array: doubles it, keeping hard pixel edges."""
+    h, w = a.shape[:2]
+    p = np.pad(a, ((1, 1), (1, 1), (0, 0)), mode='edge')
+    E = p[1:-1, 1:-1]
+    B, D, F, H = p[:-2, 1:-1], p[1:-1, :-2], p[1:-1, 2:], p[2:, 1:-1]
+
+    def eq(x, y):
+        return (x == y).all(axis=2)
+    out = np.zeros((2 * h, 2 * w, 4), a.dtype)
+    cond = ~eq(B, H) & ~eq(D, F)
+    e0 = np.where((cond & eq(D, B))[..., None], D, E)
+    e1 = np.where((cond & eq(B, F))[..., None], F, E)
+    e2 = np.where((cond & eq(D, H))[..., None], D, E)
+    e3 = np.where((cond & eq(H, F))[..., None], F, E)
+    out[0::2, 0::2], out[0::2, 1::2], out[1::2, 0::2], out[1::2, 1::2] = e0, e1, e2, e3
+    return out
+
+
+def rotate_pixels(a, deg, cx, cy):
+    """Rotate a pixel picture by deg (clockwise on screen) about (cx, cy) the way pixel artists
+    do: enlarge 8x with Scale2x, turn it with nearest sampling, take every block's centre."""
+    big = _scale2x(_scale2x(_scale2x(a)))
+    h, w = a.shape[:2]
+    th = math.radians(deg)
+    ct, st = math.cos(th), math.sin(th)
+    Y, X = np.mgrid[0:h, 0:w]
+    # sample the source at the inverse-rotated centre of every target pixel (8 sub-steps)
+    out = np.zeros_like(a)
+    xs, ys = X + 0.5 - cx, Y + 0.5 - cy
+    sx = ct * xs + st * ys + cx
+    sy = -st * xs + ct * ys + cy
+    bx, by = np.floor(sx * 8).astype(int), np.floor(sy * 8).astype(int)
+    ok = (bx >= 0) & (by >= 0) & (bx < 8 * w) & (by < 8 * h)
+    out[ok] = big[by[ok], bx[ok]]
+    return out
+
+
+def draw_broken_radio(cv, iso, roll=25.0):
+    """The radio knocked off the cabinet, lying tipped over at its foot: the same red radio, its
+    face still turned to the viewer with the round speaker and the tuning scale, the handle on
+    top, turned over onto its right end and leaning back against the cabinet's front.  The aerial
+    is bent over double at the top, a crack runs down from the case's top edge, the glass of the
+    scale is cracked, and the grey knob knocked off it lies on the floor to the left."""
+    t = Canvas(cv.w, cv.h)
+    m = draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
+    # a crack down from the top edge beside the speaker, one across the scale's glass
+    for (gx, h) in ((7.9, 9), (7.93, 8), (7.88, 7)):
+        p = iso.P(gx + 0.04, 0.76, h)
+        t.px(p[0], p[1], 'ink')
+    p = iso.P(8.16, 0.76, 7)
+    t.px(p[0], p[1], 'frost1')
+    t.px(p[0] + 1, p[1] + 1, 'frost1')
+    # turn it over onto its right end about the corner it lands on
+    cx, cy = iso.P(8.37, 0.76, 0)
+    r = rotate_pixels(t.a, roll, cx, cy)
+    rows = np.nonzero(r[:, :, 3].any(axis=1))[0]
+    fy = iso.P(8.37, 0.82, 0)[1]
+    dy = int(round(fy - rows[-1] - 1))
+    r = np.roll(r, dy, axis=0)
+    floor_shadow(cv, iso, 7.34, 8.44, 0.62, 0.92, 0.05)
+    over = Canvas(cv.w, cv.h)
+    over.a = r
+    cv.blit(over, 0, 0)
+    # the aerial, bent over double where it leaves the top
+    top = np.nonzero(r[:, :, 3].any(axis=0))[0]
+    ax = top[-1] - 2
+    col = np.nonzero(r[:, ax, 3])[0]
+    ay = col[0]
+    b = (ax + 2, ay - 5)
+    c = (b[0] + 4, b[1] + 2)
+    cv.line(ax, ay, b[0], b[1], 'dusk4')
+    cv.line(b[0], b[1], c[0], c[1], 'dusk4')
     cv.px(c[0], c[1], 'cream')
-    p = iso.P(g0 - 0.25, y1 + 0.15, 0)
+    # the knob knocked off it, lying on the floor to the left
+    p = iso.P(7.2, 1.3, 0)
     knob = np.zeros((cv.h, cv.w), bool)
     knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
     cv.fill_mask(knob, 'dusk4')
     cv.px(p[0] + 1, p[1] - 1, 'dusk2')
     cv.outline_mask(knob, OUT)
-    p = iso.P(g1 + 0.25, y1 + 0.25, 0)
-    cv.px(p[0], p[1] - 1, 'frost3')
-    cv.px(p[0] + 2, p[1], 'frost2')
 
 
 def whoosh(cv, iso, phase):
@@ -881,8 +930,9 @@ def row_bed_child(col):
 # the frame allows, with a pair of doors on the face turned to the viewer, a brass handle on
 # each at the middle where they meet, and a drawer under them.  Haru opens it from cell (7, 8),
 # right of it, and stays in view: the wardrobe keeps clear of that cell on the screen.  The
-# left-hand door, hinged at the wardrobe's left corner, swings out toward the viewer so that it
-# never hides the doorway, and shows Mum's coats inside; the right one stays shut.
+# right-hand door, on his side and hinged at the corner next to him, swings out and round toward
+# him until it stands folded back beside him, its pale inner face to the room and his hand on
+# its edge, and the right half shows Mum's coats inside; the left one stays shut.
 CLOSET_POS = (6.7, 8.9)
 CLOSET_LIFT = 13.0
 CLOSET_BOX = (4.45, 5.95, 7.72, 8.3, 33)     # gx from, gx to, gy from, gy to, height
@@ -930,41 +980,51 @@ def row_closet(col):
         a, b = P(dm, y1, dh0), P(dm, y1, dh1)
         cv.line(a[0], a[1], b[0], b[1], 'ink')
 
-    door_leaf(dm + 0.01, d1, dm + 0.1)
+    door_leaf(d0, dm - 0.01, dm - 0.1)
     if col == 0:
-        door_leaf(d0, dm - 0.01, dm - 0.1)
+        door_leaf(dm + 0.01, d1, dm + 0.1)
         seam()
         return cv
-    # open: the dark inside with Mum's coats on their hangers
-    inside = iso.wall_gy(cv, d0, dm, y1, dh0, dh1, 'ink')
+    # open: the dark inside of the right half, on Haru's side, with Mum's coats on their hangers
+    inside = iso.wall_gy(cv, dm, d1, y1, dh0, dh1, 'ink')
     seam()
-    rail, rail2 = P(d0, y1, dh1 - 2), P(dm, y1, dh1 - 2)
+    rail, rail2 = P(dm, y1, dh1 - 2), P(d1, y1, dh1 - 2)
     cv.line(rail[0], rail[1], rail2[0], rail2[1], 'dusk2')
-    span = dm - d0
-    coats = [(d0 + 0.04, d0 + span * 0.36, 'dusk3', 'dusk2', 4),
-             (d0 + span * 0.36, d0 + span * 0.68, 'red1', 'red0', 2),
-             (d0 + span * 0.68, dm - 0.05, 'moss1', 'moss0', 0)]
+    span = d1 - dm
+    coats = [(dm + 0.05, dm + span * 0.36, 'dusk3', 'dusk2', 4),
+             (dm + span * 0.36, dm + span * 0.68, 'red1', 'red0', 2),
+             (dm + span * 0.68, d1 - 0.04, 'moss1', 'moss0', 0)]
     for (a0, a1, c, cd, short) in coats:
         m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 3, c) & inside
         cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
         p = P((a0 + a1) / 2, y1, dh1 - 2)
         cv.px(p[0], p[1] - 1, 'dusk4')
-    # the left-hand door swung out toward the viewer on its hinge at the left corner, its inner
-    # face turned to the light, the doorway beside it in full view
-    ang = math.radians({1: 30, 2: 60, 3: 85}[col])
-    L = dm - d0
-    ex, ey = d0 + L * math.cos(ang), y1 + L * math.sin(ang)
+    # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
+    # standing out, turning its pale inner face to the room, then folded right back beside him
+    ang = math.radians({1: 100, 2: 145, 3: 172}[col])
+    L = d1 - dm
+    ex, ey = d1 - L * math.cos(ang), y1 + L * math.sin(ang)
 
     def along(f, h):
-        return (d0 + (ex - d0) * f, y1 + (ey - y1) * f, h)
-    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)], 'wood3')
-    inner = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
+        return (d1 + (ex - d1) * f, y1 + (ey - y1) * f, h)
+    inner_side = col >= 2
+    leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)],
+                    'wood3')
+    panel = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
                                          along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
-    cv.fill_mask(inner & leaf, 'wood4' if col >= 2 else 'wood2')
+    cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood2')
     cv.outline_mask(leaf, OUT)
-    for hh in (19, 20, 21):
-        k = P(*along(0.85, hh)[:2], hh)
-        cv.px(k[0], k[1], 'warm2')
+    if not inner_side:
+        for hh in (19, 20, 21):
+            k = P(*along(0.88, hh)[:2], hh)
+            cv.px(k[0], k[1], 'warm2')
+    if col == 3:
+        # Haru's hand on the door's edge, his arm reaching out to it from his side
+        e = P(*along(1.0, 13)[:2], 13)
+        ex_, ey_ = int(round(e[0])), int(round(e[1]))
+        cv.px(ex_ + 1, ey_, 'skin1')
+        cv.px(ex_ + 2, ey_ + 1, 'cream')
+        cv.px(ex_ + 2, ey_ + 2, 'cream')
     return cv
 
 
@@ -1092,12 +1152,23 @@ ROWS = {
 }
 
 
+def drop_lone_shadow(cv):
+    """Clear the shadow pixels that poke out alone past a thing's outline (at the corners where
+    its shadow reaches beyond it): on the floor they read as stray dark specks."""
+    sh = (cv.a[:, :, 3] > 0) & (cv.a[:, :, 3] < 255)
+    p = np.pad(sh, 1)
+    n = sum(p[1 + dy:1 + dy + cv.h, 1 + dx:1 + dx + cv.w].astype(int)
+            for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dy or dx)
+    cv.a[sh & (n < 2)] = 0
+
+
 def generate():
     sheet = Canvas(SHEET_W, SHEET_H)
     for r, (wide, fn, cols) in ROWS.items():
         fw = 66 if wide else 33
         for c in cols:
             f = fn(c)
+            drop_lone_shadow(f)
             # nothing may spill into the never-drawn last row / column of a frame
             f.a[72:, :] = 0
             if not wide:

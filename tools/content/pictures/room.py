@@ -387,9 +387,6 @@ def draw_wall_details(cv):
     x, y = w.P(4.3, -0.5, 21)
     cv.rect(int(x), int(y), 2, 3, 'dusk4')
     cv.px(x, y + 1, 'dusk2')
-    # socket low on the left wall
-    x, y = w.P(-0.5, 4.5, 5)
-    cv.rect(int(x), int(y), 2, 2, 'dusk4')
     # the wall clock above the shelf, stopped at twenty to eight: a round face with hour marks and
     # two dark hands on a small wooden case whose pendulum hangs still
     cxk, cyk = w.P(5.75, -0.5, 46)
@@ -436,7 +433,8 @@ def light_and_shade(cv, floor, lw, rw):
     Y, X = np.mgrid[0:H, 0:W]
     # darkness gathers high on the walls and in the far corners
     dark = np.zeros((H, W))
-    band = lambda h: np.clip((h - 44) / 6.0, 0, 1) + np.clip((h - 56) / 6.0, 0, 1)
+    # in whole steps that follow the wall's lines (a dithered ramp there steps unevenly)
+    band = lambda h: (h >= 50.0).astype(float) + (h >= 58.0).astype(float)
     dark = np.where(lw, band(lh), dark)
     dark = np.where(rw, band(rh) + 0.35, dark)
     corner = np.clip(1 - np.sqrt((gx + 0.5) ** 2 + (gy + 0.5) ** 2) / 3.0, 0, 1)
