@@ -41,6 +41,29 @@ LUT_LIFT = _chain_lut({
 })
 
 
+# A streetlamp's light on the night: each step a little lighter and warmer than the one before,
+# from the dark blue of the sky through a dusky rose to the lamp's own warm yellow, so a glow
+# is always a soft warm pool lighter than the sky round it.
+LUT_GLOW = _chain_lut({
+    'ink': 'night1', 'night0': 'night2', 'night1': 'night3', 'night2': 'night3', 'night3': 'dusk3',
+    'night4': 'dusk3', 'dusk0': 'dusk2', 'dusk1': 'dusk2', 'dusk2': 'dusk3', 'dusk3': 'rose2',
+    'rose0': 'rose1', 'rose1': 'rose2', 'rose2': 'warm1', 'warm0': 'warm1', 'warm1': 'warm2',
+    'warm2': 'warm3', 'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'warm3', 'frost3': 'warm3',
+    'moss0': 'moss1', 'moss1': 'moss2', 'wood0': 'wood1', 'wood1': 'wood2',
+})
+GLOW_STEPS = 5
+
+
+def lamp_glow(cv, cx, cy, radius, strength, mask=None, squash=1.2):
+    """The halo round a lamp: a round pool of light, strongest at (cx, cy) and fading smoothly
+    to nothing at radius, the steps between one tone and the next finely dithered; strength
+    is how many steps of LUT_GLOW the centre is lifted (at most GLOW_STEPS)."""
+    X, Y = grid()
+    d = np.sqrt((X - cx) ** 2 + ((Y - cy) * squash) ** 2) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.4 * min(strength, GLOW_STEPS)
+    cv.shade(LUT_GLOW, amt, mask=mask, steps=GLOW_STEPS, sharp=0)
+
+
 # The last steps of the fade: everything lifted toward the pale light, then the light itself.
 FADE_STEPS = 4
 
@@ -297,8 +320,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        d = np.sqrt((X - lx + 3) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        light_steps(cv, LUT_LIFT, np.clip(1 - d / (6 + 3 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        lamp_glow(cv, lx - 3, ly + 1, 7 + 3.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -542,8 +564,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     lx, ly = x1 - 16, y0 + 12
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        d = np.sqrt((X - lx + 4) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        light_steps(cv, LUT_LIFT, np.clip(1 - d / (7 + 4 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        lamp_glow(cv, lx - 4, ly + 1, 8 + 4.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
         cv.rect(lx - 8, ly - 1, 8, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 9, ly - 2, 10, 1, 'ink')
     glow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 4, (y - ly) * 1.2) / (9 + 4 * lamp))) if lamp > 0 else None
@@ -888,8 +909,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
     # the streetlamp: its warm light in three clean rings round the lamp, the lamp hanging from an
     # arm off the top of its post
-    d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly - 0.5 * z) * 1.2) ** 2)
-    light_steps(cv, LUT_WARM, np.clip(1 - d / (13 * z), 0, 1) * 3.4, mask=g, steps=3)
+    lamp_glow(cv, lx - 3 * z, ly + 0.5 * z, 14 * z, 4.2, mask=g)
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly - 2 * z) & (Y <= ly), 'ink')
     cv.fill_mask(g & (X >= lx - 7 * z) & (X < lx + 1 + max(1, z * 0.8)) & (Y >= ly - 2 * z) &
                  (Y < ly - 2 * z + max(1, z * 0.7)), 'ink')
@@ -1251,8 +1271,7 @@ def outside(lit=1, snow=0, close=False):
     lxp = 176 if not close else 122
     top = 66 if not close else 70
     base = 112
-    d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
-    light_steps(cv, LUT_LIFT, np.clip(1 - d / 18.0, 0, 1) * 2.4, steps=3)
+    lamp_glow(cv, lxp - 4, top + 1, 20.0, 4.2, squash=1.1)
     cv.rect(lxp, top, 2, base - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
