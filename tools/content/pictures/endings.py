@@ -591,8 +591,10 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     pil = cv.ellipse(40, 76, 22, 11, 'frost3')
     cv.fill_mask(pil & (Y > 82), 'dusk4')
     cv.outline_mask(pil, 'dusk3')
-    ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
-            ('night1', 'night2', 'night0')]
+    # the quilt is the teal blanket of his bed in the room; as the night closes in it loses its
+    # light (the lit squares and the rise along its top go) but keeps its colour
+    ramp = [('frost0', 'frost1', 'night3'), ('frost0', 'frost1', 'night3'), ('frost0', 'frost0', 'night3'),
+            ('frost0', 'frost0', 'night2')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
     # the patchwork quilt over the small curled body: its top line is the shape of him under it
     # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
@@ -616,7 +618,11 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     tone = (iu + 2 * iv) % 3
     body = bl & (Y < HEM)
     light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
-    light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark < 2:
+        light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark >= 1:
+        # the shaded squares sink a step further into the dark
+        light_steps(cv, LUT_DARK, np.where(body & (tone == 1) & (blanket_dark >= 3), 1.0, 0.0), steps=1)
     # light along the top of each rise, shadow in the dip of his waist and under his knees,
     # the side of the quilt turned down toward the hem a step darker
     rise = body & (Y - T < 2.2) & (slope < 0.45)
@@ -640,16 +646,54 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     quilt = cv.a.copy()
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button on the pillow, snug against him, tucked in under the edge of the quilt
-    stamp_template(cv, DOLL, 49, 80 - len(DOLL), DOLL_LEGEND)
-    tuck = bl & (Y >= 77) & (X < 62)
+    # Mr. Button sitting against him by the pillow, as big beside his head as he is in the
+    # room, his legs tucked in under the edge of the quilt
+    draw_button_bear(cv, 59.5, 57.5)
+    tuck = bl & (Y >= 72.5) & (X < 70)
     cv.a[tuck] = quilt[tuck]
-    cv.line(50, 77, 61, 77, hi)
+    cv.line(51, 72, 67, 72, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
         light_steps(cv, LUT_LIFT, np.where(pm, 1.0, 0.0), steps=1)
     return cv
+
+
+def draw_button_bear(cv, cx, hy):
+    """Mr. Button at the close-ups' scale, head centre (cx, hy), about 26 pixels tall: a round
+    ear, the other hanging by a thread below the torn place, the stuffing showing; one black
+    eye and one big pale button for the other; a light muzzle and belly; lit from the right."""
+    X, Y = grid()
+    E = lambda x, y, rx, ry: ((X - x) / rx) ** 2 + ((Y - y) / ry) ** 2 <= 1
+    legs = E(cx - 3.8, hy + 16.5, 3.2, 2.4) | E(cx + 3.8, hy + 16.5, 3.2, 2.4)
+    body = E(cx, hy + 11, 6.0, 6.2)
+    arms = E(cx - 5.6, hy + 10.5, 2.3, 4.0) | E(cx + 5.8, hy + 10.5, 2.3, 4.0)
+    head = E(cx, hy, 6.6, 6.0)
+    ear = E(cx - 5.0, hy - 5.0, 2.7, 2.7)
+    hang = E(cx + 8.6, hy + 3.6, 2.2, 2.5)
+    allm = legs | body | arms | head | ear | hang
+    cv.fill_mask(allm, 'wood4')
+    cv.fill_mask((legs | body | arms | head) & (X < cx - 2.5) & ~E(cx + 1.2, hy + 0.4, 6.4, 6.0) &
+                 ~E(cx + 1.2, hy + 11, 6.0, 6.2), 'wood3')                   # the shaded side
+    cv.fill_mask(arms & (Y > hy + 12), 'wood3')
+    cv.fill_mask(E(cx + 0.6, hy + 12.0, 3.2, 3.6), 'skin1')                 # belly
+    cv.fill_mask(E(cx - 3.8, hy + 16.8, 1.4, 1.2) | E(cx + 3.8, hy + 16.8, 1.4, 1.2), 'skin1')  # paws
+    cv.fill_mask(E(cx - 5.0, hy - 5.0, 1.3, 1.3), 'skin1')                  # inside the ear
+    cv.fill_mask(hang, 'wood3')
+    cv.outline_mask(allm, 'ink')
+    cv.line(cx + 4.6, hy - 3.8, cx + 7.8, hy + 1.4, 'dusk4')               # the thread
+    for (sx, sy) in ((cx + 4, hy - 5), (cx + 5, hy - 4), (cx + 3, hy - 5)):
+        cv.px(sx, sy, 'cream')                                              # the stuffing
+    cv.fill_mask(E(cx + 0.2, hy + 2.6, 3.0, 2.2), 'skin1')                  # muzzle
+    cv.rect(int(cx - 1), int(hy + 1.6), 2, 1, 'ink')                        # nose
+    cv.px(cx - 0.5, hy + 3.4, 'wood2')
+    cv.rect(int(cx - 3), int(hy - 2), 1, 2, 'ink')                          # the one black eye
+    btn = E(cx + 2.6, hy - 1.2, 1.6, 1.6)
+    cv.fill_mask(btn, 'cream')                                              # the button eye
+    cv.outline_mask(btn, 'wood1')
+    cv.px(cx + 2.1, hy - 1.2, 'dusk2')                                      # its two holes
+    cv.px(cx + 3.1, hy - 1.2, 'dusk2')
+    cv.px(cx + 4.0, hy - 3.6, 'wood3')
 
 
 # ------------------------------------------------------------------------------------------------
