@@ -1078,52 +1078,28 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
     k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    # his pyjama sleeve, pale with darker stripes as in the close-up of the hands, lighter than
-    # the blanket it lies on so that it reads as his arm and not as a seam in the blanket
-    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')
+    # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
+    # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
+    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], 'frost2')
+    k.line(cv, 62.6, 69.2, 66.8, 70.2, 'frost1')                    # the shaded underside
     if not small:
-        k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
-        k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
-    cv.outline_mask(slv, 'frost0')
-    # the mother on a stool, in her green coat (a red scarf, the collar lit by the window),
-    # sitting turned toward him, leaning a little forward
+        k.line(cv, 64.4, 66.6, 64.2, 69.8, 'frost1')                # a fold in the sleeve
+    cv.outline_mask(gown, 'frost0')
+    kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
+    cv.fill_mask(kid_arm & below(70.6), 'skin0')
+    # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
+    # the window), seen from the side, turned to him and bent a little toward him: her back
+    # against the light, her lap over the seat, both legs down to the floor
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
-    k.rect(cv, 88, 97, 18, 3, 'night4')                     # stool
-    k.rect(cv, 90, 100, 2, 16, 'night4')
-    k.rect(cv, 102, 100, 2, 16, 'night4')
-    k.poly(cv, [(82, 99), (82, 103), (85, 103), (85, 116), (89, 116), (89, 100)], 'night1')   # her legs
-    k.rect(cv, 81, 115, 9, 2, 'ink')                                                         # shoes
-    k.poly(cv, [(79, 92), (104, 92), (106, 99), (79, 100)], coat_d)                          # the lap
-    # leaning toward him: the upper body tilts from the hips
-    lean = {'lean': -8.0, 'bowed': -2.0}.get(mum_head, 0.0)
-
-    def tilt(x, y):
-        return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
-
-    torso = k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (96, 65.5), (102, 66.5), (107, 76),
-                                           (106, 96))], coat)
-    k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (90, 95))], coat_d)
-    k.line(cv, *tilt(102, 66.5), *tilt(107, 76), coat_l)
-    k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
-    # the coat's form: the lit side a shade paler, creases from under the arm and down the back
-    k.poly(cv, [tilt(*q) for q in ((102.5, 68), (106.2, 76.5), (105.4, 95), (103, 95), (103.4, 77))], coat_l)
-    k.line(cv, *tilt(89, 76), *tilt(91.5, 94), coat_d)
-    k.line(cv, *tilt(93, 79), *tilt(94.5, 91), coat_d)
-    k.line(cv, *tilt(101, 77), *tilt(102.5, 94), coat_d)
-    k.line(cv, *tilt(97, 86), *tilt(100, 88), coat_d)
-    k.line(cv, 84, 95, 100, 96.5, coat)                      # a fold across the lap
-    k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
-    k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
-    # the knitted scarf she came in, wound once round her neck, one end hanging down her front
-    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
-                                   (97, 70.6), (91, 71.2))], 'red1')
-    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
-    k.poly(cv, [tilt(*q) for q in ((96.2, 70.0), (99.6, 69.6), (100.2, 80.5), (96.8, 81.0))], 'red1')
-    k.line(cv, *tilt(99.0, 70.4), *tilt(99.6, 80.2), 'red0')
-    for fy in (81.2, 82.0):
-        k.line(cv, *tilt(97.0, fy), *tilt(100.0, fy - 0.4), 'red2')     # the fringe
-    for by in (81, 87, 93):
-        dot(tilt(95.5, by)[0], by, 'warm0')
+    # the chair: a tubular hospital chair, its back behind hers
+    k.rect(cv, 108.4, 76.0, 1.8, 40.0, 'night4')                    # back post and rear leg
+    k.rect(cv, 109.4, 76.0, 0.8, 40.0, 'frost1')
+    k.rect(cv, 106.0, 76.5, 4.4, 9.0, 'night4')                     # the back rest
+    k.rect(cv, 106.0, 76.5, 4.4, 0.8, 'frost1')
+    k.rect(cv, 109.6, 77.4, 0.8, 7.6, 'frost1')
+    k.rect(cv, 88.0, 99.0, 1.6, 17.0, 'night4')                     # front leg
+    k.rect(cv, 86.0, 97.6, 24.2, 2.2, 'night4')                     # the seat
+    k.rect(cv, 86.0, 97.6, 24.2, 0.7, 'frost1')
 
     def limb(x0, y0, x1, y1, w0, w1, c):
         nx, ny = -(y1 - y0), x1 - x0
@@ -1131,6 +1107,53 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         nx, ny = nx / n, ny / n
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
+
+    # her legs: the far one a step darker behind, the near one in front, knees at the front of
+    # the seat, shoes flat on the floor pointing toward the bed
+    far_leg = limb(89.2, 97.0, 88.6, 114.2, 4.2, 3.4, 'night0')
+    k.poly(cv, [(84.2, 113.4), (90.2, 113.4), (90.4, 116.2), (83.6, 116.2)], 'ink')
+    near_leg = limb(84.8, 97.0, 83.0, 114.2, 4.8, 3.8, 'night1')
+    k.line(cv, 86.8, 98.0, 84.8, 113.6, 'night0')                   # its shaded back
+    k.poly(cv, [(78.2, 113.6), (85.0, 113.6), (85.2, 116.4), (77.6, 116.4)], 'ink')
+    k.line(cv, 79.0, 113.8, 84.4, 113.8, 'night3')                  # the lit top of the shoe
+    cv.outline_mask(far_leg | near_leg, 'ink')
+    # leaning toward him: the upper body tilts from the hips
+    lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
+
+    def tilt(x, y):
+        return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
+
+    # the lap: the coat falling over her thighs to the knee
+    lap = k.poly(cv, [(82.6, 93.4), (84.4, 90.6), (100, 90.2), (106.4, 93), (106.8, 98.4), (84.4, 99.2),
+                      (82.2, 97.6)], coat)
+    cv.fill_mask(lap & below(97.4), coat_d)
+    k.line(cv, 85.0, 91.0, 100.0, 90.8, coat_l)                     # the lit top of her thigh
+    # her back and chest: rounded at the shoulders, the back lit by the window behind her, the
+    # front in shadow
+    body_pts = [(92, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
+                (84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2)]
+    torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
+    k.poly(cv, [tilt(*q) for q in ((84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2), (90.6, 68.6),
+                                   (89.2, 78), (88.2, 87), (88.0, 95))], coat_d)
+    k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
+                                   (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
+    cv.outline_mask(torso | lap, coat_d)
+    # creases down the back where it bends, a fold across the waist
+    k.line(cv, *tilt(100.5, 74), *tilt(101.6, 92), coat_d)
+    k.line(cv, *tilt(94.0, 80), *tilt(95.0, 92), coat_d)
+    k.line(cv, *tilt(98.0, 87.5), *tilt(104.0, 88.6), coat_d)
+    k.line(cv, *tilt(91, 67), *tilt(95, 72.5), coat_l)              # collar
+    k.line(cv, *tilt(95, 72.5), *tilt(100, 66.5), coat_d)
+    for by in (80, 86, 92):
+        dot(tilt(87.4, by)[0] + 1.0, by, 'warm0')                   # the buttons down her front
+    # the knitted scarf she came in, wound once round her neck, one end thrown back over her
+    # shoulder and hanging down her back
+    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
+                                   (97, 70.6), (91, 71.2))], 'red1')
+    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
+    k.poly(cv, [tilt(*q) for q in ((101.2, 67.4), (103.6, 67.8), (104.8, 76.6), (102.6, 77.0))], 'red1')
+    k.line(cv, *tilt(103.2, 68.6), *tilt(104.4, 76.2), 'red2')
+    k.line(cv, *tilt(103.0, 77.4), *tilt(104.8, 77.1), 'red2')     # the fringe
 
     if mum_head == 'bowed':
         hx, hy = 90, 64
@@ -1201,30 +1224,70 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
             k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
-    # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
-    # and her hand laid over his small hand, his fingers showing under hers
-    sh = tilt(86.5, 71.5)
-    el = (81.5, 80.5)
-    # the round of her shoulder, the upper arm hanging from it, the bent elbow, the forearm:
-    # outlined dark all round so the arm reads in front of the coat, not out of its middle
-    shoulder = k.ell(cv, sh[0] + 0.6, sh[1] - 0.4, 2.9, 2.6, coat)
-    up = limb(sh[0], sh[1], el[0], el[1], 5.0, 4.4, coat)
-    elbow = k.ell(cv, el[0], el[1], 2.2, 2.2, coat)
-    fore = limb(el[0], el[1], 77.0, 70.8, 4.4, 3.6, coat)
-    cv.outline_mask(up | fore | elbow | shoulder, 'ink')
-    k.line(cv, sh[0] - 0.8, sh[1] - 2.4, sh[0] + 2.2, sh[1] - 2.6, coat_l)  # the lit top of the shoulder
-    k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
-    k.line(cv, el[0] + 0.4, el[1] + 1.0, sh[0] + 0.8, sh[1] + 2.2, coat_d)  # the shaded back of the arm
-    limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
+    def arm(sh, wr, bend, w_up, w_fore, colour, edge):
+        """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
+        given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
+        opens to about 125 degrees, a round shoulder and elbow, the sleeve lit along its top
+        and shaded underneath, edged in the coat's dark; returns its mask and the elbow."""
+        mx, my = (sh[0] + wr[0]) / 2, (sh[1] + wr[1]) / 2
+        dx, dy = wr[0] - sh[0], wr[1] - sh[1]
+        half = math.hypot(dx, dy) / 2 or 1.0
+        px_, py_ = -dy / (2 * half), dx / (2 * half)
+        if py_ * bend < 0:
+            px_, py_ = -px_, -py_
+        off = half * 0.52
+        el = (mx + px_ * off, my + py_ * off)
+        m = limb(sh[0], sh[1], el[0], el[1], w_up, w_up * 0.92, colour)
+        m |= limb(el[0], el[1], wr[0], wr[1], w_fore, w_fore * 0.82, colour)
+        m |= k.ell(cv, el[0], el[1], w_up * 0.46, w_up * 0.46, colour)
+        m |= k.ell(cv, sh[0], sh[1], w_up * 0.55, w_up * 0.52, colour)
+        cv.outline_mask(m, edge)
+        return m, el
+
+    if hand_to_mouth:
+        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
+        # an elbow in front of her chest and the forearm rises from it to her face, the hand
+        # over her mouth; it is behind the near arm, which stays with his hand
+        sh2 = tilt(99.5, 70.0)
+        wr2 = (hx - 2.6, hy + 8.2)
+        el2 = (87.0, 80.0)
+        a2 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
+        a2 |= limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.4, coat)
+        a2 |= k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
+        cv.outline_mask(a2, coat_d)
+        k.line(cv, el2[0] - 1.6, el2[1] - 0.4, wr2[0] - 1.4, wr2[1] + 0.2, coat_l)     # lit edges of the forearm
+        k.line(cv, el2[0] + 1.4, el2[1] - 0.6, wr2[0] + 1.2, wr2[1] + 0.4, coat_l)
+        k.line(cv, el2[0] - 1.6, el2[1] + 1.2, el2[0] + 1.2, el2[1] + 1.8, coat_l)
+        k.line(cv, el2[0] + 0.6, el2[1] + 1.4, sh2[0] - 0.4, sh2[1] + 2.2, coat_d)     # shaded underside
+        limb(wr2[0] + 0.2, wr2[1] + 0.8, wr2[0] - 0.3, wr2[1] - 0.4, 3.8, 3.8, coat_d)  # the cuff
+        tip = (hx - 4.4, hy + 3.6)
+        hm2 = limb(wr2[0], wr2[1] + 0.2, tip[0], tip[1], 3.4, 3.2, 'skin1')
+        for d in (-1.0, 0.0, 1.0):
+            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
+        for d in (-0.5, 0.5):
+            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
+        hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
+        cv.outline_mask(hm2, 'rose1')
+    # her near arm: from her shoulder, the elbow a little bent below, the forearm along the
+    # blanket to her hand laid over his small hand
+    sh = tilt(95.0, 70.0)
+    wr = (77.6, 71.2)
+    up_m, el = arm(sh, wr, +1, 4.8, 4.2, coat, coat_d)
+    k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
+    k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
+    k.line(cv, el[0], el[1] - 1.8, wr[0] + 0.8, wr[1] - 1.8, coat_l)
+    k.line(cv, el[0] + 0.6, el[1] + 1.6, sh[0] + 0.6, sh[1] + 2.2, coat_d)   # its shaded underside
+    k.line(cv, el[0] - 0.6, el[1] - 0.8, el[0] + 0.8, el[1] + 1.0, coat_d)   # the crease at the elbow
+    limb(wr[0] + 1.0, wr[1] + 0.1, wr[0] - 0.4, wr[1] - 0.1, 3.6, 3.6, coat_d)  # the cuff
     # his small hand lying on the blanket, and her hand come over it from the right: the back
     # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand
     # shows from under hers
     hs = k.poly(cv, [(68.8, 69.8), (72.6, 69.4), (74.6, 70.2), (74.4, 72.4), (72.6, 73.4), (69.6, 73.0),
                      (68.6, 72.0)], 'skin1')
     cv.fill_mask(hs & below(72.2), 'skin0')                                # the underside of his hand
-    cv.outline_mask(hs, 'rose0')
-    hm = k.poly(cv, [(77.2, 68.2), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
-                     (75.6, 72.0), (77.2, 71.8)], 'skin1')
+    cv.outline_mask(hs | kid_arm, 'rose1')
+    hm = k.poly(cv, [(77.2, 68.6), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
+                     (75.6, 72.4), (77.2, 72.6)], 'skin1')
     if not small:
         # seen from the door the hand is a few pixels wide: lines between its fingers would only
         # break it into a checkerboard
@@ -1232,29 +1295,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
         k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
-    if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
-        # an elbow held in front of her chest, the forearm rises from it to her face, the hand
-        # over her mouth (the near arm stays with his hand); upper arm and forearm keep a
-        # grown-up's proportions, so it reads as the one arm bent, not as a long zigzag
-        sh2, el2, wr2 = tilt(101.5, 70.0), (92.0, 80.5), (hx - 2.0, hy + 8.4)
-        # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
-        # of her and not as a line drawn over the coat
-        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
-        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat_l)
-        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat_l)
-        cv.outline_mask(a1 | a2, 'ink')
-        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat)      # the crease at the elbow
-        k.line(cv, el2[0] + 1.6, el2[1] + 0.8, wr2[0] + 1.2, wr2[1] + 1.6, coat)      # the shaded underside of the sleeve
-        limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
-        tip = (hx - 4.2, hy + 3.4)
-        hm2 = limb(wr2[0], wr2[1] + 0.4, tip[0], tip[1], 3.6, 3.4, 'skin1')
-        for d in (-1.1, 0.0, 1.1):
-            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
-        hm2 |= k.ell(cv, hx - 5.2, hy + 6.4, 1.0, 0.8, 'skin1')                  # the thumb
-        cv.outline_mask(hm2, 'wood1')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
