@@ -827,80 +827,122 @@ def _limb_poly(x0, y0, x1, y1, w0, w1):
             (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)]
 
 
+def _digit(cv, x0, y0, x1, y1, w0, w1, base='skin1'):
+    """A finger from its root (x0, y0) to its tip (x1, y1), w0 wide at the root and w1 at the
+    round tip; returns its mask."""
+    m = cv.poly(_limb_poly(x0, y0, x1, y1, w0, w1), base)
+    m |= cv.ellipse(x1, y1, w1 / 2, w1 / 2, base)
+    return m
+
+
+def _along(x0, y0, x1, y1, t):
+    return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+
+
 def hands(pale=0.0, snow=0):
-    cv = Canvas(FW, FH, 'night1')
+    """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
+    down over it from the upper right out of the green sleeve of her coat: the back of her hand
+    over his, her four long fingers closing round it and curling under its far edge, her thumb
+    along its near edge; his four small fingers show past hers."""
+    cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
-    # the blanket, soft folds
-    cv.rect(0, 56, FW, FH - 56, 'frost0')
-    for k in range(0, FW, 12):
-        cv.line(k, 66 + (k % 24) // 6, k + 8, 64 + (k % 24) // 6, 'frost1')
-    cv.line(0, 56, FW, 56, 'frost1')
-    # Haru's arm from the lower left in his pale striped pyjama sleeve, his small hand lying on
-    # the blanket, palm down, fingers to the right
-    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost2')
-    for t in range(5):
-        x0 = 2 + t * 12
-        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost1')          # the stripes
-        cv.line(x0 + 1, 132 - t * 4.5, x0 + 10, 112 - t * 4.5, 'frost1')
-    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost1')
-    cv.line(58, 93, 64, 110, 'frost0')
-    sleeve_kid = arm | cuff
-    cv.outline_mask(sleeve_kid, 'night2')
-    kid = cv.poly([(62, 95), (72, 92), (88, 91), (100, 93), (100, 108), (86, 110), (72, 110), (62, 108)],
+    # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
+    # lit on the side toward the window light (upper right) and shaded on the other, the tones
+    # dithered into one another; the turned-down edge of the white sheet across the top corner
+    hgt = np.zeros((FH, FW))
+    for (ax, ay, bx, by, w) in ((-10, 30, 60, 132, 9.0), (70, -10, 150, 132, 11.0), (150, -10, 200, 90, 8.0),
+                                (-10, 80, 40, 132, 6.0)):
+        dx, dy = bx - ax, by - ay
+        n = math.hypot(dx, dy)
+        dist = ((X - ax) * dy - (Y - ay) * dx) / n
+        bend = 6.0 * np.sin((((X - ax) * dx + (Y - ay) * dy) / n) / 30.0)
+        hgt += np.exp(-((dist + bend) / w) ** 2)
+    lit = (np.roll(hgt, 1, axis=0) - np.roll(hgt, -1, axis=0)) * 1.0 + \
+          (np.roll(hgt, -1, axis=1) - np.roll(hgt, 1, axis=1)) * 1.0
+    th = bayer(FH, FW)
+    cv.fill_mask(lit * 3.2 > th + 0.35, 'frost1')
+    cv.fill_mask(-lit * 3.2 > th + 0.35, 'night3')
+    sheet = cv.poly([(-2, -2), (124, -2), (100, 6), (56, 12), (20, 20), (-2, 26)], 'frost2')
+    cv.fill_mask(sheet & (Y < 22 - X * 0.12) & (Y < 4 + (124 - X) * 0.08), 'frost3')
+    cv.line(-2, 26, 20, 20, 'frost1')
+    cv.line(20, 20, 56, 12, 'frost1')
+    cv.line(56, 12, 100, 6, 'frost1')
+    cv.line(100, 6, 124, -2, 'frost1')
+    cv.line(-2, 27, 20, 21, 'night3')                               # its shadow on the blanket
+    cv.line(20, 21, 56, 13, 'night3')
+    cv.line(56, 13, 100, 7, 'night3')
+
+    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm, the
+    # hand lying palm down with its fingers to the right
+    fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
+    cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
+    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), 'frost2')
+    cv.line(-2, 124, 36, 108, 'frost1')                             # folds in the sleeve
+    cv.line(8, 133, 40, 121, 'frost1')
+    cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
+    cv.outline_mask(gown, 'night2')
+    fore &= ~gown
+    # the back of his hand, then his four fingers, fanning a little
+    kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
                   'skin1')
-    fingers = np.zeros((FH, FW), bool)
-    for j, (fy, ln) in enumerate(((93.0, 36), (97.0, 40), (101.0, 38), (105.0, 32))):
-        f = cv.poly(_limb_poly(96, fy + 1.8, 96 + ln, fy + 2.6, 3.9, 3.4), 'skin1')
-        f |= cv.ellipse(96 + ln, fy + 2.6, 1.9, 1.8, 'skin1')
-        fingers |= f
-    kid |= fingers
-    cv.fill_mask(kid & (Y > 107), 'skin0')
-    for fy in (96.6, 100.6, 104.6):
-        cv.line(122, fy + 1, 134, fy + 1.6, 'rose2')                          # between his fingers
-    kid_thumb = cv.poly(_limb_poly(72, 94, 80, 86, 6, 5), 'skin1')
-    kid_thumb |= cv.ellipse(80, 86, 2.6, 2.6, 'skin1')
-    kid |= kid_thumb
-    cv.outline_mask(kid, 'rose0')
-    cv.line(68, 96, 78, 95, 'cream')                                         # the light on his hand
-    # the mother's arm from the upper right in the sleeve of her green work coat, as in the
-    # hospital, its cuff with a button; her hand closed round his from above
-    sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
-    cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
-    cv.line(125, 37, 149, -2, 'moss2')
-    # the sleeve's folds: creases curving round the forearm above the cuff, each lit on its top
-    for (x0_, y0_, x1_, y1_) in ((136, 24, 146, 32), (146, 12, 157, 20), (157, 1, 167, 8)):
-        cv.line(x0_, y0_, x1_, y1_, 'moss0')
+    kid |= fore
+    kf = np.zeros((FH, FW), bool)
+    fingers_kid = (((103, 82.6), (119, 79.6), 4.6, 4.0), ((104, 87.0), (122, 85.4), 4.8, 4.2),
+                   ((104, 91.6), (121, 91.2), 4.8, 4.2), ((103, 96.0), (117, 97.2), 4.4, 3.8))
+    for (r0, r1, w0, w1) in fingers_kid:
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+    kid |= kf
+    cv.fill_mask(kid & (Y > 99) & (X > 60), 'skin0')
+    for (r0, r1, w0, w1) in fingers_kid:
+        # the shaded underside of each finger, which parts it from the next, and a small nail
+        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, 'skin0')
+        nx, ny = _along(r0[0], r0[1], r1[0], r1[1], 0.9)
+        cv.rect(int(nx), int(ny - 0.5), 2, 1, 'rose2')
+    cv.outline_mask(kid, 'rose1')
+    cv.line(46, 106, 70, 96, 'cream')                               # the light along his arm
+    # her arm from the upper right in the sleeve of her green work coat, its cuff with a button
+    sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
+    cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
+    cv.line(127, 39, 151, -2, 'moss2')
+    for (x0_, y0_, x1_, y1_) in ((140, 24, 150, 33), (150, 12, 161, 21), (161, 1, 171, 9)):
+        cv.line(x0_, y0_, x1_, y1_, 'moss0')                        # creases round the forearm
         cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
-    cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
-    cv.line(124, 38, 140, 58, 'moss0')
-    cv.rect(130, 55, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff2, 'ink')
-    # the back of her hand, then four long fingers laid down over the back of his hand and
-    # curled under it, her thumb across it on the near side
-    hers = cv.poly([(118, 45), (134, 62), (126, 82), (118, 94), (92, 92), (92, 80), (100, 62)], 'skin1')
-    cv.fill_mask(hers & (X > 122) & (Y > 70), 'skin0')
+    cuff = cv.poly([(126, 40), (146, 60), (139, 66), (119, 46)], 'moss1')
+    cv.line(126, 40, 146, 60, 'moss0')
+    cv.rect(136, 58, 2, 2, 'warm0')
+    cv.outline_mask(sleeve | cuff, 'moss0')
+    cv.line(119, 46, 139, 66, 'night2')
+    # the back of her hand from the cuff down over his, then her four long fingers laid down
+    # across the back of his hand and curling round under its far edge, and her thumb along
+    # its near side by his wrist; his fingers show past hers
+    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], 'skin1')
     hf = np.zeros((FH, FW), bool)
-    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
-        f = cv.poly(_limb_poly(fx + 2, fy, fx - 2.5, fy + 25 - j, 7.4, 6.6), 'skin1')
-        f |= cv.ellipse(fx - 2.5, fy + 25 - j, 3.4, 3.0, 'skin1')
-        hf |= f
+    fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
+                   ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
+    for (r0, r1, w0, w1) in fingers_her:
+        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
     hers |= hf
-    thumb = cv.poly(_limb_poly(102, 70, 80, 92, 8.5, 7), 'skin1')
-    thumb |= cv.ellipse(80, 92, 3.6, 3.4, 'skin1')
-    cv.rect(77, 89, 3, 3, 'rose2')                                           # her thumbnail
+    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8)
+    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8)
     hers |= thumb
-    # the dark of her palm's shadow on his hand, then her outline, so the two hands stay apart
-    shadow = cv.outline_mask(hers, 'skin0', diag=True) & kid
-    cv.outline_mask(hers, 'wood1')
-    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+    # where her fingers bend round under his hand, the last joint turned away from the light
+    for (r0, r1, w0, w1) in fingers_her:
+        tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
+        cv.fill_mask(tip & (Y > r1[1] - 1.0), 'skin0')
+    cv.fill_mask(hers & (X > 124) & (Y > 64), 'skin0')
+    cv.outline_mask(hers, 'rose0')
+    for j, (r0, r1, w0, w1) in enumerate(fingers_her):
         if j:
-            cv.line(fx - 1.8, fy + 2, fx - 5.5, fy + 22 - j, 'skin0')          # between her fingers
-        cv.line(fx - 0.5, fy + 1, fx + 2.5, fy - 1, 'cream')                  # the light on each knuckle
-    cv.line(104, 62, 116, 50, 'cream')                                       # tendons in the light
-    cv.line(108, 70, 122, 56, 'cream')
-    cv.line(100, 74, 84, 90, 'skin0')                                        # the underside of her thumb
-    del shadow
-    everything = hers | kid | sleeve | cuff2 | sleeve_kid
+            # the dark between two fingers
+            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, 'skin0')
+        kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
+        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, 'skin0')        # the middle knuckle's crease
+        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'cream')   # the light on each knuckle
+    cv.rect(68, 79, 3, 3, 'rose2')                                  # her thumbnail
+    cv.line(86, 68, 73, 79, 'skin0')                                # the underside of her thumb
+    cv.line(104, 60, 118, 50, 'cream')                              # tendons in the light
+    cv.line(108, 68, 124, 56, 'cream')
+    everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
