@@ -144,6 +144,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
 # ------------------------------------------------------------------------------------------------
 # Scene A: the dream room at night, front view
 WIN = (48, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
+RADIO_FLOOR = (150, 110)    # where the broken radio lies on the floor, its top left corner
 FLOOR_Y = 92
 
 
@@ -181,6 +182,16 @@ def plank_floor(cv, top, bottom):
         k += 1
 
 
+DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf
+
+
+def shifted(cv, draw, dx):
+    """Draw something with draw(canvas) moved dx pixels to the right."""
+    t = Canvas(FW, FH)
+    draw(t)
+    cv.blit(t, dx, 0)
+
+
 def draw_rug(cv):
     """The red rug under his little table, its warm border."""
     m = cv.poly_mask([(104, 100), (150, 100), (158, 120), (96, 120)])
@@ -210,25 +221,40 @@ def draw_desk(cv):
 
 
 def draw_bin(cv):
-    """The grey garbage bin beside the wardrobe, a crumpled paper on top."""
-    dx, dy = 18, 6
-    cv.ellipse(14 + dx, 114 + dy, 7, 1.2, 'wood1')
-    m = cv.poly_mask([(9 + dx, 100 + dy), (19 + dx, 100 + dy), (18 + dx, 113 + dy), (10 + dx, 113 + dy)])
-    cv.fill_mask(m, 'dusk3')
-    cv.fill_mask(m & (grid()[0] >= 16 + dx), 'dusk2')
-    for x in (12, 15):
-        cv.rect(x + dx, 102 + dy, 1, 10, 'dusk2')
-    cv.rect(8 + dx, 99 + dy, 12, 2, 'dusk4')
-    cv.outline_mask(m | cv.poly_mask([(8 + dx, 99 + dy), (20 + dx, 99 + dy), (20 + dx, 101 + dy), (8 + dx, 101 + dy)]), 'ink')
-    cv.rect(12 + dx, 97 + dy, 3, 2, 'cream')
-    cv.px(13 + dx, 97 + dy, 'dusk4')
+    """The pale ribbed garbage bin as he left it, tipped over on the floor left of the
+    wardrobe: lying on its side with its round dark mouth toward us and its body running back
+    from it, the crumpled letter, a noodle cup, the lid and the cake's ribbon spilled in front."""
+    X, Y = grid()
+    cv.ellipse(14, 121, 9, 1.6, 'wood1')                               # its shadow
+    body = cv.poly_mask([(8, 106), (19, 106), (21, 117), (7, 117)])
+    cv.fill_mask(body, 'dusk3')
+    cv.fill_mask(body & (X >= 17), 'dusk2')
+    for yy in (108, 111, 114):
+        cv.rect(8, yy, 12, 1, 'dusk2')                                  # its ribs
+    cv.rect(9, 106, 9, 1, 'dusk4')
+    mouth = cv.ellipse_mask(14, 117.5, 7.5, 4.2)
+    cv.fill_mask(mouth, 'dusk4')
+    cv.fill_mask(cv.ellipse_mask(14, 117.8, 5.8, 3.0), 'ink')
+    cv.outline_mask(body | mouth, 'ink')
+    # what fell out of it
+    cv.fill_mask(cv.ellipse_mask(12.5, 122.5, 2.6, 1.8), 'cream')      # the letter, crumpled
+    cv.px(12, 122, 'dusk4')
+    cv.px(14, 123, 'dusk4')
+    cup = cv.poly([(18, 121), (23, 121), (22.4, 124.4), (18.6, 124.4)], 'cream')   # a noodle cup
+    cv.rect(18, 122, 5, 1, 'red1')
+    cv.outline_mask(cup, 'wood0')
+    cv.fill_mask(cv.ellipse_mask(26.5, 123.8, 3.6, 1.3), 'dusk3')       # the lid
+    cv.line(23.5, 123.2, 29.5, 123.2, 'dusk4')
+    cv.line(7, 124.6, 10, 123.4, 'red2')                               # the ribbon
+    cv.line(10, 123.4, 11, 125.0, 'red2')
 
 
 def draw_closet(cv):
-    """His wardrobe, standing in the front of the room by the left door as it does in the room:
+    """His wardrobe, standing in the front of the room by the left door as it does in the room,
+    the tipped-over bin to its left:
     two brown doors with brass knobs facing us."""
     X, Y = grid()
-    x0, y0, x1, y1 = 0, 80, 24, 128
+    x0, y0, x1, y1 = 22, 80, 46, 128
     body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     cv.fill_mask(body, 'wood1')
     cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
@@ -293,6 +319,87 @@ def draw_wall_pictures(cv):
     cv.px(33, 35, 'dusk3')
 
 
+# The room's right-hand wall, seen at a slant: it meets the back wall in the corner behind the
+# mirror and comes toward us along the right of the picture, as the room's second wall runs
+# toward the front in the room itself.  A point on it is given by u (0 in the corner, 1 at the
+# picture's right edge) and its height h above the floor in back-wall pixels.
+CORNER_X = 114
+
+
+def side_pt(u, h, depth=0.0):
+    """The point at u along the right wall, h above the floor and depth out from the wall into
+    the room (back-wall pixels), in picture coordinates."""
+    s_ = 1.0 + 0.62 * u
+    x = CORNER_X + 78 * u - depth * 0.9 * s_
+    y = FLOOR_Y + 34 * u - h * s_ + depth * 0.32 * s_
+    return (x, y)
+
+
+def side_quad(cv, u0, u1, h0, h1, c, depth=0.0):
+    return cv.poly([side_pt(u0, h1, depth), side_pt(u1, h1, depth), side_pt(u1, h0, depth),
+                    side_pt(u0, h0, depth)], c)
+
+
+def side_box(cv, u0, u1, h1, d, front, near, top):
+    """A piece of furniture standing against the right wall, d deep: its front (facing into the
+    room), the end toward us and, below eye level, its top; returns its mask."""
+    m = cv.poly([side_pt(u1, h1, 0), side_pt(u1, h1, d), side_pt(u1, 0, d), side_pt(u1, 0, 0)], near)
+    m |= cv.poly([side_pt(u0, h1, 0), side_pt(u1, h1, 0), side_pt(u1, h1, d), side_pt(u0, h1, d)], top)
+    m |= side_quad(cv, u0, u1, 0, h1, front, depth=d)
+    return m
+
+
+def draw_side_wall(cv):
+    """The right wall in its boards, the skirting along its foot, the corner's shadow."""
+    X, Y = grid()
+    u = (X - CORNER_X) / 78.0
+    top = FLOOR_Y - 86 * (1 + 0.62 * u) + 34 * u
+    bot = FLOOR_Y + 34 * u
+    wall = (X >= CORNER_X) & (Y < bot)
+    cv.fill_mask(wall & (Y < top), 'night1')
+    cv.fill_mask(wall & (Y >= top), 'dusk1')
+    for k in range(1, 14):
+        uu = k / 13.0 - 0.03
+        a, b = side_pt(uu, 84), side_pt(uu, 2)
+        cv.line(a[0], a[1], b[0], b[1], 'dusk0')
+        cv.line(a[0] + 1, a[1], b[0] + 1, b[1], 'dusk2')
+    side_quad(cv, 0, 1.05, 0, 4, 'wood0')                         # the skirting
+    a, b = side_pt(0, 4), side_pt(1.05, 4)
+    cv.line(a[0], a[1], b[0], b[1], 'wood1')
+    a, b = side_pt(0, 86), side_pt(1.05, 86)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk3')                       # the rim of pale wood at the top
+    cv.rect(CORNER_X, 6, 1, FLOOR_Y - 6, 'dusk0')                  # the corner
+    return wall
+
+
+def draw_side_door(cv, u0=0.07, u1=0.27):
+    """His room's second door, on the right wall: the pale frame, the brown door and its knob."""
+    side_quad(cv, u0, u1, 0, 54, 'dusk2')
+    side_quad(cv, u0 + 0.02, u1 - 0.02, 0, 51, 'wood2')
+    side_quad(cv, u0 + 0.04, u1 - 0.04, 32, 47, 'wood1')
+    side_quad(cv, u0 + 0.04, u1 - 0.04, 8, 28, 'wood1')
+    k = side_pt(u1 - 0.035, 26)
+    cv.px(k[0], k[1], 'warm1')
+
+
+def draw_side_shelf(cv, u0=0.04, u1=0.30):
+    """The bookshelf as he left it, pushed along the wall in front of the door: its front
+    facing into the room, three rows of books, the end toward us."""
+    X, Y = grid()
+    h1, d = 38, 5
+    m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
+    cols = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3']
+    for r_, (hb, ht) in enumerate(((3, 12), (15, 24), (27, 36))):
+        side_quad(cv, u0 + 0.015, u1 - 0.015, hb, ht, 'wood0', depth=d)
+        n = 9
+        for b in range(n):
+            ua = u0 + 0.02 + (u1 - u0 - 0.04) * b / n
+            ub = ua + (u1 - u0 - 0.04) / n * 0.8
+            side_quad(cv, ua, ub, hb, ht - (b + r_) % 3, cols[(b + 2 * r_) % len(cols)], depth=d)
+    cv.outline_mask(m, 'ink')
+    return m
+
+
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
                lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
     if objects is None:
@@ -305,8 +412,9 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.rect(0, FLOOR_Y - 4, FW, 4, 'wood0')
     cv.rect(0, FLOOR_Y - 4, FW, 1, 'wood1')
     plank_floor(cv, FLOOR_Y, FH)
+    draw_side_wall(cv)
     if 'desk' in objects:
-        draw_rug(cv)
+        shifted(cv, draw_rug, DESK_DX)
     # window: glass, lamp outside, snow
     x0, y0, x1, y1 = WIN
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
@@ -344,57 +452,64 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
              (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
         light_steps(cv, LUT_WARM, np.where(pm, round(min(1.6, 0.4 + 0.45 * lamp)), 0), steps=2)
     # his room's two doors, the same brown panelled doors in pale frames as in the room: the
-    # one by the photograph on the left, the one by the clock on the right
+    # one by the photograph on the back wall, the other on the right wall with the clock
+    # beside it
     draw_door(cv, 2, knob_left=False)
-    draw_door(cv, 128)
+    draw_side_door(cv)
     # the pendulum clock (stopped), as on the room's wall
-    draw_wall_clock(cv, 119, 22)
+    ck = side_pt(0.40, 64)
+    draw_wall_clock(cv, int(ck[0]), int(ck[1]))
     if 'calendar' in objects:
         # the drawing of a house he made for Mum, and the photograph of the two of them
         draw_wall_pictures(cv)
-        # the wall calendar as in the room: a red top with its rings, the month's grid
-        cv.rect(164, 43, 13, 17, 'cream')
-        cv.rect(164, 43, 13, 5, 'red1')
-        cv.rect(164, 43, 13, 1, 'red2')
-        for rx_ in (167, 173):
-            cv.px(rx_, 42, 'dusk4')
-        for gy_ in range(50, 59, 2):
-            for gx_ in range(165, 176, 2):
-                cv.px(gx_, gy_, 'dusk3')
-        cv.px(175, 56, 'red1')
-        cv.outline_mask(rect_mask(164, 43, 13, 17), 'wood0')
+        # the wall calendar on the right wall as in the room: a red top with its rings, the
+        # month's grid, the past days crossed off
+        u0c, u1c = 0.54, 0.67
+        page = side_quad(cv, u0c, u1c, 28, 48, 'cream')
+        side_quad(cv, u0c, u1c, 42, 48, 'red1')
+        for rr in range(4):
+            for cc in range(5):
+                uu = u0c + 0.015 + (u1c - u0c - 0.03) * cc / 4.6
+                p_ = side_pt(uu, 39 - rr * 3)
+                cv.px(p_[0], p_[1], 'red1' if rr < 3 else 'dusk3')
+        for uu in (u0c + 0.035, u1c - 0.035):
+            p_ = side_pt(uu, 49)
+            cv.px(p_[0], p_[1], 'dusk4')
+        cv.outline_mask(page, 'wood0')
     if 'mirror' in objects:
-        # the tall standing mirror, its wooden frame rounded at the top as in the room
-        fr = rect_mask(99, 55, 12, FLOOR_Y - 55 - 2) | cv.ellipse_mask(105, 56, 6, 6)
+        # the tall standing mirror in the corner, its wooden frame rounded at the top as in
+        # the room
+        fr = rect_mask(97, 55, 12, FLOOR_Y - 55 - 2) | cv.ellipse_mask(103, 56, 6, 6)
         cv.fill_mask(fr, 'wood3')
-        gl = rect_mask(101, 56, 8, FLOOR_Y - 56 - 5) | cv.ellipse_mask(105, 57, 4, 4)
+        gl = rect_mask(99, 56, 8, FLOOR_Y - 56 - 5) | cv.ellipse_mask(103, 57, 4, 4)
         cv.fill_mask(gl, 'night2')
-        cv.line(102, 68, 107, 59, 'frost1')
-        cv.line(102, 73, 107, 64, 'frost0')
-        cv.rect(98, FLOOR_Y - 3, 14, 2, 'wood1')
-        cv.outline_mask(fr | rect_mask(98, FLOOR_Y - 3, 14, 2), 'ink')
+        cv.line(100, 68, 105, 59, 'frost1')
+        cv.line(100, 73, 105, 64, 'frost0')
+        cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
+        cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
-        cv.rect(112, 58, 14, FLOOR_Y - 58 + 1, 'wood2')
-        for k, sy in enumerate((60, 71, 82)):
-            cv.rect(113, sy, 12, 9, 'wood0')
-            for b in range(4):
-                cv.rect(114 + 3 * b, sy + 2 + (b % 2), 2, 7 - (b % 2), ['red1', 'moss1', 'frost0', 'dusk3'][(b + k) % 4])
-        cv.rect(112, 57, 14, 1, 'wood3')
-    # radio on its cabinet (right)
+        # pushed along the wall in front of the door on Friday, as it stands in the room since
+        draw_side_shelf(cv)
+    # radio on its low cabinet at the near end of the right wall
     if 'radio' in objects or radio == 'broken':
-        cv.rect(160, 78, 26, FLOOR_Y - 78 + 1, 'wood2')
-        cv.rect(160, 78, 26, 1, 'wood3')
-        cv.rect(163, 84, 20, 1, 'wood1')
+        cab = side_box(cv, 0.76, 0.98, 16, 9, 'wood2', 'wood1', 'wood3')
+        side_quad(cv, 0.78, 0.96, 8, 8.8, 'wood1', depth=9)
+        k_ = side_pt(0.87, 11, 9)
+        cv.px(k_[0], k_[1], 'warm1')
+        cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        cv.rect(164, 68, 16, 10, 'red1')
-        cv.rect(164, 68, 16, 1, 'red2')
-        cv.rect(166, 71, 6, 5, 'dusk3')
-        cv.px(175, 72, 'cream')
-        cv.line(178, 67, 182, 56, 'dusk3')
+        rx0, ry0 = side_pt(0.80, 16, 5)
+        rx0, ry0 = int(rx0) - 2, int(ry0)
+        cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
+        cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
+        cv.rect(rx0 + 2, ry0 - 8, 7, 5, 'dusk3')
+        cv.px(rx0 + 12, ry0 - 7, 'cream')
+        cv.outline_mask(rect_mask(rx0, ry0 - 11, 18, 11), 'ink')
+        cv.line(rx0 + 15, ry0 - 12, rx0 + 19, ry0 - 24, 'dusk3')
     elif radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
-        bx, by = 156, 98
+        bx, by = RADIO_FLOOR
         glow = radio_glow >= 0.5
         if radio_glow > 0:
             d = np.sqrt((X - bx - 9) ** 2 + ((Y - by - 4) * 1.3) ** 2)
@@ -421,12 +536,25 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
-        draw_desk(cv)
+        shifted(cv, draw_desk, DESK_DX)
     if 'backpack' in objects:
         # his school backpack: the carry handle, the flap with its gold buckle, the front
         # pocket with the felt lantern hanging on it, the shoulder strap down its side
         cv.ellipse(90, 111, 9, 1.5, 'wood0')
         stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
+        # opened the day he looked at his homework: the flap thrown back over the top, papers
+        # showing in the mouth, the homework book lying open on the floor in front
+        cv.rect(85, 99, 9, 2, 'ink')
+        cv.rect(86, 98, 3, 1, 'cream')
+        cv.rect(90, 98, 2, 1, 'frost2')
+        flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
+        cv.outline_mask(flap, 'ink')
+        book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
+        cv.line(88, 112, 88, 115, 'dusk3')
+        for yy in (112.6, 113.8):
+            cv.line(81, yy, 86, yy + 0.3, 'dusk4')
+            cv.line(90, yy + 0.3, 95, yy, 'dusk4')
+        cv.outline_mask(book, 'wood0')
     # the bed with Haru asleep and Mr. Button
     draw_bed_front(cv, blanket_dark)
     if 'closet' in objects:
@@ -1476,7 +1604,7 @@ def true_frames():
         frames[i] = room_front(snow=i - 1, objects=every, radio='broken')
     # 07-12: the broken radio glows, specks rise, more each frame
     r = rng(712)
-    base = [(165 + r.uniform(-6, 6), 100 - r.uniform(0, 30), k) for k in range(40)]
+    base = [(RADIO_FLOOR[0] + 9 + r.uniform(-6, 6), RADIO_FLOOR[1] - r.uniform(0, 30), k) for k in range(40)]
     for k, i in enumerate(range(7, 13)):
         n = 3 + k * 5
         specks = [(x + math.sin(k + j) * 2, y - k * 3, j) for j, (x, y, _) in enumerate(base[:n])]
