@@ -358,7 +358,7 @@ def bed_wolf(cv, dip, jaws):
     # the head a shade paler than the body, the ears paler still, so that against the snowy
     # glass the head reads as one mass with its two points and not as a ragged edge
     cv.fill_mask(near & (X >= HEAD_COL) & (Y < 9 + dip), FUR_M)
-    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night3')
+    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night4')
     cv.fill_mask(far & (Y < 6 + dip), FUR_M)
     # the rim of window light: the top pixel of every column, a second, fainter row under it on
     # the back and the neck (not on the muzzle, which stays sharp), brightest on the ears' and
