@@ -492,13 +492,13 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         draw_side_shelf(cv)
     # radio on its low cabinet at the near end of the right wall
     if 'radio' in objects or radio == 'broken':
-        cab = side_box(cv, 0.76, 0.98, 16, 9, 'wood2', 'wood1', 'wood3')
-        side_quad(cv, 0.78, 0.96, 8, 8.8, 'wood1', depth=9)
-        k_ = side_pt(0.87, 11, 9)
+        cab = side_box(cv, 0.70, 0.90, 16, 9, 'wood2', 'wood1', 'wood3')
+        side_quad(cv, 0.72, 0.88, 8, 8.8, 'wood1', depth=9)
+        k_ = side_pt(0.80, 11, 9)
         cv.px(k_[0], k_[1], 'warm1')
         cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        rx0, ry0 = side_pt(0.80, 16, 5)
+        rx0, ry0 = side_pt(0.74, 16, 5)
         rx0, ry0 = int(rx0) - 2, int(ry0)
         cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
         cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
