@@ -931,22 +931,7 @@ def face_close(settled=0, fingers=False, snow=0):
 
 # ------------------------------------------------------------------------------------------------
 # Scene D: the two hands (true 23, and 24-30 dissolving).  Her hand is a grown-up's, long
-# fingered; his is a child's, about six tenths of hers, closing round two of her fingers.
-def _finger(cv, x0, y0, length, width, base='skin1', shade='skin0', nail=True):
-    """A straight finger from its root at (x0, y0) (top edge) pointing left; returns its mask."""
-    x1 = x0 - length
-    m = cv.poly([(x0, y0), (x1 + width * 0.5, y0), (x1, y0 + width * 0.5), (x1 + width * 0.5, y0 + width),
-                 (x0, y0 + width)], base)
-    cv.line(x1 + width * 0.5, y0 + width - 1, x0 - 1, y0 + width - 1, shade)     # underside
-    if nail:
-        cv.rect(int(x1 + 1), int(y0 + 1), 3, max(1, int(width) - 3), 'rose2')
-    # the crease at the middle knuckle
-    k = x0 - length * 0.45
-    cv.px(k, y0 + 1, shade)
-    cv.px(k, y0 + 2, shade)
-    return m
-
-
+# fingered; his is a child's, about six tenths of hers, held inside hers.
 def _limb_poly(x0, y0, x1, y1, w0, w1):
     nx, ny = -(y1 - y0), x1 - x0
     n = math.hypot(nx, ny) or 1.0
