@@ -42,11 +42,11 @@ LUT_LIFT = _chain_lut({
 
 
 # A streetlamp's light on the night: each step a little lighter and warmer than the one before,
-# from the dark blue of the sky through a dusky rose to the lamp's own warm yellow, so a glow
+# from the dark blue of the sky through a warm rose to the lamp's own yellow, so a glow
 # is always a soft warm pool lighter than the sky round it.
 LUT_GLOW = _chain_lut({
-    'ink': 'night1', 'night0': 'night2', 'night1': 'night3', 'night2': 'night3', 'night3': 'dusk3',
-    'night4': 'dusk3', 'dusk0': 'dusk2', 'dusk1': 'dusk2', 'dusk2': 'dusk3', 'dusk3': 'rose2',
+    'ink': 'night1', 'night0': 'night2', 'night1': 'night3', 'night2': 'night3', 'night3': 'rose1',
+    'night4': 'rose1', 'dusk0': 'dusk2', 'dusk1': 'dusk2', 'dusk2': 'rose1', 'dusk3': 'rose2',
     'rose0': 'rose1', 'rose1': 'rose2', 'rose2': 'warm1', 'warm0': 'warm1', 'warm1': 'warm2',
     'warm2': 'warm3', 'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'warm3', 'frost3': 'warm3',
     'moss0': 'moss1', 'moss1': 'moss2', 'wood0': 'wood1', 'wood1': 'wood2',
@@ -1108,7 +1108,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
     # the streetlamp: its warm light in three clean rings round the lamp, the lamp hanging from an
     # arm off the top of its post
-    lamp_glow(cv, lx - 3 * z, ly + 0.5 * z, 14 * z, 4.2, mask=g)
+    lamp_glow(cv, lx - 3 * z, ly + 0.5 * z, 14 * z, 4.6, mask=g)
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly - 2 * z) & (Y <= ly), 'ink')
     cv.fill_mask(g & (X >= lx - 7 * z) & (X < lx + 1 + max(1, z * 0.8)) & (Y >= ly - 2 * z) &
                  (Y < ly - 2 * z + max(1, z * 0.7)), 'ink')
@@ -1510,7 +1510,7 @@ def outside(lit=1, snow=0, close=False):
     lxp = 176 if not close else 122
     top = 66 if not close else 70
     base = 112
-    lamp_glow(cv, lxp - 4, top + 1, 20.0, 4.2, squash=1.1)
+    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, squash=1.1)
     cv.rect(lxp, top, 2, base - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
