@@ -41,6 +41,29 @@ LUT_LIFT = _chain_lut({
 })
 
 
+# A streetlamp's light on the night: each step a little lighter and warmer than the one before,
+# from the dark blue of the sky through a warm rose to the lamp's own yellow, so a glow
+# is always a soft warm pool lighter than the sky round it.
+LUT_GLOW = _chain_lut({
+    'ink': 'night1', 'night0': 'night2', 'night1': 'night3', 'night2': 'night3', 'night3': 'rose1',
+    'night4': 'rose1', 'dusk0': 'dusk2', 'dusk1': 'dusk2', 'dusk2': 'rose1', 'dusk3': 'rose2',
+    'rose0': 'rose1', 'rose1': 'rose2', 'rose2': 'warm1', 'warm0': 'warm1', 'warm1': 'warm2',
+    'warm2': 'warm3', 'frost0': 'frost1', 'frost1': 'frost2', 'frost2': 'warm3', 'frost3': 'warm3',
+    'moss0': 'moss1', 'moss1': 'moss2', 'wood0': 'wood1', 'wood1': 'wood2',
+})
+GLOW_STEPS = 5
+
+
+def lamp_glow(cv, cx, cy, radius, strength, mask=None, squash=1.2):
+    """The halo round a lamp: a round pool of light, strongest at (cx, cy) and fading smoothly
+    to nothing at radius, the steps between one tone and the next finely dithered; strength
+    is how many steps of LUT_GLOW the centre is lifted (at most GLOW_STEPS)."""
+    X, Y = grid()
+    d = np.sqrt((X - cx) ** 2 + ((Y - cy) * squash) ** 2) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.4 * min(strength, GLOW_STEPS)
+    cv.shade(LUT_GLOW, amt, mask=mask, steps=GLOW_STEPS, sharp=0)
+
+
 # The last steps of the fade: everything lifted toward the pale light, then the light itself.
 FADE_STEPS = 4
 
@@ -121,6 +144,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
 # ------------------------------------------------------------------------------------------------
 # Scene A: the dream room at night, front view
 WIN = (48, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
+RADIO_FLOOR = (150, 110)    # where the broken radio lies on the floor, its top left corner
 FLOOR_Y = 92
 
 
@@ -158,6 +182,16 @@ def plank_floor(cv, top, bottom):
         k += 1
 
 
+DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf
+
+
+def shifted(cv, draw, dx):
+    """Draw something with draw(canvas) moved dx pixels to the right."""
+    t = Canvas(FW, FH)
+    draw(t)
+    cv.blit(t, dx, 0)
+
+
 def draw_rug(cv):
     """The red rug under his little table, its warm border."""
     m = cv.poly_mask([(104, 100), (150, 100), (158, 120), (96, 120)])
@@ -187,25 +221,40 @@ def draw_desk(cv):
 
 
 def draw_bin(cv):
-    """The grey garbage bin beside the wardrobe, a crumpled paper on top."""
-    dx, dy = 18, 6
-    cv.ellipse(14 + dx, 114 + dy, 7, 1.2, 'wood1')
-    m = cv.poly_mask([(9 + dx, 100 + dy), (19 + dx, 100 + dy), (18 + dx, 113 + dy), (10 + dx, 113 + dy)])
-    cv.fill_mask(m, 'dusk3')
-    cv.fill_mask(m & (grid()[0] >= 16 + dx), 'dusk2')
-    for x in (12, 15):
-        cv.rect(x + dx, 102 + dy, 1, 10, 'dusk2')
-    cv.rect(8 + dx, 99 + dy, 12, 2, 'dusk4')
-    cv.outline_mask(m | cv.poly_mask([(8 + dx, 99 + dy), (20 + dx, 99 + dy), (20 + dx, 101 + dy), (8 + dx, 101 + dy)]), 'ink')
-    cv.rect(12 + dx, 97 + dy, 3, 2, 'cream')
-    cv.px(13 + dx, 97 + dy, 'dusk4')
+    """The pale ribbed garbage bin as he left it, tipped over on the floor left of the
+    wardrobe: lying on its side with its round dark mouth toward us and its body running back
+    from it, the crumpled letter, a noodle cup, the lid and the cake's ribbon spilled in front."""
+    X, Y = grid()
+    cv.ellipse(14, 121, 9, 1.6, 'wood1')                               # its shadow
+    body = cv.poly_mask([(8, 106), (19, 106), (21, 117), (7, 117)])
+    cv.fill_mask(body, 'dusk3')
+    cv.fill_mask(body & (X >= 17), 'dusk2')
+    for yy in (108, 111, 114):
+        cv.rect(8, yy, 12, 1, 'dusk2')                                  # its ribs
+    cv.rect(9, 106, 9, 1, 'dusk4')
+    mouth = cv.ellipse_mask(14, 117.5, 7.5, 4.2)
+    cv.fill_mask(mouth, 'dusk4')
+    cv.fill_mask(cv.ellipse_mask(14, 117.8, 5.8, 3.0), 'ink')
+    cv.outline_mask(body | mouth, 'ink')
+    # what fell out of it
+    cv.fill_mask(cv.ellipse_mask(12.5, 122.5, 2.6, 1.8), 'cream')      # the letter, crumpled
+    cv.px(12, 122, 'dusk4')
+    cv.px(14, 123, 'dusk4')
+    cup = cv.poly([(18, 121), (23, 121), (22.4, 124.4), (18.6, 124.4)], 'cream')   # a noodle cup
+    cv.rect(18, 122, 5, 1, 'red1')
+    cv.outline_mask(cup, 'wood0')
+    cv.fill_mask(cv.ellipse_mask(26.5, 123.8, 3.6, 1.3), 'dusk3')       # the lid
+    cv.line(23.5, 123.2, 29.5, 123.2, 'dusk4')
+    cv.line(7, 124.6, 10, 123.4, 'red2')                               # the ribbon
+    cv.line(10, 123.4, 11, 125.0, 'red2')
 
 
 def draw_closet(cv):
-    """His wardrobe, standing in the front of the room by the left door as it does in the room:
+    """His wardrobe, standing in the front of the room by the left door as it does in the room,
+    the tipped-over bin to its left:
     two brown doors with brass knobs facing us."""
     X, Y = grid()
-    x0, y0, x1, y1 = 0, 80, 24, 128
+    x0, y0, x1, y1 = 22, 80, 46, 128
     body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     cv.fill_mask(body, 'wood1')
     cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
@@ -270,6 +319,87 @@ def draw_wall_pictures(cv):
     cv.px(33, 35, 'dusk3')
 
 
+# The room's right-hand wall, seen at a slant: it meets the back wall in the corner behind the
+# mirror and comes toward us along the right of the picture, as the room's second wall runs
+# toward the front in the room itself.  A point on it is given by u (0 in the corner, 1 at the
+# picture's right edge) and its height h above the floor in back-wall pixels.
+CORNER_X = 114
+
+
+def side_pt(u, h, depth=0.0):
+    """The point at u along the right wall, h above the floor and depth out from the wall into
+    the room (back-wall pixels), in picture coordinates."""
+    s_ = 1.0 + 0.62 * u
+    x = CORNER_X + 78 * u - depth * 0.9 * s_
+    y = FLOOR_Y + 34 * u - h * s_ + depth * 0.32 * s_
+    return (x, y)
+
+
+def side_quad(cv, u0, u1, h0, h1, c, depth=0.0):
+    return cv.poly([side_pt(u0, h1, depth), side_pt(u1, h1, depth), side_pt(u1, h0, depth),
+                    side_pt(u0, h0, depth)], c)
+
+
+def side_box(cv, u0, u1, h1, d, front, near, top):
+    """A piece of furniture standing against the right wall, d deep: its front (facing into the
+    room), the end toward us and, below eye level, its top; returns its mask."""
+    m = cv.poly([side_pt(u1, h1, 0), side_pt(u1, h1, d), side_pt(u1, 0, d), side_pt(u1, 0, 0)], near)
+    m |= cv.poly([side_pt(u0, h1, 0), side_pt(u1, h1, 0), side_pt(u1, h1, d), side_pt(u0, h1, d)], top)
+    m |= side_quad(cv, u0, u1, 0, h1, front, depth=d)
+    return m
+
+
+def draw_side_wall(cv):
+    """The right wall in its boards, the skirting along its foot, the corner's shadow."""
+    X, Y = grid()
+    u = (X - CORNER_X) / 78.0
+    top = FLOOR_Y - 86 * (1 + 0.62 * u) + 34 * u
+    bot = FLOOR_Y + 34 * u
+    wall = (X >= CORNER_X) & (Y < bot)
+    cv.fill_mask(wall & (Y < top), 'night1')
+    cv.fill_mask(wall & (Y >= top), 'dusk1')
+    for k in range(1, 14):
+        uu = k / 13.0 - 0.03
+        a, b = side_pt(uu, 84), side_pt(uu, 2)
+        cv.line(a[0], a[1], b[0], b[1], 'dusk0')
+        cv.line(a[0] + 1, a[1], b[0] + 1, b[1], 'dusk2')
+    side_quad(cv, 0, 1.05, 0, 4, 'wood0')                         # the skirting
+    a, b = side_pt(0, 4), side_pt(1.05, 4)
+    cv.line(a[0], a[1], b[0], b[1], 'wood1')
+    a, b = side_pt(0, 86), side_pt(1.05, 86)
+    cv.line(a[0], a[1], b[0], b[1], 'dusk3')                       # the rim of pale wood at the top
+    cv.rect(CORNER_X, 6, 1, FLOOR_Y - 6, 'dusk0')                  # the corner
+    return wall
+
+
+def draw_side_door(cv, u0=0.07, u1=0.27):
+    """His room's second door, on the right wall: the pale frame, the brown door and its knob."""
+    side_quad(cv, u0, u1, 0, 54, 'dusk2')
+    side_quad(cv, u0 + 0.02, u1 - 0.02, 0, 51, 'wood2')
+    side_quad(cv, u0 + 0.04, u1 - 0.04, 32, 47, 'wood1')
+    side_quad(cv, u0 + 0.04, u1 - 0.04, 8, 28, 'wood1')
+    k = side_pt(u1 - 0.035, 26)
+    cv.px(k[0], k[1], 'warm1')
+
+
+def draw_side_shelf(cv, u0=0.04, u1=0.30):
+    """The bookshelf as he left it, pushed along the wall in front of the door: its front
+    facing into the room, three rows of books, the end toward us."""
+    X, Y = grid()
+    h1, d = 38, 5
+    m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
+    cols = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3']
+    for r_, (hb, ht) in enumerate(((3, 12), (15, 24), (27, 36))):
+        side_quad(cv, u0 + 0.015, u1 - 0.015, hb, ht, 'wood0', depth=d)
+        n = 9
+        for b in range(n):
+            ua = u0 + 0.02 + (u1 - u0 - 0.04) * b / n
+            ub = ua + (u1 - u0 - 0.04) / n * 0.8
+            side_quad(cv, ua, ub, hb, ht - (b + r_) % 3, cols[(b + 2 * r_) % len(cols)], depth=d)
+    cv.outline_mask(m, 'ink')
+    return m
+
+
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
                lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
     if objects is None:
@@ -282,8 +412,9 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.rect(0, FLOOR_Y - 4, FW, 4, 'wood0')
     cv.rect(0, FLOOR_Y - 4, FW, 1, 'wood1')
     plank_floor(cv, FLOOR_Y, FH)
+    draw_side_wall(cv)
     if 'desk' in objects:
-        draw_rug(cv)
+        shifted(cv, draw_rug, DESK_DX)
     # window: glass, lamp outside, snow
     x0, y0, x1, y1 = WIN
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
@@ -297,8 +428,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        d = np.sqrt((X - lx + 3) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        light_steps(cv, LUT_LIFT, np.clip(1 - d / (6 + 3 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        lamp_glow(cv, lx - 3, ly + 1, 7 + 3.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -322,57 +452,64 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
              (np.abs(X - cxp - (Y - FLOOR_Y) * 0.6) < w / 2 + (Y - FLOOR_Y) * 0.3)
         light_steps(cv, LUT_WARM, np.where(pm, round(min(1.6, 0.4 + 0.45 * lamp)), 0), steps=2)
     # his room's two doors, the same brown panelled doors in pale frames as in the room: the
-    # one by the photograph on the left, the one by the clock on the right
+    # one by the photograph on the back wall, the other on the right wall with the clock
+    # beside it
     draw_door(cv, 2, knob_left=False)
-    draw_door(cv, 128)
+    draw_side_door(cv)
     # the pendulum clock (stopped), as on the room's wall
-    draw_wall_clock(cv, 119, 22)
+    ck = side_pt(0.40, 64)
+    draw_wall_clock(cv, int(ck[0]), int(ck[1]))
     if 'calendar' in objects:
         # the drawing of a house he made for Mum, and the photograph of the two of them
         draw_wall_pictures(cv)
-        # the wall calendar as in the room: a red top with its rings, the month's grid
-        cv.rect(164, 43, 13, 17, 'cream')
-        cv.rect(164, 43, 13, 5, 'red1')
-        cv.rect(164, 43, 13, 1, 'red2')
-        for rx_ in (167, 173):
-            cv.px(rx_, 42, 'dusk4')
-        for gy_ in range(50, 59, 2):
-            for gx_ in range(165, 176, 2):
-                cv.px(gx_, gy_, 'dusk3')
-        cv.px(175, 56, 'red1')
-        cv.outline_mask(rect_mask(164, 43, 13, 17), 'wood0')
+        # the wall calendar on the right wall as in the room: a red top with its rings, the
+        # month's grid, the past days crossed off
+        u0c, u1c = 0.54, 0.67
+        page = side_quad(cv, u0c, u1c, 28, 48, 'cream')
+        side_quad(cv, u0c, u1c, 42, 48, 'red1')
+        for rr in range(4):
+            for cc in range(5):
+                uu = u0c + 0.015 + (u1c - u0c - 0.03) * cc / 4.6
+                p_ = side_pt(uu, 39 - rr * 3)
+                cv.px(p_[0], p_[1], 'red1' if rr < 3 else 'dusk3')
+        for uu in (u0c + 0.035, u1c - 0.035):
+            p_ = side_pt(uu, 49)
+            cv.px(p_[0], p_[1], 'dusk4')
+        cv.outline_mask(page, 'wood0')
     if 'mirror' in objects:
-        # the tall standing mirror, its wooden frame rounded at the top as in the room
-        fr = rect_mask(99, 55, 12, FLOOR_Y - 55 - 2) | cv.ellipse_mask(105, 56, 6, 6)
+        # the tall standing mirror in the corner, its wooden frame rounded at the top as in
+        # the room
+        fr = rect_mask(97, 55, 12, FLOOR_Y - 55 - 2) | cv.ellipse_mask(103, 56, 6, 6)
         cv.fill_mask(fr, 'wood3')
-        gl = rect_mask(101, 56, 8, FLOOR_Y - 56 - 5) | cv.ellipse_mask(105, 57, 4, 4)
+        gl = rect_mask(99, 56, 8, FLOOR_Y - 56 - 5) | cv.ellipse_mask(103, 57, 4, 4)
         cv.fill_mask(gl, 'night2')
-        cv.line(102, 68, 107, 59, 'frost1')
-        cv.line(102, 73, 107, 64, 'frost0')
-        cv.rect(98, FLOOR_Y - 3, 14, 2, 'wood1')
-        cv.outline_mask(fr | rect_mask(98, FLOOR_Y - 3, 14, 2), 'ink')
+        cv.line(100, 68, 105, 59, 'frost1')
+        cv.line(100, 73, 105, 64, 'frost0')
+        cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
+        cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
-        cv.rect(112, 58, 14, FLOOR_Y - 58 + 1, 'wood2')
-        for k, sy in enumerate((60, 71, 82)):
-            cv.rect(113, sy, 12, 9, 'wood0')
-            for b in range(4):
-                cv.rect(114 + 3 * b, sy + 2 + (b % 2), 2, 7 - (b % 2), ['red1', 'moss1', 'frost0', 'dusk3'][(b + k) % 4])
-        cv.rect(112, 57, 14, 1, 'wood3')
-    # radio on its cabinet (right)
+        # pushed along the wall in front of the door on Friday, as it stands in the room since
+        draw_side_shelf(cv)
+    # radio on its low cabinet at the near end of the right wall
     if 'radio' in objects or radio == 'broken':
-        cv.rect(160, 78, 26, FLOOR_Y - 78 + 1, 'wood2')
-        cv.rect(160, 78, 26, 1, 'wood3')
-        cv.rect(163, 84, 20, 1, 'wood1')
+        cab = side_box(cv, 0.70, 0.90, 16, 9, 'wood2', 'wood1', 'wood3')
+        side_quad(cv, 0.72, 0.88, 8, 8.8, 'wood1', depth=9)
+        k_ = side_pt(0.80, 11, 9)
+        cv.px(k_[0], k_[1], 'warm1')
+        cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        cv.rect(164, 68, 16, 10, 'red1')
-        cv.rect(164, 68, 16, 1, 'red2')
-        cv.rect(166, 71, 6, 5, 'dusk3')
-        cv.px(175, 72, 'cream')
-        cv.line(178, 67, 182, 56, 'dusk3')
+        rx0, ry0 = side_pt(0.74, 16, 5)
+        rx0, ry0 = int(rx0) - 2, int(ry0)
+        cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
+        cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
+        cv.rect(rx0 + 2, ry0 - 8, 7, 5, 'dusk3')
+        cv.px(rx0 + 12, ry0 - 7, 'cream')
+        cv.outline_mask(rect_mask(rx0, ry0 - 11, 18, 11), 'ink')
+        cv.line(rx0 + 15, ry0 - 12, rx0 + 19, ry0 - 24, 'dusk3')
     elif radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
-        bx, by = 156, 98
+        bx, by = RADIO_FLOOR
         glow = radio_glow >= 0.5
         if radio_glow > 0:
             d = np.sqrt((X - bx - 9) ** 2 + ((Y - by - 4) * 1.3) ** 2)
@@ -399,12 +536,25 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
-        draw_desk(cv)
+        shifted(cv, draw_desk, DESK_DX)
     if 'backpack' in objects:
         # his school backpack: the carry handle, the flap with its gold buckle, the front
         # pocket with the felt lantern hanging on it, the shoulder strap down its side
         cv.ellipse(90, 111, 9, 1.5, 'wood0')
         stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
+        # opened the day he looked at his homework: the flap thrown back over the top, papers
+        # showing in the mouth, the homework book lying open on the floor in front
+        cv.rect(85, 99, 9, 2, 'ink')
+        cv.rect(86, 98, 3, 1, 'cream')
+        cv.rect(90, 98, 2, 1, 'frost2')
+        flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
+        cv.outline_mask(flap, 'ink')
+        book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
+        cv.line(88, 112, 88, 115, 'dusk3')
+        for yy in (112.6, 113.8):
+            cv.line(81, yy, 86, yy + 0.3, 'dusk4')
+            cv.line(90, yy + 0.3, 95, yy, 'dusk4')
+        cv.outline_mask(book, 'wood0')
     # the bed with Haru asleep and Mr. Button
     draw_bed_front(cv, blanket_dark)
     if 'closet' in objects:
@@ -542,8 +692,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     lx, ly = x1 - 16, y0 + 12
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        d = np.sqrt((X - lx + 4) ** 2 + ((Y - ly - 1) * 1.2) ** 2)
-        light_steps(cv, LUT_LIFT, np.clip(1 - d / (7 + 4 * lamp), 0, 1) * (lamp + 0.5), mask=glass, steps=3)
+        lamp_glow(cv, lx - 4, ly + 1, 8 + 4.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
         cv.rect(lx - 8, ly - 1, 8, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 9, ly - 2, 10, 1, 'ink')
     glow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 4, (y - ly) * 1.2) / (9 + 4 * lamp))) if lamp > 0 else None
@@ -570,8 +719,10 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     pil = cv.ellipse(40, 76, 22, 11, 'frost3')
     cv.fill_mask(pil & (Y > 82), 'dusk4')
     cv.outline_mask(pil, 'dusk3')
-    ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
-            ('night1', 'night2', 'night0')]
+    # the quilt is the teal blanket of his bed in the room; as the night closes in it loses its
+    # light (the lit squares and the rise along its top go) but keeps its colour
+    ramp = [('frost0', 'frost1', 'night3'), ('frost0', 'frost1', 'night3'), ('frost0', 'frost0', 'night3'),
+            ('frost0', 'frost0', 'night2')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
     # the patchwork quilt over the small curled body: its top line is the shape of him under it
     # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
@@ -595,7 +746,11 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     tone = (iu + 2 * iv) % 3
     body = bl & (Y < HEM)
     light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
-    light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark < 2:
+        light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark >= 1:
+        # the shaded squares sink a step further into the dark
+        light_steps(cv, LUT_DARK, np.where(body & (tone == 1) & (blanket_dark >= 3), 1.0, 0.0), steps=1)
     # light along the top of each rise, shadow in the dip of his waist and under his knees,
     # the side of the quilt turned down toward the hem a step darker
     rise = body & (Y - T < 2.2) & (slope < 0.45)
@@ -619,16 +774,54 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     quilt = cv.a.copy()
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button on the pillow, snug against him, tucked in under the edge of the quilt
-    stamp_template(cv, DOLL, 49, 80 - len(DOLL), DOLL_LEGEND)
-    tuck = bl & (Y >= 77) & (X < 62)
+    # Mr. Button sitting against him by the pillow, as big beside his head as he is in the
+    # room, his legs tucked in under the edge of the quilt
+    draw_button_bear(cv, 59.5, 57.5)
+    tuck = bl & (Y >= 72.5) & (X < 70)
     cv.a[tuck] = quilt[tuck]
-    cv.line(50, 77, 61, 77, hi)
+    cv.line(51, 72, 67, 72, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
         light_steps(cv, LUT_LIFT, np.where(pm, 1.0, 0.0), steps=1)
     return cv
+
+
+def draw_button_bear(cv, cx, hy):
+    """Mr. Button at the close-ups' scale, head centre (cx, hy), about 26 pixels tall: a round
+    ear, the other hanging by a thread below the torn place, the stuffing showing; one black
+    eye and one big pale button for the other; a light muzzle and belly; lit from the right."""
+    X, Y = grid()
+    E = lambda x, y, rx, ry: ((X - x) / rx) ** 2 + ((Y - y) / ry) ** 2 <= 1
+    legs = E(cx - 3.8, hy + 16.5, 3.2, 2.4) | E(cx + 3.8, hy + 16.5, 3.2, 2.4)
+    body = E(cx, hy + 11, 6.0, 6.2)
+    arms = E(cx - 5.6, hy + 10.5, 2.3, 4.0) | E(cx + 5.8, hy + 10.5, 2.3, 4.0)
+    head = E(cx, hy, 6.6, 6.0)
+    ear = E(cx - 5.0, hy - 5.0, 2.7, 2.7)
+    hang = E(cx + 8.6, hy + 3.6, 2.2, 2.5)
+    allm = legs | body | arms | head | ear | hang
+    cv.fill_mask(allm, 'wood4')
+    cv.fill_mask((legs | body | arms | head) & (X < cx - 2.5) & ~E(cx + 1.2, hy + 0.4, 6.4, 6.0) &
+                 ~E(cx + 1.2, hy + 11, 6.0, 6.2), 'wood3')                   # the shaded side
+    cv.fill_mask(arms & (Y > hy + 12), 'wood3')
+    cv.fill_mask(E(cx + 0.6, hy + 12.0, 3.2, 3.6), 'skin1')                 # belly
+    cv.fill_mask(E(cx - 3.8, hy + 16.8, 1.4, 1.2) | E(cx + 3.8, hy + 16.8, 1.4, 1.2), 'skin1')  # paws
+    cv.fill_mask(E(cx - 5.0, hy - 5.0, 1.3, 1.3), 'skin1')                  # inside the ear
+    cv.fill_mask(hang, 'wood3')
+    cv.outline_mask(allm, 'ink')
+    cv.line(cx + 4.6, hy - 3.8, cx + 7.8, hy + 1.4, 'dusk4')               # the thread
+    for (sx, sy) in ((cx + 4, hy - 5), (cx + 5, hy - 4), (cx + 3, hy - 5)):
+        cv.px(sx, sy, 'cream')                                              # the stuffing
+    cv.fill_mask(E(cx + 0.2, hy + 2.6, 3.0, 2.2), 'skin1')                  # muzzle
+    cv.rect(int(cx - 1), int(hy + 1.6), 2, 1, 'ink')                        # nose
+    cv.px(cx - 0.5, hy + 3.4, 'wood2')
+    cv.rect(int(cx - 3), int(hy - 2), 1, 2, 'ink')                          # the one black eye
+    btn = E(cx + 2.6, hy - 1.2, 1.6, 1.6)
+    cv.fill_mask(btn, 'cream')                                              # the button eye
+    cv.outline_mask(btn, 'wood1')
+    cv.px(cx + 2.1, hy - 1.2, 'dusk2')                                      # its two holes
+    cv.px(cx + 3.1, hy - 1.2, 'dusk2')
+    cv.px(cx + 4.0, hy - 3.6, 'wood3')
 
 
 # ------------------------------------------------------------------------------------------------
@@ -738,22 +931,7 @@ def face_close(settled=0, fingers=False, snow=0):
 
 # ------------------------------------------------------------------------------------------------
 # Scene D: the two hands (true 23, and 24-30 dissolving).  Her hand is a grown-up's, long
-# fingered; his is a child's, about six tenths of hers, closing round two of her fingers.
-def _finger(cv, x0, y0, length, width, base='skin1', shade='skin0', nail=True):
-    """A straight finger from its root at (x0, y0) (top edge) pointing left; returns its mask."""
-    x1 = x0 - length
-    m = cv.poly([(x0, y0), (x1 + width * 0.5, y0), (x1, y0 + width * 0.5), (x1 + width * 0.5, y0 + width),
-                 (x0, y0 + width)], base)
-    cv.line(x1 + width * 0.5, y0 + width - 1, x0 - 1, y0 + width - 1, shade)     # underside
-    if nail:
-        cv.rect(int(x1 + 1), int(y0 + 1), 3, max(1, int(width) - 3), 'rose2')
-    # the crease at the middle knuckle
-    k = x0 - length * 0.45
-    cv.px(k, y0 + 1, shade)
-    cv.px(k, y0 + 2, shade)
-    return m
-
-
+# fingered; his is a child's, about six tenths of hers, held inside hers.
 def _limb_poly(x0, y0, x1, y1, w0, w1):
     nx, ny = -(y1 - y0), x1 - x0
     n = math.hypot(nx, ny) or 1.0
@@ -762,80 +940,122 @@ def _limb_poly(x0, y0, x1, y1, w0, w1):
             (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)]
 
 
+def _digit(cv, x0, y0, x1, y1, w0, w1, base='skin1'):
+    """A finger from its root (x0, y0) to its tip (x1, y1), w0 wide at the root and w1 at the
+    round tip; returns its mask."""
+    m = cv.poly(_limb_poly(x0, y0, x1, y1, w0, w1), base)
+    m |= cv.ellipse(x1, y1, w1 / 2, w1 / 2, base)
+    return m
+
+
+def _along(x0, y0, x1, y1, t):
+    return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+
+
 def hands(pale=0.0, snow=0):
-    cv = Canvas(FW, FH, 'night1')
+    """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
+    down over it from the upper right out of the green sleeve of her coat: the back of her hand
+    over his, her four long fingers closing round it and curling under its far edge, her thumb
+    along its near edge; his four small fingers show past hers."""
+    cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
-    # the blanket, soft folds
-    cv.rect(0, 56, FW, FH - 56, 'frost0')
-    for k in range(0, FW, 12):
-        cv.line(k, 66 + (k % 24) // 6, k + 8, 64 + (k % 24) // 6, 'frost1')
-    cv.line(0, 56, FW, 56, 'frost1')
-    # Haru's arm from the lower left in his pale striped pyjama sleeve, his small hand lying on
-    # the blanket, palm down, fingers to the right
-    arm = cv.poly(_limb_poly(-6, 128, 62, 102, 22, 17), 'frost2')
-    for t in range(5):
-        x0 = 2 + t * 12
-        cv.line(x0, 132 - t * 4.5, x0 + 9, 112 - t * 4.5, 'frost1')          # the stripes
-        cv.line(x0 + 1, 132 - t * 4.5, x0 + 10, 112 - t * 4.5, 'frost1')
-    cuff = cv.poly(_limb_poly(56, 104.2, 64, 101.2, 18, 17), 'frost1')
-    cv.line(58, 93, 64, 110, 'frost0')
-    sleeve_kid = arm | cuff
-    cv.outline_mask(sleeve_kid, 'night2')
-    kid = cv.poly([(62, 95), (72, 92), (88, 91), (100, 93), (100, 108), (86, 110), (72, 110), (62, 108)],
+    # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
+    # lit on the side toward the window light (upper right) and shaded on the other, the tones
+    # dithered into one another; the turned-down edge of the white sheet across the top corner
+    hgt = np.zeros((FH, FW))
+    for (ax, ay, bx, by, w) in ((-10, 30, 60, 132, 9.0), (70, -10, 150, 132, 11.0), (150, -10, 200, 90, 8.0),
+                                (-10, 80, 40, 132, 6.0)):
+        dx, dy = bx - ax, by - ay
+        n = math.hypot(dx, dy)
+        dist = ((X - ax) * dy - (Y - ay) * dx) / n
+        bend = 6.0 * np.sin((((X - ax) * dx + (Y - ay) * dy) / n) / 30.0)
+        hgt += np.exp(-((dist + bend) / w) ** 2)
+    lit = (np.roll(hgt, 1, axis=0) - np.roll(hgt, -1, axis=0)) * 1.0 + \
+          (np.roll(hgt, -1, axis=1) - np.roll(hgt, 1, axis=1)) * 1.0
+    th = bayer(FH, FW)
+    cv.fill_mask(lit * 3.2 > th + 0.35, 'frost1')
+    cv.fill_mask(-lit * 3.2 > th + 0.35, 'night3')
+    sheet = cv.poly([(-2, -2), (124, -2), (100, 6), (56, 12), (20, 20), (-2, 26)], 'frost2')
+    cv.fill_mask(sheet & (Y < 22 - X * 0.12) & (Y < 4 + (124 - X) * 0.08), 'frost3')
+    cv.line(-2, 26, 20, 20, 'frost1')
+    cv.line(20, 20, 56, 12, 'frost1')
+    cv.line(56, 12, 100, 6, 'frost1')
+    cv.line(100, 6, 124, -2, 'frost1')
+    cv.line(-2, 27, 20, 21, 'night3')                               # its shadow on the blanket
+    cv.line(20, 21, 56, 13, 'night3')
+    cv.line(56, 13, 100, 7, 'night3')
+
+    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm, the
+    # hand lying palm down with its fingers to the right
+    fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
+    cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
+    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), 'frost2')
+    cv.line(-2, 124, 36, 108, 'frost1')                             # folds in the sleeve
+    cv.line(8, 133, 40, 121, 'frost1')
+    cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
+    cv.outline_mask(gown, 'night2')
+    fore &= ~gown
+    # the back of his hand, then his four fingers, fanning a little
+    kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
                   'skin1')
-    fingers = np.zeros((FH, FW), bool)
-    for j, (fy, ln) in enumerate(((93.0, 36), (97.0, 40), (101.0, 38), (105.0, 32))):
-        f = cv.poly(_limb_poly(96, fy + 1.8, 96 + ln, fy + 2.6, 3.9, 3.4), 'skin1')
-        f |= cv.ellipse(96 + ln, fy + 2.6, 1.9, 1.8, 'skin1')
-        fingers |= f
-    kid |= fingers
-    cv.fill_mask(kid & (Y > 107), 'skin0')
-    for fy in (96.6, 100.6, 104.6):
-        cv.line(122, fy + 1, 134, fy + 1.6, 'rose2')                          # between his fingers
-    kid_thumb = cv.poly(_limb_poly(72, 94, 80, 86, 6, 5), 'skin1')
-    kid_thumb |= cv.ellipse(80, 86, 2.6, 2.6, 'skin1')
-    kid |= kid_thumb
-    cv.outline_mask(kid, 'rose0')
-    cv.line(68, 96, 78, 95, 'cream')                                         # the light on his hand
-    # the mother's arm from the upper right in the sleeve of her green work coat, as in the
-    # hospital, its cuff with a button; her hand closed round his from above
-    sleeve = cv.poly([(148, -2), (194, -2), (194, 34), (140, 58), (124, 38)], 'moss1')
-    cv.fill_mask(sleeve & (Y > 30 + (X - 124) * 0.1), 'moss0')
-    cv.line(125, 37, 149, -2, 'moss2')
-    # the sleeve's folds: creases curving round the forearm above the cuff, each lit on its top
-    for (x0_, y0_, x1_, y1_) in ((136, 24, 146, 32), (146, 12, 157, 20), (157, 1, 167, 8)):
-        cv.line(x0_, y0_, x1_, y1_, 'moss0')
+    kid |= fore
+    kf = np.zeros((FH, FW), bool)
+    fingers_kid = (((103, 82.6), (119, 79.6), 4.6, 4.0), ((104, 87.0), (122, 85.4), 4.8, 4.2),
+                   ((104, 91.6), (121, 91.2), 4.8, 4.2), ((103, 96.0), (117, 97.2), 4.4, 3.8))
+    for (r0, r1, w0, w1) in fingers_kid:
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+    kid |= kf
+    cv.fill_mask(kid & (Y > 99) & (X > 60), 'skin0')
+    for (r0, r1, w0, w1) in fingers_kid:
+        # the shaded underside of each finger, which parts it from the next, and a small nail
+        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, 'skin0')
+        nx, ny = _along(r0[0], r0[1], r1[0], r1[1], 0.9)
+        cv.rect(int(nx), int(ny - 0.5), 2, 1, 'rose2')
+    cv.outline_mask(kid, 'rose1')
+    cv.line(46, 106, 70, 96, 'cream')                               # the light along his arm
+    # her arm from the upper right in the sleeve of her green work coat, its cuff with a button
+    sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
+    cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
+    cv.line(127, 39, 151, -2, 'moss2')
+    for (x0_, y0_, x1_, y1_) in ((140, 24, 150, 33), (150, 12, 161, 21), (161, 1, 171, 9)):
+        cv.line(x0_, y0_, x1_, y1_, 'moss0')                        # creases round the forearm
         cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
-    cuff2 = cv.poly([(124, 38), (140, 58), (134, 63), (117, 44)], 'moss1')
-    cv.line(124, 38, 140, 58, 'moss0')
-    cv.rect(130, 55, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff2, 'ink')
-    # the back of her hand, then four long fingers laid down over the back of his hand and
-    # curled under it, her thumb across it on the near side
-    hers = cv.poly([(118, 45), (134, 62), (126, 82), (118, 94), (92, 92), (92, 80), (100, 62)], 'skin1')
-    cv.fill_mask(hers & (X > 122) & (Y > 70), 'skin0')
+    cuff = cv.poly([(126, 40), (146, 60), (139, 66), (119, 46)], 'moss1')
+    cv.line(126, 40, 146, 60, 'moss0')
+    cv.rect(136, 58, 2, 2, 'warm0')
+    cv.outline_mask(sleeve | cuff, 'moss0')
+    cv.line(119, 46, 139, 66, 'night2')
+    # the back of her hand from the cuff down over his, then her four long fingers laid down
+    # across the back of his hand and curling round under its far edge, and her thumb along
+    # its near side by his wrist; his fingers show past hers
+    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], 'skin1')
     hf = np.zeros((FH, FW), bool)
-    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
-        f = cv.poly(_limb_poly(fx + 2, fy, fx - 2.5, fy + 25 - j, 7.4, 6.6), 'skin1')
-        f |= cv.ellipse(fx - 2.5, fy + 25 - j, 3.4, 3.0, 'skin1')
-        hf |= f
+    fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
+                   ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
+    for (r0, r1, w0, w1) in fingers_her:
+        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
     hers |= hf
-    thumb = cv.poly(_limb_poly(102, 70, 80, 92, 8.5, 7), 'skin1')
-    thumb |= cv.ellipse(80, 92, 3.6, 3.4, 'skin1')
-    cv.rect(77, 89, 3, 3, 'rose2')                                           # her thumbnail
+    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8)
+    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8)
     hers |= thumb
-    # the dark of her palm's shadow on his hand, then her outline, so the two hands stay apart
-    shadow = cv.outline_mask(hers, 'skin0', diag=True) & kid
-    cv.outline_mask(hers, 'wood1')
-    for j, (fx, fy) in enumerate(((95.0, 84.0), (102.5, 87.0), (110.0, 88.0), (117.0, 86.0))):
+    # where her fingers bend round under his hand, the last joint turned away from the light
+    for (r0, r1, w0, w1) in fingers_her:
+        tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
+        cv.fill_mask(tip & (Y > r1[1] - 1.0), 'skin0')
+    cv.fill_mask(hers & (X > 124) & (Y > 64), 'skin0')
+    cv.outline_mask(hers, 'rose0')
+    for j, (r0, r1, w0, w1) in enumerate(fingers_her):
         if j:
-            cv.line(fx - 1.8, fy + 2, fx - 5.5, fy + 22 - j, 'skin0')          # between her fingers
-        cv.line(fx - 0.5, fy + 1, fx + 2.5, fy - 1, 'cream')                  # the light on each knuckle
-    cv.line(104, 62, 116, 50, 'cream')                                       # tendons in the light
-    cv.line(108, 70, 122, 56, 'cream')
-    cv.line(100, 74, 84, 90, 'skin0')                                        # the underside of her thumb
-    del shadow
-    everything = hers | kid | sleeve | cuff2 | sleeve_kid
+            # the dark between two fingers
+            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, 'skin0')
+        kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
+        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, 'skin0')        # the middle knuckle's crease
+        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'cream')   # the light on each knuckle
+    cv.rect(68, 79, 3, 3, 'rose2')                                  # her thumbnail
+    cv.line(86, 68, 73, 79, 'skin0')                                # the underside of her thumb
+    cv.line(104, 60, 118, 50, 'cream')                              # tendons in the light
+    cv.line(108, 68, 124, 56, 'cream')
+    everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
             cv.px(x, y, 'warm3' if i % 2 else 'warm2')
@@ -888,8 +1108,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly), 'ink')
     # the streetlamp: its warm light in three clean rings round the lamp, the lamp hanging from an
     # arm off the top of its post
-    d = np.sqrt((X - lx + 3 * z) ** 2 + ((Y - ly - 0.5 * z) * 1.2) ** 2)
-    light_steps(cv, LUT_WARM, np.clip(1 - d / (13 * z), 0, 1) * 3.4, mask=g, steps=3)
+    lamp_glow(cv, lx - 3 * z, ly + 0.5 * z, 14 * z, 4.6, mask=g)
     cv.fill_mask(g & (np.abs(X - lx - 1) < max(1, z * 0.8)) & (Y > ly - 2 * z) & (Y <= ly), 'ink')
     cv.fill_mask(g & (X >= lx - 7 * z) & (X < lx + 1 + max(1, z * 0.8)) & (Y >= ly - 2 * z) &
                  (Y < ly - 2 * z + max(1, z * 0.7)), 'ink')
@@ -1014,52 +1233,28 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
     k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
     k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
-    # his pyjama sleeve, pale with darker stripes as in the close-up of the hands, lighter than
-    # the blanket it lies on so that it reads as his arm and not as a seam in the blanket
-    slv = k.poly(cv, [(63, 66.2), (69.4, 68.2), (69.4, 71.0), (63, 69.2)], 'frost3')
+    # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
+    # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
+    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], 'frost2')
+    k.line(cv, 62.6, 69.2, 66.8, 70.2, 'frost1')                    # the shaded underside
     if not small:
-        k.line(cv, 65.2, 66.6, 64.6, 69.6, 'frost0')
-        k.line(cv, 67.6, 67.4, 67.0, 70.4, 'frost0')
-    cv.outline_mask(slv, 'frost0')
-    # the mother on a stool, in her green coat (a red scarf, the collar lit by the window),
-    # sitting turned toward him, leaning a little forward
+        k.line(cv, 64.4, 66.6, 64.2, 69.8, 'frost1')                # a fold in the sleeve
+    cv.outline_mask(gown, 'frost0')
+    kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
+    cv.fill_mask(kid_arm & below(70.6), 'skin0')
+    # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
+    # the window), seen from the side, turned to him and bent a little toward him: her back
+    # against the light, her lap over the seat, both legs down to the floor
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
-    k.rect(cv, 88, 97, 18, 3, 'night4')                     # stool
-    k.rect(cv, 90, 100, 2, 16, 'night4')
-    k.rect(cv, 102, 100, 2, 16, 'night4')
-    k.poly(cv, [(82, 99), (82, 103), (85, 103), (85, 116), (89, 116), (89, 100)], 'night1')   # her legs
-    k.rect(cv, 81, 115, 9, 2, 'ink')                                                         # shoes
-    k.poly(cv, [(79, 92), (104, 92), (106, 99), (79, 100)], coat_d)                          # the lap
-    # leaning toward him: the upper body tilts from the hips
-    lean = {'lean': -8.0, 'bowed': -2.0}.get(mum_head, 0.0)
-
-    def tilt(x, y):
-        return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
-
-    torso = k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (96, 65.5), (102, 66.5), (107, 76),
-                                           (106, 96))], coat)
-    k.poly(cv, [tilt(*q) for q in ((82, 95), (84, 75), (89, 68), (90, 95))], coat_d)
-    k.line(cv, *tilt(102, 66.5), *tilt(107, 76), coat_l)
-    k.line(cv, *tilt(107, 76), *tilt(106, 96), coat_l)
-    # the coat's form: the lit side a shade paler, creases from under the arm and down the back
-    k.poly(cv, [tilt(*q) for q in ((102.5, 68), (106.2, 76.5), (105.4, 95), (103, 95), (103.4, 77))], coat_l)
-    k.line(cv, *tilt(89, 76), *tilt(91.5, 94), coat_d)
-    k.line(cv, *tilt(93, 79), *tilt(94.5, 91), coat_d)
-    k.line(cv, *tilt(101, 77), *tilt(102.5, 94), coat_d)
-    k.line(cv, *tilt(97, 86), *tilt(100, 88), coat_d)
-    k.line(cv, 84, 95, 100, 96.5, coat)                      # a fold across the lap
-    k.line(cv, *tilt(91, 67), *tilt(96, 73), coat_l)        # collar
-    k.line(cv, *tilt(96, 73), *tilt(101, 66.5), coat_d)
-    # the knitted scarf she came in, wound once round her neck, one end hanging down her front
-    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
-                                   (97, 70.6), (91, 71.2))], 'red1')
-    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
-    k.poly(cv, [tilt(*q) for q in ((96.2, 70.0), (99.6, 69.6), (100.2, 80.5), (96.8, 81.0))], 'red1')
-    k.line(cv, *tilt(99.0, 70.4), *tilt(99.6, 80.2), 'red0')
-    for fy in (81.2, 82.0):
-        k.line(cv, *tilt(97.0, fy), *tilt(100.0, fy - 0.4), 'red2')     # the fringe
-    for by in (81, 87, 93):
-        dot(tilt(95.5, by)[0], by, 'warm0')
+    # the chair: a tubular hospital chair, its back behind hers
+    k.rect(cv, 108.4, 76.0, 1.8, 40.0, 'night4')                    # back post and rear leg
+    k.rect(cv, 109.4, 76.0, 0.8, 40.0, 'frost1')
+    k.rect(cv, 106.0, 76.5, 4.4, 9.0, 'night4')                     # the back rest
+    k.rect(cv, 106.0, 76.5, 4.4, 0.8, 'frost1')
+    k.rect(cv, 109.6, 77.4, 0.8, 7.6, 'frost1')
+    k.rect(cv, 88.0, 99.0, 1.6, 17.0, 'night4')                     # front leg
+    k.rect(cv, 86.0, 97.6, 24.2, 2.2, 'night4')                     # the seat
+    k.rect(cv, 86.0, 97.6, 24.2, 0.7, 'frost1')
 
     def limb(x0, y0, x1, y1, w0, w1, c):
         nx, ny = -(y1 - y0), x1 - x0
@@ -1067,6 +1262,53 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         nx, ny = nx / n, ny / n
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
+
+    # her legs: the far one a step darker behind, the near one in front, knees at the front of
+    # the seat, shoes flat on the floor pointing toward the bed
+    far_leg = limb(89.2, 97.0, 88.6, 114.2, 4.2, 3.4, 'night0')
+    k.poly(cv, [(84.2, 113.4), (90.2, 113.4), (90.4, 116.2), (83.6, 116.2)], 'ink')
+    near_leg = limb(84.8, 97.0, 83.0, 114.2, 4.8, 3.8, 'night1')
+    k.line(cv, 86.8, 98.0, 84.8, 113.6, 'night0')                   # its shaded back
+    k.poly(cv, [(78.2, 113.6), (85.0, 113.6), (85.2, 116.4), (77.6, 116.4)], 'ink')
+    k.line(cv, 79.0, 113.8, 84.4, 113.8, 'night3')                  # the lit top of the shoe
+    cv.outline_mask(far_leg | near_leg, 'ink')
+    # leaning toward him: the upper body tilts from the hips
+    lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
+
+    def tilt(x, y):
+        return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
+
+    # the lap: the coat falling over her thighs to the knee
+    lap = k.poly(cv, [(82.6, 93.4), (84.4, 90.6), (100, 90.2), (106.4, 93), (106.8, 98.4), (84.4, 99.2),
+                      (82.2, 97.6)], coat)
+    cv.fill_mask(lap & below(97.4), coat_d)
+    k.line(cv, 85.0, 91.0, 100.0, 90.8, coat_l)                     # the lit top of her thigh
+    # her back and chest: rounded at the shoulders, the back lit by the window behind her, the
+    # front in shadow
+    body_pts = [(92, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
+                (84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2)]
+    torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
+    k.poly(cv, [tilt(*q) for q in ((84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2), (90.6, 68.6),
+                                   (89.2, 78), (88.2, 87), (88.0, 95))], coat_d)
+    k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
+                                   (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
+    cv.outline_mask(torso | lap, coat_d)
+    # creases down the back where it bends, a fold across the waist
+    k.line(cv, *tilt(100.5, 74), *tilt(101.6, 92), coat_d)
+    k.line(cv, *tilt(94.0, 80), *tilt(95.0, 92), coat_d)
+    k.line(cv, *tilt(98.0, 87.5), *tilt(104.0, 88.6), coat_d)
+    k.line(cv, *tilt(91, 67), *tilt(95, 72.5), coat_l)              # collar
+    k.line(cv, *tilt(95, 72.5), *tilt(100, 66.5), coat_d)
+    for by in (80, 86, 92):
+        dot(tilt(87.4, by)[0] + 1.0, by, 'warm0')                   # the buttons down her front
+    # the knitted scarf she came in, wound once round her neck, one end thrown back over her
+    # shoulder and hanging down her back
+    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
+                                   (97, 70.6), (91, 71.2))], 'red1')
+    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
+    k.poly(cv, [tilt(*q) for q in ((101.2, 67.4), (103.6, 67.8), (104.8, 76.6), (102.6, 77.0))], 'red1')
+    k.line(cv, *tilt(103.2, 68.6), *tilt(104.4, 76.2), 'red2')
+    k.line(cv, *tilt(103.0, 77.4), *tilt(104.8, 77.1), 'red2')     # the fringe
 
     if mum_head == 'bowed':
         hx, hy = 90, 64
@@ -1137,30 +1379,70 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
             k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
-    # her near arm: from the shoulder down to the elbow, the forearm forward along the blanket,
-    # and her hand laid over his small hand, his fingers showing under hers
-    sh = tilt(86.5, 71.5)
-    el = (81.5, 80.5)
-    # the round of her shoulder, the upper arm hanging from it, the bent elbow, the forearm:
-    # outlined dark all round so the arm reads in front of the coat, not out of its middle
-    shoulder = k.ell(cv, sh[0] + 0.6, sh[1] - 0.4, 2.9, 2.6, coat)
-    up = limb(sh[0], sh[1], el[0], el[1], 5.0, 4.4, coat)
-    elbow = k.ell(cv, el[0], el[1], 2.2, 2.2, coat)
-    fore = limb(el[0], el[1], 77.0, 70.8, 4.4, 3.6, coat)
-    cv.outline_mask(up | fore | elbow | shoulder, 'ink')
-    k.line(cv, sh[0] - 0.8, sh[1] - 2.4, sh[0] + 2.2, sh[1] - 2.6, coat_l)  # the lit top of the shoulder
-    k.line(cv, el[0] - 1.6, el[1] - 1.0, 78.0, 72.6, coat_l)              # the lit top of the sleeve
-    k.line(cv, el[0] + 0.4, el[1] + 1.0, sh[0] + 0.8, sh[1] + 2.2, coat_d)  # the shaded back of the arm
-    limb(78.2, 72.4, 76.6, 69.6, 1.4, 1.4, coat_d)                         # the cuff
+    def arm(sh, wr, bend, w_up, w_fore, colour, edge):
+        """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
+        given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
+        opens to about 125 degrees, a round shoulder and elbow, the sleeve lit along its top
+        and shaded underneath, edged in the coat's dark; returns its mask and the elbow."""
+        mx, my = (sh[0] + wr[0]) / 2, (sh[1] + wr[1]) / 2
+        dx, dy = wr[0] - sh[0], wr[1] - sh[1]
+        half = math.hypot(dx, dy) / 2 or 1.0
+        px_, py_ = -dy / (2 * half), dx / (2 * half)
+        if py_ * bend < 0:
+            px_, py_ = -px_, -py_
+        off = half * 0.52
+        el = (mx + px_ * off, my + py_ * off)
+        m = limb(sh[0], sh[1], el[0], el[1], w_up, w_up * 0.92, colour)
+        m |= limb(el[0], el[1], wr[0], wr[1], w_fore, w_fore * 0.82, colour)
+        m |= k.ell(cv, el[0], el[1], w_up * 0.46, w_up * 0.46, colour)
+        m |= k.ell(cv, sh[0], sh[1], w_up * 0.55, w_up * 0.52, colour)
+        cv.outline_mask(m, edge)
+        return m, el
+
+    if hand_to_mouth:
+        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
+        # an elbow in front of her chest and the forearm rises from it to her face, the hand
+        # over her mouth; it is behind the near arm, which stays with his hand
+        sh2 = tilt(99.5, 70.0)
+        wr2 = (hx - 2.6, hy + 8.2)
+        el2 = (87.0, 80.0)
+        a2 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
+        a2 |= limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.4, coat)
+        a2 |= k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
+        cv.outline_mask(a2, coat_d)
+        k.line(cv, el2[0] - 1.6, el2[1] - 0.4, wr2[0] - 1.4, wr2[1] + 0.2, coat_l)     # lit edges of the forearm
+        k.line(cv, el2[0] + 1.4, el2[1] - 0.6, wr2[0] + 1.2, wr2[1] + 0.4, coat_l)
+        k.line(cv, el2[0] - 1.6, el2[1] + 1.2, el2[0] + 1.2, el2[1] + 1.8, coat_l)
+        k.line(cv, el2[0] + 0.6, el2[1] + 1.4, sh2[0] - 0.4, sh2[1] + 2.2, coat_d)     # shaded underside
+        limb(wr2[0] + 0.2, wr2[1] + 0.8, wr2[0] - 0.3, wr2[1] - 0.4, 3.8, 3.8, coat_d)  # the cuff
+        tip = (hx - 4.4, hy + 3.6)
+        hm2 = limb(wr2[0], wr2[1] + 0.2, tip[0], tip[1], 3.4, 3.2, 'skin1')
+        for d in (-1.0, 0.0, 1.0):
+            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
+        for d in (-0.5, 0.5):
+            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
+        hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
+        cv.outline_mask(hm2, 'rose1')
+    # her near arm: from her shoulder, the elbow a little bent below, the forearm along the
+    # blanket to her hand laid over his small hand
+    sh = tilt(95.0, 70.0)
+    wr = (77.6, 71.2)
+    up_m, el = arm(sh, wr, +1, 4.8, 4.2, coat, coat_d)
+    k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
+    k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
+    k.line(cv, el[0], el[1] - 1.8, wr[0] + 0.8, wr[1] - 1.8, coat_l)
+    k.line(cv, el[0] + 0.6, el[1] + 1.6, sh[0] + 0.6, sh[1] + 2.2, coat_d)   # its shaded underside
+    k.line(cv, el[0] - 0.6, el[1] - 0.8, el[0] + 0.8, el[1] + 1.0, coat_d)   # the crease at the elbow
+    limb(wr[0] + 1.0, wr[1] + 0.1, wr[0] - 0.4, wr[1] - 0.1, 3.6, 3.6, coat_d)  # the cuff
     # his small hand lying on the blanket, and her hand come over it from the right: the back
     # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand
     # shows from under hers
     hs = k.poly(cv, [(68.8, 69.8), (72.6, 69.4), (74.6, 70.2), (74.4, 72.4), (72.6, 73.4), (69.6, 73.0),
                      (68.6, 72.0)], 'skin1')
     cv.fill_mask(hs & below(72.2), 'skin0')                                # the underside of his hand
-    cv.outline_mask(hs, 'rose0')
-    hm = k.poly(cv, [(77.2, 68.2), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
-                     (75.6, 72.0), (77.2, 71.8)], 'skin1')
+    cv.outline_mask(hs | kid_arm, 'rose1')
+    hm = k.poly(cv, [(77.2, 68.6), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
+                     (75.6, 72.4), (77.2, 72.6)], 'skin1')
     if not small:
         # seen from the door the hand is a few pixels wide: lines between its fingers would only
         # break it into a checkerboard
@@ -1168,29 +1450,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
         k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
     cv.outline_mask(hm, 'rose1')
-    if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
-        # an elbow held in front of her chest, the forearm rises from it to her face, the hand
-        # over her mouth (the near arm stays with his hand); upper arm and forearm keep a
-        # grown-up's proportions, so it reads as the one arm bent, not as a long zigzag
-        sh2, el2, wr2 = tilt(101.5, 70.0), (92.0, 80.5), (hx - 2.0, hy + 8.4)
-        # the sleeve a shade lighter than the coat behind it, so the arm reads as an arm in front
-        # of her and not as a line drawn over the coat
-        a1 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.8, 4.4, coat_l)
-        a2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.6, coat_l)
-        a1 |= k.ell(cv, el2[0], el2[1], 2.3, 2.3, coat_l)
-        cv.outline_mask(a1 | a2, 'ink')
-        k.line(cv, el2[0] - 0.4, el2[1] - 1.6, el2[0] + 1.4, el2[1] - 0.4, coat)      # the crease at the elbow
-        k.line(cv, el2[0] + 1.6, el2[1] + 0.8, wr2[0] + 1.2, wr2[1] + 1.6, coat)      # the shaded underside of the sleeve
-        limb(wr2[0] + 0.5, wr2[1] + 0.9, wr2[0] - 0.3, wr2[1] - 0.3, 4.0, 4.0, coat_d)  # the cuff
-        tip = (hx - 4.2, hy + 3.4)
-        hm2 = limb(wr2[0], wr2[1] + 0.4, tip[0], tip[1], 3.6, 3.4, 'skin1')
-        for d in (-1.1, 0.0, 1.1):
-            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
-        hm2 |= k.ell(cv, hx - 5.2, hy + 6.4, 1.0, 0.8, 'skin1')                  # the thumb
-        cv.outline_mask(hm2, 'wood1')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1251,8 +1510,7 @@ def outside(lit=1, snow=0, close=False):
     lxp = 176 if not close else 122
     top = 66 if not close else 70
     base = 112
-    d = np.sqrt((X - lxp + 6) ** 2 + ((Y - top - 2) * 1.1) ** 2)
-    light_steps(cv, LUT_LIFT, np.clip(1 - d / 18.0, 0, 1) * 2.4, steps=3)
+    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, squash=1.1)
     cv.rect(lxp, top, 2, base - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
@@ -1331,7 +1589,7 @@ def true_frames():
         frames[i] = room_front(snow=i - 1, objects=every, radio='broken')
     # 07-12: the broken radio glows, specks rise, more each frame
     r = rng(712)
-    base = [(165 + r.uniform(-6, 6), 100 - r.uniform(0, 30), k) for k in range(40)]
+    base = [(RADIO_FLOOR[0] + 9 + r.uniform(-6, 6), RADIO_FLOOR[1] - r.uniform(0, 30), k) for k in range(40)]
     for k, i in enumerate(range(7, 13)):
         n = 3 + k * 5
         specks = [(x + math.sin(k + j) * 2, y - k * 3, j) for j, (x, y, _) in enumerate(base[:n])]

@@ -355,6 +355,11 @@ def bed_wolf(cv, dip, jaws):
     # the shoulder and the thigh turned to the light: a band of paler fur
     cv.fill_mask(near & (cv.ellipse_mask(7.5, 12.0, 2.6, 3.0)), FUR_M)
     cv.fill_mask(near & (cv.ellipse_mask(19.0, 10.5 + dip * 0.5, 2.2, 2.6)), FUR_M)
+    # the head a shade paler than the body, the ears paler still, so that against the snowy
+    # glass the head reads as one mass with its two points and not as a ragged edge
+    cv.fill_mask(near & (X >= HEAD_COL) & (Y < 9 + dip), FUR_M)
+    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night4')
+    cv.fill_mask(far & (Y < 6 + dip), FUR_M)
     # the rim of window light: the top pixel of every column, a second, fainter row under it on
     # the back and the neck (not on the muzzle, which stays sharp), brightest on the ears' and
     # the hackles' tips
@@ -373,10 +378,10 @@ def bed_wolf(cv, dip, jaws):
     for y in range(cv.h):
         xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
         if len(xs):
-            cv.px(xs.min(), y, RIM)
+            cv.px(xs.min(), y, RIM_B)
         xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
         if len(xs):
-            cv.px(xs.max(), y, RIM_B)
+            cv.px(xs.max(), y, RIM_T)
     # the back edge of the tail and the fronts of the near legs, fainter
     for y in range(8, cv.h):
         xs = np.nonzero(tail[y])[0]
@@ -406,14 +411,30 @@ def bed_wolf(cv, dip, jaws):
         cv.px(HEAD_COL + 7, hy + 2, 'cream')
     else:
         cv.px(nose - 3, hy + 2, 'cream')
-    # the eye under a heavy brow: amber, glowing
+    # the eye under a heavy brow: amber, glowing, set in a dark socket so it shines out of the
+    # paler head
     ex, ey = HEAD_COL + 4, 7 + dip
-    cv.line(ex - 1, ey - 1, ex + 2, ey - 1, OUT)
+    cv.line(ex - 2, ey - 1, ex + 2, ey - 1, OUT)
+    cv.px(ex - 2, ey, OUT)
+    cv.px(ex + 2, ey, OUT)
+    cv.line(ex - 1, ey + 2, ex + 1, ey + 2, FUR_D)
     cv.px(ex - 1, ey, EYE_GLOW)
     cv.px(ex, ey, EYE)
     cv.px(ex + 1, ey, EYE)
-    cv.px(ex, ey + 1, EYE_RIM)
+    cv.px(ex - 1, ey + 1, EYE_RIM)
+    cv.px(ex, ey + 1, EYE_GLOW)
     cv.px(ex + 1, ey + 1, EYE_GLOW)
+    # a ring of shadow just outside the outline round the head and the ears: the snowflakes
+    # behind never touch its edge
+    ring = cv.outline_mask(allm, OUT)
+    halo = np.zeros(sh, bool)
+    grown = allm | ring
+    halo[1:, :] |= grown[:-1, :]
+    halo[:-1, :] |= grown[1:, :]
+    halo[:, 1:] |= grown[:, :-1]
+    halo[:, :-1] |= grown[:, 1:]
+    halo &= ~grown & (X >= HEAD_COL - 3) & (Y <= 10 + dip)
+    cv.fill_mask(halo, FUR_D)
     return allm
 
 
