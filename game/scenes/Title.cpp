@@ -89,8 +89,12 @@ TitleResult RunTitle() {
             c = 127;
           }
         }
-        game.decorationFont(u"Presented by Tidewell")
-            .drawCenter(static_cast<int>(1.7 * l.cx), static_cast<int>(1.95 * l.cy), TextColor);
+        const auto presented = game.decorationFont(u"Presented by Tidewell");
+        const int px = static_cast<int>(1.7 * l.cx), py = static_cast<int>(1.95 * l.cy);
+        presented.drawCenter(px, py, TextColor);
+        // At the small window its smooth 6-pixel letters fade into the steam: a second pass in the
+        // same place makes their grey edges nearly solid without changing their shapes.
+        if (game.decorationFont.size() < 8) presented.drawCenter(px, py, TextColor);
         DrawGearButton();
         if (choice == -1 && GearButtonRect().leftClicked()) RequestSettingsScreen();
       }

@@ -311,8 +311,8 @@ TEST_F(FontTest, BitmapStylesHaveNoSmoothingAndBoldIsWider) {
   EXPECT_GT(slanted.right, upright.right);
 }
 
-// The game's fonts ask (in their 'gasp' table) for one level, fitted to the pixel grid, at the
-// small window's sizes, and for smooth greys from the next window up.
+// The body and label fonts ask (in their 'gasp' table) for one level, fitted to the pixel grid,
+// at the small window's sizes, and for smooth greys from the next window up.
 TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheSmallWindowsSizes) {
   registerGameFonts();
   const auto levels = [](const Font& font) {
@@ -327,12 +327,13 @@ TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheSmallWindowsSizes) {
     const String& family;
     int small;  // the size at a window 384 pixels high
     int large;  // the size at a window 576 pixels high
-  } cases[] = {{kLeslie, 7, 11}, {kGothic, 8, 12}, {kYomogi, 6, 10}};
+  } cases[] = {{kLeslie, 7, 11}, {kGothic, 8, 12}};
   for (const auto& c : cases) {
     EXPECT_EQ(levels(Font(c.small, c.family)), (std::set<int>{0, 255})) << c.family.toUtf8();
     EXPECT_GT(levels(Font(c.large, c.family)).size(), 10u) << c.family.toUtf8();
   }
   EXPECT_GT(levels(Font(13, kLeslie)).size(), 10u);  // the small window's menu stays smooth
+  EXPECT_GT(levels(Font(6, kYomogi)).size(), 10u);   // too fine to fit the grid: always smooth
 }
 
 TEST_F(FontTest, DrawCenterUsesIntegerHalves) {

@@ -17,8 +17,8 @@ places glyphs by their advances only), and the name table is rewritten so that
 the family name the game asks for is declared (IDs 1, 4 and 16 on the Windows
 platform in English and Japanese, IDs 2, 3, 6 to match).  A 'gasp' table asks for
 glyphs fitted to the pixel grid without greys up to SMALL_PPEM pixels per em (the
-small window's body, label and decoration text, whose grey strokes blur into the
-night background), and for smooth greys above.  The copyright and
+small window's body and label text, whose grey strokes blur into the night
+background), and for smooth greys above; the decoration font stays smooth.  The copyright and
 licence records are kept, and each font's licence is written beside it.  The body
 font's digits are made tabular (all as wide as the widest).
 
@@ -63,6 +63,9 @@ FONTS = [
         "extra": MUSIC_NOTE,
         "borrow": {MUSIC_NOTE: KLEE},
         "tabular_digits": True,
+        # Words stay apart at the small window, where grid-fitting widens the letters and the
+        # source's 0.334 em space closed up to the gaps between letters.
+        "space_em": 0.40,
         "licence": "LICENSE-ComicNeue.txt",
         "credit": "Comic Neue Regular (The Comic Neue Project Authors; designer Craig Rozynski)",
     },
@@ -75,6 +78,9 @@ FONTS = [
         "japanese": True,
         "extra": IDEOGRAPHIC_SPACE,
         "borrow": {},
+        # The date label's "december 25": at 11 pixels per em the source's 0.287 em space was two
+        # pixels, no wider than the gaps inside the word.
+        "space_em": 0.33,
         "licence": "LICENSE-MPLUS.txt",
         "credit": "M PLUS 1 Regular (The M+ FONTS Project Authors; designer Coji Morishita)",
     },
@@ -91,6 +97,9 @@ FONTS = [
         # centred title of tip 2, whose four leading spaces hold the note: with a space of 0.55 em
         # the note lands in that gap at both window sizes.
         "space_em": 0.55,
+        # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
+        # so it stays smooth at every size.
+        "small_ppem": 0,
         "licence": "LICENSE-KleeOne.txt",
         "credit": "Klee One Regular (The Klee Project Authors; designer Fontworks Inc.)",
     },
@@ -268,17 +277,19 @@ def fix_tables(font):
 
 
 # The sizes up to which a font is drawn in one level, fitted to the pixel grid: at 480 x 384
-# the body text is 10 pixels per em, the label 11 and the decoration 8; the menu (13) and
-# every size of the larger windows stay smooth.
+# the body text is 10 pixels per em and the label 11; the menu (13) and every size of the
+# larger windows stay smooth.
 SMALL_PPEM = 12
 GASP_GRIDFIT = 0x0001
 GASP_DOGRAY = 0x0002
 
 
-def add_gasp(font):
+def add_gasp(font, small_ppem):
     gasp = newTable("gasp")
     gasp.version = 0
-    gasp.gaspRange = {SMALL_PPEM: GASP_GRIDFIT, 0xFFFF: GASP_GRIDFIT | GASP_DOGRAY}
+    gasp.gaspRange = {0xFFFF: GASP_GRIDFIT | GASP_DOGRAY}
+    if small_ppem > 0:
+        gasp.gaspRange[small_ppem] = GASP_GRIDFIT
     font["gasp"] = gasp
 
 
@@ -340,7 +351,7 @@ def build(spec, out_dir):
         set_space_advance(font, spec["space_em"])
     rename(font, spec)
     fix_tables(font)
-    add_gasp(font)
+    add_gasp(font, spec.get("small_ppem", SMALL_PPEM))
     font.recalcBBoxes = True
     font["maxp"].recalc(font)
     out = os.path.join(out_dir, spec["file"])
