@@ -952,11 +952,16 @@ def _along(x0, y0, x1, y1, t):
     return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
 
 
+# his hand warm and rosy, hers pale and cool: two hands, never one
+KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'skin0', 'red0'
+MUM_SKIN, MUM_SHADE, MUM_EDGE = 'cream', 'skin1', 'rose1'
+
+
 def hands(pale=0.0, snow=0):
     """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
     down over it from the upper right out of the green sleeve of her coat: the back of her hand
     over his, her four long fingers closing round it and curling under its far edge, her thumb
-    along its near edge; his four small fingers show past hers."""
+    along its near edge; the tips of three of his small fingers show past hers."""
     cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
     # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
@@ -995,66 +1000,73 @@ def hands(pale=0.0, snow=0):
     cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
     cv.outline_mask(gown, 'night2')
     fore &= ~gown
-    # the back of his hand, then his four fingers, fanning a little
+    # the back of his hand, then his fingers: his hand is warmer and rosier than hers, closed in
+    # a dark red line, so the two never read as one; only the tips of three of his fingers show
+    # past hers
     kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
-                  'skin1')
+                  KID_SKIN)
     kid |= fore
     kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((103, 82.6), (119, 79.6), 4.6, 4.0), ((104, 87.0), (122, 85.4), 4.8, 4.2),
-                   ((104, 91.6), (121, 91.2), 4.8, 4.2), ((103, 96.0), (117, 97.2), 4.4, 3.8))
+    fingers_kid = (((103, 83.6), (114.5, 82.2), 4.8, 4.2), ((104, 88.6), (116.5, 88.0), 4.8, 4.2),
+                   ((103, 93.6), (113.5, 94.2), 4.6, 4.0))
     for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
     kid |= kf
-    cv.fill_mask(kid & (Y > 99) & (X > 60), 'skin0')
+    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
     for (r0, r1, w0, w1) in fingers_kid:
         # the shaded underside of each finger, which parts it from the next, and a small nail
-        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, 'skin0')
-        nx, ny = _along(r0[0], r0[1], r1[0], r1[1], 0.9)
-        cv.rect(int(nx), int(ny - 0.5), 2, 1, 'rose2')
-    cv.outline_mask(kid, 'rose1')
-    cv.line(46, 106, 70, 96, 'cream')                               # the light along his arm
-    # her arm from the upper right in the sleeve of her green work coat, its cuff with a button
+        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, KID_SHADE)
+        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 2, 1, 'rose2')
+    cv.outline_mask(kid, KID_EDGE)
+    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
+    # her arm from the upper right in the sleeve of her green work coat, ending in a broad
+    # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
     cv.line(127, 39, 151, -2, 'moss2')
     for (x0_, y0_, x1_, y1_) in ((140, 24, 150, 33), (150, 12, 161, 21), (161, 1, 171, 9)):
         cv.line(x0_, y0_, x1_, y1_, 'moss0')                        # creases round the forearm
         cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
-    cuff = cv.poly([(126, 40), (146, 60), (139, 66), (119, 46)], 'moss1')
-    cv.line(126, 40, 146, 60, 'moss0')
-    cv.rect(136, 58, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff, 'moss0')
-    cv.line(119, 46, 139, 66, 'night2')
+    cuff = cv.poly([(130, 36), (151, 57), (139, 67), (118, 46)], 'moss2')
+    cv.fill_mask(cuff & (Y > 50 + (X - 118) * 0.35), 'moss1')
+    cv.line(130, 35, 151, 56, 'ink')                                # the seam between sleeve and cuff
+    cv.line(131, 36, 151, 57, 'moss0')
+    cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
+    cv.px(141, 56, 'warm3')
+    cv.outline_mask(sleeve | cuff, 'ink')
     # the back of her hand from the cuff down over his, then her four long fingers laid down
     # across the back of his hand and curling round under its far edge, and her thumb along
-    # its near side by his wrist; his fingers show past hers
-    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], 'skin1')
+    # its near side by his wrist.  Her hand is paler and cooler than his, in the window's light
+    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], MUM_SKIN)
     hf = np.zeros((FH, FW), bool)
     fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
                    ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
     for (r0, r1, w0, w1) in fingers_her:
-        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=MUM_SKIN)
     hers |= hf
-    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8)
-    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8)
+    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8, base=MUM_SKIN)
+    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8, base=MUM_SKIN)
     hers |= thumb
+    hers &= ~cuff
     # where her fingers bend round under his hand, the last joint turned away from the light
     for (r0, r1, w0, w1) in fingers_her:
         tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
-        cv.fill_mask(tip & (Y > r1[1] - 1.0), 'skin0')
-    cv.fill_mask(hers & (X > 124) & (Y > 64), 'skin0')
-    cv.outline_mask(hers, 'rose0')
+        cv.fill_mask(tip & (Y > r1[1] - 1.0), MUM_SHADE)
+    cv.fill_mask(hers & (X > 124) & (Y > 64), MUM_SHADE)
+    # the cuff's shadow across her wrist
+    cv.fill_mask(hers & (Y < 52 + (X - 118) * 0.95) & (Y > 44 + (X - 118) * 0.95) & (X > 114), MUM_SHADE)
+    cv.outline_mask(hers, MUM_EDGE)
     for j, (r0, r1, w0, w1) in enumerate(fingers_her):
         if j:
             # the dark between two fingers
-            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, 'skin0')
+            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, MUM_SHADE)
         kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
-        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, 'skin0')        # the middle knuckle's crease
-        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'cream')   # the light on each knuckle
-    cv.rect(68, 79, 3, 3, 'rose2')                                  # her thumbnail
-    cv.line(86, 68, 73, 79, 'skin0')                                # the underside of her thumb
-    cv.line(104, 60, 118, 50, 'cream')                              # tendons in the light
-    cv.line(108, 68, 124, 56, 'cream')
+        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, MUM_SHADE)     # the middle knuckle's crease
+        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'frost3')  # light on each knuckle
+    cv.rect(68, 79, 3, 3, 'skin1')                                  # her thumbnail
+    cv.line(86, 68, 73, 79, MUM_SHADE)                              # the underside of her thumb
+    cv.line(104, 60, 118, 50, 'frost3')                             # tendons in the light
+    cv.line(108, 68, 124, 56, 'frost3')
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
