@@ -344,28 +344,36 @@ def draw_listening(cv, col):
     _stamp(cv, HEAD_BACK, hx, hy, True)
     _stamp(cv, body, x0, body_top, True)
     if pose == 'kneel':
-        # the near arm raised along the side of his head, the sleeve of his T-shirt at the
-        # shoulder, a bare forearm lit on one side and shaded on the other, and above his head
-        # his hand laid flat on the door: a palm with the fingers spread and the thumb out
-        arm = {}
-        for y in range(hy + 1, body_top - 1):
-            arm[(hx + 1, y)] = 'skin1'
-            arm[(hx + 2, y)] = 'skin0'
-        for y in (body_top - 1, body_top):
-            arm[(hx + 1, y)] = 'cream'
-            arm[(hx + 2, y)] = 'dusk4'
-        hand = {(hx + 1, hy - 3): 'skin1', (hx + 2, hy - 3): 'skin0', (hx + 3, hy - 3): 'skin1',
-                (hx + 1, hy - 2): 'skin1', (hx + 2, hy - 2): 'skin1', (hx + 3, hy - 2): 'skin1',
-                (hx + 0, hy - 1): 'skin1', (hx + 1, hy - 1): 'skin1', (hx + 2, hy - 1): 'skin1',
-                (hx + 3, hy - 1): 'skin0', (hx + 1, hy): 'skin1', (hx + 2, hy): 'skin0'}
-        for (x, y), c in list(arm.items()) + list(hand.items()):
+        # the near arm raised to the door: the short sleeve of his T-shirt lifted off the
+        # shoulder, the forearm reaching forward past his head (hidden behind it from here) and
+        # his small hand laid flat on the door at the edge of his hair, the fingers together
+        # pointing up, the thumb a little apart
+        for y in (body_top + 3, body_top + 4):
+            cv.px(x0 + 1, y, 'dusk4')               # the arm no longer hangs at his side
+        fx = 2                                       # the hand's left column, clear of the edge
+        sleeve = {(fx + 0, body_top - 1): 'cream', (fx + 1, body_top - 1): 'cream',
+                  (fx + 0, body_top): 'dusk4', (fx + 1, body_top): 'cream', (fx + 2, body_top): 'cream',
+                  (fx + 1, body_top + 1): 'dusk4', (fx + 2, body_top + 1): 'dusk4'}
+        hy0 = hy + 3                                 # the top of his fingers, at his temple
+        hand = {(fx + 1, hy0): 'skin1', (fx + 2, hy0): 'skin1',
+                (fx + 0, hy0 + 1): 'skin1', (fx + 1, hy0 + 1): 'skin1', (fx + 2, hy0 + 1): 'skin1',
+                (fx + 0, hy0 + 2): 'skin1', (fx + 1, hy0 + 2): 'skin1', (fx + 2, hy0 + 2): 'skin0',
+                (fx + 3, hy0 + 2): 'skin1',
+                (fx + 0, hy0 + 3): 'skin1', (fx + 1, hy0 + 3): 'skin0', (fx + 2, hy0 + 3): 'skin0'}
+        for y in range(hy0 + 4, body_top - 1):
+            hand[(fx + 0, y)] = 'skin1'              # the wrist and the forearm down to the sleeve
+            hand[(fx + 1, y)] = 'skin0'
+        hand.update(sleeve)
+        sleeve = {}
+        for (x, y), c in list(sleeve.items()) + list(hand.items()):
             cv.px(x, y, c)
-        drawn = set(arm) | set(hand)
-        ring = {(x + dx, y + dy) for (x, y) in drawn for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
-        for (x, y) in sorted(ring - drawn):
-            if 1 <= x < cv.w - 1 and 1 <= y and cv.a[y, x, 3] == 0:
-                cv.px(x, y, 'ink')
-    if ear:
+        for part in (sleeve, hand):
+            drawn = set(part)
+            ring = {(x + dx, y + dy) for (x, y) in drawn for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+            for (x, y) in sorted(ring - drawn):
+                if 1 <= x < cv.w - 1 and 1 <= y < cv.h - 1:
+                    cv.px(x, y, 'ink')
+    if ear and pose != 'kneel':
         # his ear against the door: the side of his face shows pale at the edge of his hair
         cv.px(hx + 1, hy + 7, 'skin1')
         cv.px(hx + 1, hy + 8, 'skin0')

@@ -952,11 +952,16 @@ def _along(x0, y0, x1, y1, t):
     return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
 
 
+# his hand warm and rosy, hers pale and cool: two hands, never one
+KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'skin0', 'red0'
+MUM_SKIN, MUM_SHADE, MUM_EDGE = 'cream', 'skin1', 'rose1'
+
+
 def hands(pale=0.0, snow=0):
     """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
     down over it from the upper right out of the green sleeve of her coat: the back of her hand
     over his, her four long fingers closing round it and curling under its far edge, her thumb
-    along its near edge; his four small fingers show past hers."""
+    along its near edge; the tips of three of his small fingers show past hers."""
     cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
     # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
@@ -995,66 +1000,73 @@ def hands(pale=0.0, snow=0):
     cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
     cv.outline_mask(gown, 'night2')
     fore &= ~gown
-    # the back of his hand, then his four fingers, fanning a little
+    # the back of his hand, then his fingers: his hand is warmer and rosier than hers, closed in
+    # a dark red line, so the two never read as one; only the tips of three of his fingers show
+    # past hers
     kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
-                  'skin1')
+                  KID_SKIN)
     kid |= fore
     kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((103, 82.6), (119, 79.6), 4.6, 4.0), ((104, 87.0), (122, 85.4), 4.8, 4.2),
-                   ((104, 91.6), (121, 91.2), 4.8, 4.2), ((103, 96.0), (117, 97.2), 4.4, 3.8))
+    fingers_kid = (((103, 83.6), (114.5, 82.2), 4.8, 4.2), ((104, 88.6), (116.5, 88.0), 4.8, 4.2),
+                   ((103, 93.6), (113.5, 94.2), 4.6, 4.0))
     for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
     kid |= kf
-    cv.fill_mask(kid & (Y > 99) & (X > 60), 'skin0')
+    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
     for (r0, r1, w0, w1) in fingers_kid:
         # the shaded underside of each finger, which parts it from the next, and a small nail
-        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, 'skin0')
-        nx, ny = _along(r0[0], r0[1], r1[0], r1[1], 0.9)
-        cv.rect(int(nx), int(ny - 0.5), 2, 1, 'rose2')
-    cv.outline_mask(kid, 'rose1')
-    cv.line(46, 106, 70, 96, 'cream')                               # the light along his arm
-    # her arm from the upper right in the sleeve of her green work coat, its cuff with a button
+        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, KID_SHADE)
+        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 2, 1, 'rose2')
+    cv.outline_mask(kid, KID_EDGE)
+    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
+    # her arm from the upper right in the sleeve of her green work coat, ending in a broad
+    # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
     cv.line(127, 39, 151, -2, 'moss2')
     for (x0_, y0_, x1_, y1_) in ((140, 24, 150, 33), (150, 12, 161, 21), (161, 1, 171, 9)):
         cv.line(x0_, y0_, x1_, y1_, 'moss0')                        # creases round the forearm
         cv.line(x0_, y0_ - 1, x1_, y1_ - 1, 'moss2')
-    cuff = cv.poly([(126, 40), (146, 60), (139, 66), (119, 46)], 'moss1')
-    cv.line(126, 40, 146, 60, 'moss0')
-    cv.rect(136, 58, 2, 2, 'warm0')
-    cv.outline_mask(sleeve | cuff, 'moss0')
-    cv.line(119, 46, 139, 66, 'night2')
+    cuff = cv.poly([(130, 36), (151, 57), (139, 67), (118, 46)], 'moss2')
+    cv.fill_mask(cuff & (Y > 50 + (X - 118) * 0.35), 'moss1')
+    cv.line(130, 35, 151, 56, 'ink')                                # the seam between sleeve and cuff
+    cv.line(131, 36, 151, 57, 'moss0')
+    cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
+    cv.px(141, 56, 'warm3')
+    cv.outline_mask(sleeve | cuff, 'ink')
     # the back of her hand from the cuff down over his, then her four long fingers laid down
     # across the back of his hand and curling round under its far edge, and her thumb along
-    # its near side by his wrist; his fingers show past hers
-    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], 'skin1')
+    # its near side by his wrist.  Her hand is paler and cooler than his, in the window's light
+    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], MUM_SKIN)
     hf = np.zeros((FH, FW), bool)
     fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
                    ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
     for (r0, r1, w0, w1) in fingers_her:
-        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1)
+        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=MUM_SKIN)
     hers |= hf
-    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8)
-    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8)
+    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8, base=MUM_SKIN)
+    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8, base=MUM_SKIN)
     hers |= thumb
+    hers &= ~cuff
     # where her fingers bend round under his hand, the last joint turned away from the light
     for (r0, r1, w0, w1) in fingers_her:
         tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
-        cv.fill_mask(tip & (Y > r1[1] - 1.0), 'skin0')
-    cv.fill_mask(hers & (X > 124) & (Y > 64), 'skin0')
-    cv.outline_mask(hers, 'rose0')
+        cv.fill_mask(tip & (Y > r1[1] - 1.0), MUM_SHADE)
+    cv.fill_mask(hers & (X > 124) & (Y > 64), MUM_SHADE)
+    # the cuff's shadow across her wrist
+    cv.fill_mask(hers & (Y < 52 + (X - 118) * 0.95) & (Y > 44 + (X - 118) * 0.95) & (X > 114), MUM_SHADE)
+    cv.outline_mask(hers, MUM_EDGE)
     for j, (r0, r1, w0, w1) in enumerate(fingers_her):
         if j:
             # the dark between two fingers
-            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, 'skin0')
+            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, MUM_SHADE)
         kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
-        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, 'skin0')        # the middle knuckle's crease
-        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'cream')   # the light on each knuckle
-    cv.rect(68, 79, 3, 3, 'rose2')                                  # her thumbnail
-    cv.line(86, 68, 73, 79, 'skin0')                                # the underside of her thumb
-    cv.line(104, 60, 118, 50, 'cream')                              # tendons in the light
-    cv.line(108, 68, 124, 56, 'cream')
+        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, MUM_SHADE)     # the middle knuckle's crease
+        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'frost3')  # light on each knuckle
+    cv.rect(68, 79, 3, 3, 'skin1')                                  # her thumbnail
+    cv.line(86, 68, 73, 79, MUM_SHADE)                              # the underside of her thumb
+    cv.line(104, 60, 118, 50, 'frost3')                             # tendons in the light
+    cv.line(108, 68, 124, 56, 'frost3')
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
@@ -1243,18 +1255,29 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
     cv.fill_mask(kid_arm & below(70.6), 'skin0')
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
-    # the window), seen from the side, turned to him and bent a little toward him: her back
-    # against the light, her lap over the seat, both legs down to the floor
+    # the window), seen from the side, turned to him and bent a little toward him: she sits, her
+    # back against the chair's back, her thighs along the seat, her knees at its front edge, her
+    # shins down to the floor
     coat, coat_d, coat_l = 'moss1', 'moss0', 'moss2'
-    # the chair: a tubular hospital chair, its back behind hers
-    k.rect(cv, 108.4, 76.0, 1.8, 40.0, 'night4')                    # back post and rear leg
-    k.rect(cv, 109.4, 76.0, 0.8, 40.0, 'frost1')
-    k.rect(cv, 106.0, 76.5, 4.4, 9.0, 'night4')                     # the back rest
-    k.rect(cv, 106.0, 76.5, 4.4, 0.8, 'frost1')
-    k.rect(cv, 109.6, 77.4, 0.8, 7.6, 'frost1')
-    k.rect(cv, 88.0, 99.0, 1.6, 17.0, 'night4')                     # front leg
-    k.rect(cv, 86.0, 97.6, 24.2, 2.2, 'night4')                     # the seat
-    k.rect(cv, 86.0, 97.6, 24.2, 0.7, 'frost1')
+    if mum_head == 'bowed':
+        hx, hy = 90, 64
+    elif mum_head == 'lean':
+        hx, hy = 84, 60
+    else:
+        hx, hy = 92, 58
+    # the chair: a hospital chair with a padded grey seat and back on tubular legs
+    k.rect(cv, 108.2, 98.0, 1.8, 18.0, 'night4')                    # the rear leg
+    k.rect(cv, 109.2, 98.0, 0.8, 18.0, 'frost1')
+    k.rect(cv, 104.0, 72.0, 6.6, 24.0, 'dusk2')                     # the back rest
+    k.rect(cv, 104.0, 72.0, 6.6, 1.0, 'dusk4')
+    k.rect(cv, 109.6, 73.0, 1.0, 23.0, 'dusk3')
+    k.rect(cv, 106.4, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
+    k.rect(cv, 88.2, 99.0, 1.6, 17.0, 'night4')                     # the front leg
+    k.rect(cv, 88.2, 99.0, 0.6, 17.0, 'frost1')
+    k.rect(cv, 86.0, 96.2, 25.0, 3.6, 'dusk2')                      # the seat
+    k.rect(cv, 86.0, 96.2, 25.0, 0.9, 'dusk3')
+    k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
+    k.rect(cv, 86.0, 96.2, 0.8, 3.6, 'dusk3')                       # its rounded front edge
 
     def limb(x0, y0, x1, y1, w0, w1, c):
         nx, ny = -(y1 - y0), x1 - x0
@@ -1263,14 +1286,17 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
 
-    # her legs: the far one a step darker behind, the near one in front, knees at the front of
-    # the seat, shoes flat on the floor pointing toward the bed
-    far_leg = limb(89.2, 97.0, 88.6, 114.2, 4.2, 3.4, 'night0')
-    k.poly(cv, [(84.2, 113.4), (90.2, 113.4), (90.4, 116.2), (83.6, 116.2)], 'ink')
-    near_leg = limb(84.8, 97.0, 83.0, 114.2, 4.8, 3.8, 'night1')
-    k.line(cv, 86.8, 98.0, 84.8, 113.6, 'night0')                   # its shaded back
-    k.poly(cv, [(78.2, 113.6), (85.0, 113.6), (85.2, 116.4), (77.6, 116.4)], 'ink')
-    k.line(cv, 79.0, 113.8, 84.4, 113.8, 'night3')                  # the lit top of the shoe
+    # her legs from the knees at the seat's front edge: the far shin a step darker behind, the
+    # near one in front, shoes flat on the floor pointing toward the bed
+    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, 'night0')
+    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, 'night0')
+    k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'ink')
+    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, 'night1')
+    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, 'night1')              # the knee
+    k.line(cv, 88.2, 95.6, 86.4, 113.4, 'night0')                   # its shaded back
+    k.line(cv, 84.4, 92.2, 85.6, 91.4, 'night3')                    # light on the knee
+    k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'ink')
+    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'night3')                  # the lit top of the shoe
     cv.outline_mask(far_leg | near_leg, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
@@ -1278,44 +1304,44 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     def tilt(x, y):
         return (x + lean * max(0.0, 94.0 - y) / 28.0, y)
 
-    # the lap: the coat falling over her thighs to the knee
-    lap = k.poly(cv, [(82.6, 93.4), (84.4, 90.6), (100, 90.2), (106.4, 93), (106.8, 98.4), (84.4, 99.2),
-                      (82.2, 97.6)], coat)
-    cv.fill_mask(lap & below(97.4), coat_d)
-    k.line(cv, 85.0, 91.0, 100.0, 90.8, coat_l)                     # the lit top of her thigh
-    # her back and chest: rounded at the shoulders, the back lit by the window behind her, the
-    # front in shadow
-    body_pts = [(92, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
-                (84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2)]
+    # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
+    # along the seat to just short of the knee
+    body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
+                (88.8, 96.4), (87.8, 95.2), (87.8, 92.2), (89.2, 90.8), (95.0, 90.2), (92.2, 87.4), (89.2, 81),
+                (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
-    k.poly(cv, [tilt(*q) for q in ((84, 95), (84.6, 87), (85.8, 78), (87.2, 71), (89.2, 67.2), (90.6, 68.6),
-                                   (89.2, 78), (88.2, 87), (88.0, 95))], coat_d)
-    k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.2, 81), (106.4, 89), (106.6, 95),
+    k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
+                                   (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
+    k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    cv.outline_mask(torso | lap, coat_d)
-    # creases down the back where it bends, a fold across the waist
-    k.line(cv, *tilt(100.5, 74), *tilt(101.6, 92), coat_d)
-    k.line(cv, *tilt(94.0, 80), *tilt(95.0, 92), coat_d)
-    k.line(cv, *tilt(98.0, 87.5), *tilt(104.0, 88.6), coat_d)
-    k.line(cv, *tilt(91, 67), *tilt(95, 72.5), coat_l)              # collar
-    k.line(cv, *tilt(95, 72.5), *tilt(100, 66.5), coat_d)
-    for by in (80, 86, 92):
-        dot(tilt(87.4, by)[0] + 1.0, by, 'warm0')                   # the buttons down her front
-    # the knitted scarf she came in, wound once round her neck, one end thrown back over her
-    # shoulder and hanging down her back
-    k.poly(cv, [tilt(*q) for q in ((88.5, 69.5), (91, 66.2), (96, 65.0), (101.5, 65.8), (103, 68.6),
-                                   (97, 70.6), (91, 71.2))], 'red1')
-    k.line(cv, *tilt(91, 67.0), *tilt(101, 66.4), 'red2')
+    k.poly(cv, [(88.8, 96.4), (87.8, 95.2), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    cv.outline_mask(torso, coat_d)
+    k.line(cv, 88.6, 91.0, 100.0, 90.6, coat_l)                     # the lit top of her thigh
+    k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
+    k.line(cv, 88.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
+    # creases down the back where it bends
+    k.line(cv, *tilt(100.5, 74), *tilt(101.6, 88), coat_d)
+    k.line(cv, *tilt(96.0, 78), *tilt(97.0, 87), coat_d)
+    for by in (76, 81.5, 87):
+        bx = {76: 88.6, 81.5: 89.8, 87: 92.6}[by]
+        dot(tilt(bx, by)[0] + 1.0, by, 'warm0')                     # the buttons down her front
+    # her neck, rising out of the coat's collar into her head
+    neck = limb(*tilt(94.0, 67.6), hx + 0.4, hy + 2.6, 4.2, 3.6, 'skin0')
+    cv.outline_mask(neck, 'rose0')
+    # the coat's collar standing up round it, lit along its edge
+    k.poly(cv, [tilt(*q) for q in ((89.2, 67.6), (90.4, 64.6), (93.0, 66.2), (95.4, 72.0))], coat_l)
+    k.poly(cv, [tilt(*q) for q in ((100.4, 64.6), (102.2, 67.2), (95.4, 72.0), (97.0, 66.0))], coat)
+    k.line(cv, *tilt(90.4, 64.6), *tilt(95.4, 72.0), coat_d)
+    k.line(cv, *tilt(95.4, 72.0), *tilt(100.4, 64.6), coat_d)
+    # the knitted scarf she came in, wound once round her neck under the chin, one end thrown
+    # back over her shoulder and hanging down her back
+    k.poly(cv, [tilt(*q) for q in ((89.6, 67.8), (91.0, 65.4), (96, 64.6), (101.0, 65.4), (102.8, 68.2),
+                                   (97, 69.6), (91, 69.8))], 'red1')
+    k.line(cv, *tilt(91, 66.0), *tilt(101, 65.8), 'red2')
     k.poly(cv, [tilt(*q) for q in ((101.2, 67.4), (103.6, 67.8), (104.8, 76.6), (102.6, 77.0))], 'red1')
     k.line(cv, *tilt(103.2, 68.6), *tilt(104.4, 76.2), 'red2')
     k.line(cv, *tilt(103.0, 77.4), *tilt(104.8, 77.1), 'red2')     # the fringe
 
-    if mum_head == 'bowed':
-        hx, hy = 90, 64
-    elif mum_head == 'lean':
-        hx, hy = 84, 60
-    else:
-        hx, hy = 92, 58
     # her head: hair tied back, a loose strand by the cheek
     cv.fill_mask(ell(hx + 4.5, hy + 1.5, 2.6, 2.4), 'wood1')               # the knot of hair
     hairm = ell(hx, hy, 6.3, 6.3)
@@ -1379,7 +1405,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
             k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
-    def arm(sh, wr, bend, w_up, w_fore, colour, edge):
+    def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
         opens to about 125 degrees, a round shoulder and elbow, the sleeve lit along its top
@@ -1391,7 +1417,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         if py_ * bend < 0:
             px_, py_ = -px_, -py_
         off = half * 0.52
-        el = (mx + px_ * off, my + py_ * off)
+        el = elbow or (mx + px_ * off, my + py_ * off)
         m = limb(sh[0], sh[1], el[0], el[1], w_up, w_up * 0.92, colour)
         m |= limb(el[0], el[1], wr[0], wr[1], w_fore, w_fore * 0.82, colour)
         m |= k.ell(cv, el[0], el[1], w_up * 0.46, w_up * 0.46, colour)
@@ -1423,11 +1449,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
         hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
         cv.outline_mask(hm2, 'rose1')
-    # her near arm: from her shoulder, the elbow a little bent below, the forearm along the
-    # blanket to her hand laid over his small hand
+    # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
+    # and the forearm rises from it over the blanket to her hand laid over his small hand
     sh = tilt(95.0, 70.0)
     wr = (77.6, 71.2)
-    up_m, el = arm(sh, wr, +1, 4.8, 4.2, coat, coat_d)
+    up_m, el = arm(sh, wr, +1, 4.8, 4.2, coat, coat_d, elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
     k.line(cv, el[0], el[1] - 1.8, wr[0] + 0.8, wr[1] - 1.8, coat_l)

@@ -3,12 +3,12 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in night-blue fur,
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in near-black fur,
 the hackles standing up in a ragged crest over the shoulders, the head carried low and forward
 as a wolf stalks, tall ears pricked toward what it wants, a long muzzle with the lip drawn back
-from two fangs, a heavy tail hanging low.  Its fur is darker and bluer than the wooden floor and
-the wall, almost black, a dark outline closes the shape, and the cold light of the window runs
-in a bright rim along its back and ears, so the silhouette stands out wherever it is.  Its eyes
+from two fangs, a heavy tail hanging low.  Its fur is darker than the wooden floor, the wall, the
+night glass and the blanket, almost black, a dark outline closes the shape, and the cold light
+of the window runs in a silver rim (not the blanket's teal) along its back and ears, so the silhouette stands out wherever it is.  Its eyes
 shine amber.  Frightening by suggestion: nothing is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
@@ -19,7 +19,8 @@ shine amber.  Frightening by suggestion: nothing is shown of what it does.
    legs on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
    face from the side with both ears pricked above the line of its back and the amber eye
    shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
-   the bed.  Drawn by hand at this size, darker than the glass, the sill and the blanket
+   the bed.  The head is carried high, its ears, eye and muzzle above the blanket's line, so
+   it is seen against the window and the wall.  Drawn by hand at this size, darker than the glass, the sill and the blanket
    behind it: the hackles stand up over the shoulders below the pricked ears, and the window
    lights its edges in one continuous cold rim along the hackles, the back, the neck, the ears
    and the muzzle, fainter down the tail and the front of the legs.  The head dips to him,
@@ -34,14 +35,14 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'night1'       # the body: a deep night-blue, darker than the floor, the glass and the blanket
-FUR_D = 'night0'     # the underside, the far legs
+FUR = 'night0'       # the body: near-black, darker than the floor, the glass and the blanket
+FUR_D = 'ink'        # the underside, the far legs
 FUR_DD = 'ink'       # deepest shadow: between the legs, under the jaw
-FUR_M = 'night2'     # fur turned to the light
-RIM = 'frost1'       # the window's cold light along the back, the ears and the brow
-RIM_B = 'frost2'     # its brightest hairs on the crest
+FUR_M = 'night1'     # fur turned to the light, barely lifted out of the black
+RIM = 'dusk3'        # the window's cold silver light along the back, the ears and the brow
+RIM_B = 'dusk4'      # its brightest hairs on the crest
 RIM_T = 'frost3'     # the very tips of the ears and the hackles over the bed
-RIM_D = 'frost0'     # the faint light down the legs and the tail
+RIM_D = 'dusk2'      # the faint light down the legs and the tail
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -268,7 +269,7 @@ def night_frame(col):
     """Over the bed: the same wolf in profile, standing tall on the foot of the bed over Haru's
     legs, its head lowered toward his face from the side, never over it."""
     cv = Canvas(FW, FH)
-    dip = {3: 1, 4: 3, 5: 1}[col]
+    dip = {3: 0, 4: 1, 5: 0}[col]
     jaws = {3: 0, 4: 0, 5: 1}[col]
     bed_wolf(cv, dip, jaws)
     return cv
@@ -325,7 +326,8 @@ def bed_wolf(cv, dip, jaws):
                 far[y, x] = True
             elif ch == 'T':
                 tail[y, x] = True
-    # lower the head: the columns of the neck follow it part of the way
+    # lower the head: the columns of the neck follow it part of the way.  The dip stays small:
+    # the head is carried high, above the blanket, against the window and the wall
     if dip:
         for m in (near, far):
             src = m.copy()
@@ -358,7 +360,7 @@ def bed_wolf(cv, dip, jaws):
     # the head a shade paler than the body, the ears paler still, so that against the snowy
     # glass the head reads as one mass with its two points and not as a ragged edge
     cv.fill_mask(near & (X >= HEAD_COL) & (Y < 9 + dip), FUR_M)
-    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night4')
+    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night1')
     cv.fill_mask(far & (Y < 6 + dip), FUR_M)
     # the rim of window light: the top pixel of every column, a second, fainter row under it on
     # the back and the neck (not on the muzzle, which stays sharp), brightest on the ears' and
@@ -424,17 +426,6 @@ def bed_wolf(cv, dip, jaws):
     cv.px(ex - 1, ey + 1, EYE_RIM)
     cv.px(ex, ey + 1, EYE_GLOW)
     cv.px(ex + 1, ey + 1, EYE_GLOW)
-    # a ring of shadow just outside the outline round the head and the ears: the snowflakes
-    # behind never touch its edge
-    ring = cv.outline_mask(allm, OUT)
-    halo = np.zeros(sh, bool)
-    grown = allm | ring
-    halo[1:, :] |= grown[:-1, :]
-    halo[:-1, :] |= grown[1:, :]
-    halo[:, 1:] |= grown[:, :-1]
-    halo[:, :-1] |= grown[:, 1:]
-    halo &= ~grown & (X >= HEAD_COL - 3) & (Y <= 10 + dip)
-    cv.fill_mask(halo, FUR_D)
     return allm
 
 
