@@ -1051,8 +1051,9 @@ def row_closet(col):
 # ------------------------------------------------------------------------------------------------
 # backpack (row 8): Haru's school backpack standing on the floor, hand-placed pixels: a carry
 # handle, a rounded flap with a gold buckle, a zipped front pocket with a felt-lantern charm, a
-# shoulder strap down its right side; opened, the flap swings back over the top, the red lining
-# shows and the homework notebook comes out.
+# shoulder strap down its right side; opened, the flap lifts off and falls forward over its
+# front, the bag slumps, the red lining shows in its gaping mouth and the homework notebook
+# comes out and ends up lying open on the floor beside it.
 PACK_POS = (7.6, 7.0)
 PACK_LEGEND = {'o': OUT, 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'd': 'night2',
                'P': 'frost0', 'p': 'night4', 'c': 'warm2', 'G': 'warm2', 'S': 'dusk3', 's': 'dusk2',
@@ -1096,46 +1097,49 @@ PACK_TOPS = {
         "oBBBBBBBBBBoSo",
         "oBBBBBBBBBBoSo",
         "oBBBBBBBBBBodo"],
-    # the flap thrown back over the top
-    2: ["..ooooooooo...",
-        ".obbbbbbbbbo..",
-        ".oFFFFGFFFFo..",
-        ".oFFFFFFFFFo..",
-        ".oFFFFFFFFFo..",
-        "..oFFFFFFFo...",
-        "..ooooooooo...",
-        ".orrrrrrrrroo.",
-        "oBRrrrrrrrRodo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBodo"],
-    # the homework notebook pulled up out of it
-    3: ["..ooooooooo...",
-        ".obbbbbbbbbo..",
-        ".oFFFFGFFFFo..",
-        ".oFFoooooFFo..",
-        ".oFowwwwwoFo..",
-        "..owwKwwwo....",
-        "..owwwwwwoooo.",
-        ".orwWWWWwrroo.",
-        "oBRwwwwwwrRodo",
-        "oBBoooooooBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBodo"],
 }
-PACK_TOPS[4] = PACK_TOPS[2]
-# the homework notebook laid open on the floor in front: its red cover round two ruled pages
-# and the spine down the middle, lying flat (each row a pixel further left)
-NOTEBOOK_OPEN = [
-    "....oooooooooooooo",
-    "...oKwwwwwwowwwwwwKo"[:19],
-    "..oKwWWWWwwoWWWWwwKo"[:18],
-    ".oKwwwwwwwowwwwwwKo",
-    "oKwWWWWwwowWWWWwwKo"[:18],
-    "oKKKKKKKKoKKKKKKKo",
-    ".ooooooooooooooooo",
+# opened, once the notebook is out: the bag slumped on the floor, its mouth gaping on the red
+# lining with a paper still sticking up, the flap undone and hanging forward loose over its
+# front, the buckle dangling off its lower edge
+PACK_OPEN = [
+    ".....oooo.....",
+    "...oowwWooo...",
+    "..orrwWwrrroo.",
+    ".oRrrrrrrrrRodo",
+    "oooooooooooooSo",
+    "oFFFFFFFFFFFoSo",
+    "oFFFFFFFFFFFoSo",
+    "ofFFFFFFFFFfoSo",
+    ".offFFFFFffoBSo",
+    "oBooofGfoooBBdo",
+    "oBBoPPoGoPPoBSo",
+    "oBBoPPPPPPcoBSo",
+    "oBBBooooooooBdo",
+    ".ooooooooooooo.",
+]
+# the flap just thrown forward, the mouth still empty, and the notebook being pulled up out of it
+PACK_OPENING = {
+    2: ["...........",
+        "...........",
+        "...oooooooo....",
+        "..orrrrrrrroo..",
+        ".oRrrrrrrrrRodo"] + PACK_OPEN[4:],
+    3: ["....ooooo......",
+        "...owwwwwo.....",
+        "...owwKwwoo....",
+        "..orwWWWwrroo..",
+        ".oRrwwwwwrrRodo"] + PACK_OPEN[4:],
+}
+# the homework notebook lying open on the floor beside it, its pages fanned: the red cover,
+# a ruled page each side of the spine, the edges of the pages between
+NOTEBOOK_FANNED = [
+    "....oooooooo",
+    "...owwwowwwo",
+    "..oWWwowWwWo",
+    ".owwwwowwwWo",
+    ".oWWwwowWwWWo",
+    "oKKKKKoKKKKKo",
+    ".ooooooooooo.",
 ]
 
 
@@ -1149,12 +1153,20 @@ def stamp(cv, rows, x0, y0, legend):
 def row_pack(col):
     cv = frame(False)
     iso = iso_for(False, *PACK_POS)
-    floor_shadow(cv, iso, 7.3, 7.95, 6.72, 7.22, 0.1)
+    # opened, the slumped bag sits three pixels further right; its shadow goes with it
+    sh = 0.14 if col >= 2 else 0.0
+    floor_shadow(cv, iso, 7.3 + sh, 7.95 + sh, 6.72 - sh, 7.22 - sh, 0.1)
+    if col in PACK_OPENING:
+        rows = PACK_OPENING[col]
+        stamp(cv, rows, 16 - 4, 38 - len(rows), PACK_LEGEND)
+        return cv
+    if col == 4:
+        stamp(cv, PACK_OPEN, 16 - 4, 38 - len(PACK_OPEN), PACK_LEGEND)
+        stamp(cv, NOTEBOOK_FANNED, 16 - 15, 38 - 4, PACK_LEGEND)
+        return cv
     rows = PACK_TOPS[col] + PACK_BODY
     x0, y0 = 16 - 7, 38 - len(rows)
     stamp(cv, rows, x0, y0, PACK_LEGEND)
-    if col == 4:
-        stamp(cv, NOTEBOOK_OPEN, 16 - 15, 38 - 4, PACK_LEGEND)
     return cv
 
 
