@@ -767,22 +767,23 @@ BED_POS = (0.03, 1.25)
 BED = (-0.45, 0.55, 0.2, 2.45)
 
 
-# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other coming
-# off, hanging by a thread below the torn place where it was sewn, the stuffing showing; one
-# black eye and one big pale button sewn on for the other; a light muzzle and belly.
+# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other torn
+# half off, flopped over sideways down the side of his head, its pale inside turned out, held
+# by a stitch of pale thread, a wisp of stuffing showing at the tear; one black eye and one big
+# pale button sewn on for the other; a light muzzle and belly.
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
                'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
-    ".ooo...w.w...",
-    "oBLBooowwwo..",
-    "oBLBBBBoxob..",
-    ".oBBBBBBBbo..",
-    ".oBeBBBGgbo..",
-    "oBBeBBBggbooo",
-    "oBBBMMMBBbobo",
-    "oBBMMnMMbbobo",
-    ".obBMMMbbooBo",
-    "..obbbbbo.oo.",
+    ".ooo.........",
+    "oBLBoooxooo..",
+    "oBLBBBBwxLBo.",
+    ".oBBBBBBoLbo.",
+    ".oBeBBBGgoo..",
+    "oBBeBBBggbo..",
+    "oBBBMMMBBbo..",
+    "oBBMMnMMbbo..",
+    ".obBMMMbbo...",
+    "..obbbbbo....",
     ".oBBLLLBbo...",
     "oBBoLLLobBo..",
     "oBboLLLobBo..",
