@@ -10,6 +10,12 @@ by up to the 24th, and a red circle round the 31st.
 import numpy as np
 from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng
 
+WEEKDAY_FONT = dict(FONT3)
+WEEKDAY_FONT['M'] = [[1 if c == '#' else 0 for c in row]
+                     for row in "#...# ##.## #.#.# #...# #...#".split(' ')]
+WEEKDAY_FONT['W'] = [[1 if c == '#' else 0 for c in row]
+                     for row in "#...# #...# #.#.# ##.## #...#".split(' ')]
+
 
 def generate():
     W, H = 96, 140
@@ -62,10 +68,12 @@ def generate():
     # month
     draw_text_centered(cv, 47, 61, 'DECEMBER', 'red1')
     cv.rect(10, 71, 74, 1, 'dusk4')
-    # weekday initials, Monday first
+    # weekday initials, Monday first; M and W get five columns, so their middle strokes show
     cx0, pitch = 11, 11
     for i, ch in enumerate('MTWTFSS'):
-        draw_text(cv, cx0 + i * pitch + 2, 75, ch, 'red1' if i == 6 else 'dusk2', font=FONT3)
+        g = WEEKDAY_FONT[ch]
+        x = cx0 + i * pitch + (7 - len(g[0])) // 2
+        draw_text(cv, x, 75, ch, 'red1' if i == 6 else 'dusk2', font=WEEKDAY_FONT)
     # days: December 1 is a Friday (column 4)
     day = 1
     for row in range(5):

@@ -670,61 +670,81 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
+def _noodle_cup(cv, x, y, mouth_left=True):
+    """A noodle cup lying on its side: white with a red band, its open end dark."""
+    x, y = int(round(x)), int(round(y))
+    Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    cm = (X >= x - 1) & (X <= x + 2) & (Y >= y - 1) & (Y <= y)
+    cv.fill_mask(cm, 'cream')
+    cv.fill_mask(cm & (X == x + (1 if mouth_left else 0)), 'red1')
+    cv.fill_mask(cm & (X == (x - 1 if mouth_left else x + 2)), 'dusk2')
+    cv.outline_mask(cm, OUT)
+
+
+def _wrapper(cv, x, y, c1, c2):
+    """A flat sweet wrapper on the floor: a little twist of colour, its ends pinched."""
+    cv.px(x - 1, y, c2)
+    cv.px(x, y, c1)
+    cv.px(x + 1, y, c1)
+    cv.px(x + 2, y, c2)
+
+
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over, lying on its side in the strip of floor between the wall and the
-    wardrobe with its mouth turned to the viewer: the round pale rim round its dark inside, its
-    ribbed side running back from it, and what spilled out in front across the floor (a ball of
-    crumpled paper, a noodle cup, the lid, the cake box's red ribbon)."""
+    """The bin knocked over, lying on its side along the floor between the wall and the
+    wardrobe: the long ribbed can seen from the side, its closed foot with the pedal to the
+    right against the wardrobe, its open end to the left with the rolled rim round the dark
+    inside, and on the floor beside the opening what fell out (the lid, a crumpled ball of
+    paper, noodle cups, wrappers, the cake box's red ribbon)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
-    mx, my = fx - 10.0, fy - 3.6                      # the centre of the mouth
-    rm, rb = 3.6, 3.2                                 # mouth and bottom radii
-    bx, by = 3.5, -4.0                                # where its bottom lies, from the mouth
-    cv.ellipse(mx + 0.5, my + rm - 0.5, rm + 1.0, 1.6, SHADOW)
-    # the side: the cylinder running back from the mouth, seen from above, ribbed along its
-    # length, lit on its left
-    side = np.zeros((cv.h, cv.w), bool)
-    for k in np.linspace(0.0, 1.0, 12):
-        r = rm + (rb - rm) * k
-        side |= cv.ellipse_mask(mx + bx * k, my + by * k, r * 0.85, r)
-    cv.fill_mask(side, BIN_BODY)
-    # ribs along its length: lines parallel to the axis, a lit one along its top
-    t = ((X + 0.5 - mx) * by - (Y + 0.5 - my) * bx) / math.hypot(bx, by)   # distance off the axis
-    cv.fill_mask(side & (np.abs(t - 0.2) < 0.55), BIN_SHADE)
-    cv.fill_mask(side & (np.abs(t + 2.2) < 0.55), BIN_SHADE)
-    cv.fill_mask(side & (np.abs(t - 2.4) < 0.6), BIN_SHINE)
-    cv.fill_mask(side & (t < -2.9), BIN_DARK)
-    cv.outline_mask(side, OUT)
-    # the mouth: the rolled rim, lit along its top, round the dark inside, paper still in it
-    rim = cv.ellipse(mx, my, rm * 0.85, rm, BIN_BODY)
-    cv.fill_mask(rim & (Y + 0.5 < my - 2.0) & (X + 0.5 < mx), BIN_SHINE)
+    fx, fy = int(round(fx)), int(round(fy))
+    R = 3                                             # the can's half height (lying)
+    xm, xf = fx - 13, fx - 8                          # its open end and its foot
+    yc = fy - R - 1                                   # the middle of the can
+    floor_y = fy - 1
+    cv.ellipse(xm + 3.5, floor_y + 0.5, 6.0, 1.3, SHADOW)
+    # the body: the can from the side, its foot rounded off a little
+    body = (X >= xm) & (X <= xf) & (np.abs(Y - yc) <= R)
+    body |= cv.ellipse_mask(xf + 0.5, yc + 0.5, 1.5, R + 0.5)
+    cv.fill_mask(body, BIN_BODY)
+    d = Y - yc                                        # rows above (-) and below (+) the middle
+    cv.fill_mask(body & (d == -R + 1), BIN_SHINE)     # the light along its top
+    cv.fill_mask(body & (d == 0), BIN_SHADE)          # ribs along its length
+    cv.fill_mask(body & (d >= R - 1), BIN_SHADE)
+    cv.fill_mask(body & (d >= R), BIN_DARK)
+    cv.fill_mask(body & (X > xf), BIN_DARK)           # the foot's round end in shadow
+    # the pedal, a dark tab sticking out at its foot by the floor
+    pedal = (X >= xf - 1) & (X <= xf) & (Y == yc + R + 1)
+    cv.fill_mask(pedal, BIN_DARK)
+    cv.outline_mask(body | pedal, OUT)
+    # the open end: the rolled rim standing a pixel proud of the can all round, lit at its top,
+    # round the dark inside, a scrap of paper still caught in it
+    rim = cv.ellipse_mask(xm, yc + 0.5, 1.2, R + 1.6)
+    cv.fill_mask(rim, BIN_SHADE)
+    cv.fill_mask(rim & (d <= -R + 1) & (X < xm), BIN_SHINE)
     cv.outline_mask(rim, OUT)
-    cv.ellipse(mx, my, rm * 0.85 - 1.0, rm - 1.0, 'dusk0')
-    cv.px(mx - 1, my + 1, 'dusk4')
-    # what spilled out of it across the floor in front
-    items = [(-1.0, 5.2, 'paper2'), (2.2, 5.0, 'cup'), (0.5, 9.3, 'lid'), (-2.8, 8.6, 'ribbon')]
-    for dx, dy, kind in items[:spill]:
-        x, y = mx + dx, my + rm + dy - 3.0
-        if kind == 'cup':
-            # a noodle cup on its side: white with a red band, its open end dark
-            cm = (X >= int(x) - 1) & (X <= int(x) + 2) & (Y >= int(y) - 1) & (Y <= int(y) + 1)
-            cv.fill_mask(cm, 'cream')
-            cv.fill_mask(cm & (X == int(x) + 1), 'red1')
-            cv.fill_mask(cm & (X == int(x) + 2), 'dusk3')
-            cv.outline_mask(cm, OUT)
-        elif kind == 'lid':
-            lid = cv.ellipse(x, y, 3.4, 1.5, BIN_BODY)
-            cv.fill_mask(lid & (Y + 0.5 > y + 0.6), BIN_SHADE)
-            cv.outline_mask(lid, OUT)
-            cv.px(x - 1.5, y - 0.8, BIN_SHINE)
-            cv.px(x - 0.5, y - 0.8, BIN_SHINE)
-            cv.px(x, y, OUT)
-        elif kind == 'ribbon':
-            # the red ribbon off the cake box, in a loose curl
-            for ddx, ddy in ((-1, 0), (0, -1), (1, -1), (2, 0), (1, 1), (2, 1), (3, 0)):
-                cv.px(x + ddx, y + ddy, 'red2')
-        else:
-            _paper_ball(cv, x, y, big=(kind == 'paper2'))
+    cv.fill_mask((X == xm - 1) & (np.abs(d) <= R - 1), 'dusk0')
+    cv.fill_mask((X == xm) & (np.abs(d) <= R - 1), BIN_DARK)
+    cv.px(xm - 1, yc + 1, 'cream')
+    # what fell out, on the floor beside the opening and in front of the can
+    if spill >= 1:
+        # the lid, lying flat in front of the can
+        lx, ly = xm + 5, fy + 2
+        lid = cv.ellipse(lx + 0.5, ly + 0.5, 3.5, 1.5, BIN_BODY)
+        cv.fill_mask(lid & (Y > ly), BIN_SHADE)
+        cv.outline_mask(lid, OUT)
+        cv.px(lx - 1, ly - 1, BIN_SHINE)
+        cv.px(lx, ly - 1, BIN_SHINE)
+        cv.px(lx + 1, ly, OUT)                        # its little grip
+    if spill >= 2:
+        _paper_ball(cv, xm + 0.5, fy + 2.5, big=False)
+    if spill >= 3:
+        _noodle_cup(cv, xm + 4, fy + 6, mouth_left=False)
+    if spill >= 4:
+        # the red ribbon off the cake box, in a loose curl across the floor in front
+        for ddx, ddy in ((0, 0), (1, -1), (2, -1), (3, 0), (3, 1), (4, 1), (5, 0)):
+            cv.px(xm - 2 + ddx, fy + 6 + ddy, 'red2')
+        _wrapper(cv, xm - 1, fy + 0, 'frost1', 'frost2')
 
 
 def row_bin(col):
@@ -747,22 +767,23 @@ BED_POS = (0.03, 1.25)
 BED = (-0.45, 0.55, 0.2, 2.45)
 
 
-# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other coming
-# off, hanging by a thread below the torn place where it was sewn, the stuffing showing; one
-# black eye and one big pale button sewn on for the other; a light muzzle and belly.
+# Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other torn
+# half off, flopped over sideways down the side of his head, its pale inside turned out, held
+# by a stitch of pale thread, a wisp of stuffing showing at the tear; one black eye and one big
+# pale button sewn on for the other; a light muzzle and belly.
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
                'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
-    ".ooo...w.w...",
-    "oBLBooowwwo..",
-    "oBLBBBBoxob..",
-    ".oBBBBBBBbo..",
-    ".oBeBBBGgbo..",
-    "oBBeBBBggbooo",
-    "oBBBMMMBBbobo",
-    "oBBMMnMMbbobo",
-    ".obBMMMbbooBo",
-    "..obbbbbo.oo.",
+    ".ooo.........",
+    "oBLBoooxooo..",
+    "oBLBBBBwxLBo.",
+    ".oBBBBBBoLbo.",
+    ".oBeBBBGgoo..",
+    "oBBeBBBggbo..",
+    "oBBBMMMBBbo..",
+    "oBBMMnMMbbo..",
+    ".obBMMMbbo...",
+    "..obbbbbo....",
     ".oBBLLLBbo...",
     "oBBoLLLobBo..",
     "oBboLLLobBo..",
@@ -1031,8 +1052,9 @@ def row_closet(col):
 # ------------------------------------------------------------------------------------------------
 # backpack (row 8): Haru's school backpack standing on the floor, hand-placed pixels: a carry
 # handle, a rounded flap with a gold buckle, a zipped front pocket with a felt-lantern charm, a
-# shoulder strap down its right side; opened, the flap swings back over the top, the red lining
-# shows and the homework notebook comes out.
+# shoulder strap down its right side; opened, the flap lifts off and falls forward over its
+# front, the bag slumps, the red lining shows in its gaping mouth and the homework notebook
+# comes out and ends up lying open on the floor beside it.
 PACK_POS = (7.6, 7.0)
 PACK_LEGEND = {'o': OUT, 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'd': 'night2',
                'P': 'frost0', 'p': 'night4', 'c': 'warm2', 'G': 'warm2', 'S': 'dusk3', 's': 'dusk2',
@@ -1076,46 +1098,49 @@ PACK_TOPS = {
         "oBBBBBBBBBBoSo",
         "oBBBBBBBBBBoSo",
         "oBBBBBBBBBBodo"],
-    # the flap thrown back over the top
-    2: ["..ooooooooo...",
-        ".obbbbbbbbbo..",
-        ".oFFFFGFFFFo..",
-        ".oFFFFFFFFFo..",
-        ".oFFFFFFFFFo..",
-        "..oFFFFFFFo...",
-        "..ooooooooo...",
-        ".orrrrrrrrroo.",
-        "oBRrrrrrrrRodo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBodo"],
-    # the homework notebook pulled up out of it
-    3: ["..ooooooooo...",
-        ".obbbbbbbbbo..",
-        ".oFFFFGFFFFo..",
-        ".oFFoooooFFo..",
-        ".oFowwwwwoFo..",
-        "..owwKwwwo....",
-        "..owwwwwwoooo.",
-        ".orwWWWWwrroo.",
-        "oBRwwwwwwrRodo",
-        "oBBoooooooBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBoSo",
-        "oBBBBBBBBBBodo"],
 }
-PACK_TOPS[4] = PACK_TOPS[2]
-# the homework notebook laid open on the floor in front: its red cover round two ruled pages
-# and the spine down the middle, lying flat (each row a pixel further left)
-NOTEBOOK_OPEN = [
-    "....oooooooooooooo",
-    "...oKwwwwwwowwwwwwKo"[:19],
-    "..oKwWWWWwwoWWWWwwKo"[:18],
-    ".oKwwwwwwwowwwwwwKo",
-    "oKwWWWWwwowWWWWwwKo"[:18],
-    "oKKKKKKKKoKKKKKKKo",
-    ".ooooooooooooooooo",
+# opened, once the notebook is out: the bag slumped on the floor, its mouth gaping on the red
+# lining with a paper still sticking up, the flap undone and hanging forward loose over its
+# front, the buckle dangling off its lower edge
+PACK_OPEN = [
+    ".....oooo.....",
+    "...oowwWooo...",
+    "..orrwWwrrroo.",
+    ".oRrrrrrrrrRodo",
+    "oooooooooooooSo",
+    "oFFFFFFFFFFFoSo",
+    "oFFFFFFFFFFFoSo",
+    "ofFFFFFFFFFfoSo",
+    ".offFFFFFffoBSo",
+    "oBooofGfoooBBdo",
+    "oBBoPPoGoPPoBSo",
+    "oBBoPPPPPPcoBSo",
+    "oBBBooooooooBdo",
+    ".ooooooooooooo.",
+]
+# the flap just thrown forward, the mouth still empty, and the notebook being pulled up out of it
+PACK_OPENING = {
+    2: ["...........",
+        "...........",
+        "...oooooooo....",
+        "..orrrrrrrroo..",
+        ".oRrrrrrrrrRodo"] + PACK_OPEN[4:],
+    3: ["....ooooo......",
+        "...owwwwwo.....",
+        "...owwKwwoo....",
+        "..orwWWWwrroo..",
+        ".oRrwwwwwrrRodo"] + PACK_OPEN[4:],
+}
+# the homework notebook lying open on the floor beside it, its pages fanned: the red cover,
+# a ruled page each side of the spine, the edges of the pages between
+NOTEBOOK_FANNED = [
+    "....oooooooo",
+    "...owwwowwwo",
+    "..oWWwowWwWo",
+    ".owwwwowwwWo",
+    ".oWWwwowWwWWo",
+    "oKKKKKoKKKKKo",
+    ".ooooooooooo.",
 ]
 
 
@@ -1129,12 +1154,20 @@ def stamp(cv, rows, x0, y0, legend):
 def row_pack(col):
     cv = frame(False)
     iso = iso_for(False, *PACK_POS)
-    floor_shadow(cv, iso, 7.3, 7.95, 6.72, 7.22, 0.1)
+    # opened, the slumped bag sits three pixels further right; its shadow goes with it
+    sh = 0.14 if col >= 2 else 0.0
+    floor_shadow(cv, iso, 7.3 + sh, 7.95 + sh, 6.72 - sh, 7.22 - sh, 0.1)
+    if col in PACK_OPENING:
+        rows = PACK_OPENING[col]
+        stamp(cv, rows, 16 - 4, 38 - len(rows), PACK_LEGEND)
+        return cv
+    if col == 4:
+        stamp(cv, PACK_OPEN, 16 - 4, 38 - len(PACK_OPEN), PACK_LEGEND)
+        stamp(cv, NOTEBOOK_FANNED, 16 - 15, 38 - 4, PACK_LEGEND)
+        return cv
     rows = PACK_TOPS[col] + PACK_BODY
     x0, y0 = 16 - 7, 38 - len(rows)
     stamp(cv, rows, x0, y0, PACK_LEGEND)
-    if col == 4:
-        stamp(cv, NOTEBOOK_OPEN, 16 - 15, 38 - 4, PACK_LEGEND)
     return cv
 
 

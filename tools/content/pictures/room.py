@@ -304,10 +304,11 @@ def draw_hall_door(cv):
 
 
 def draw_calendar(cv):
-    """The small December calendar hung low on the right wall, above the radio, from a nail by
-    a string: a ringed binding along its top, the month's picture under it (the streetlamp in
-    the snow at night, as on the big calendar), a red band for the month's name and the grid
-    of days below, the days gone by crossed off in red, the last row still blank."""
+    """The small December calendar hung low on the right wall, above the radio, from a single
+    nail: a ringed binding along its top, a red band for the month's name, and under it the
+    month's page of days, a red grid of little squares, the days gone by crossed off, the last
+    week still blank; the month's picture (the streetlamp in the snow at night, as on the big
+    calendar) at the foot of the page, mostly behind the radio."""
     w = ISO
     gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
     Y, X = np.mgrid[0:H, 0:W]
@@ -327,34 +328,29 @@ def draw_calendar(cv):
     cv.fill_mask(paper & (r == 0), 'dusk2')
     for x in range(xl + 1, xr, 2):
         cv.px(x, top[x] - 1, 'dusk4')
-    # the picture: the night sky with snow falling, the snowy ground and the streetlamp, its
-    # warm head lit
-    pic = inner & (r >= 2) & (r <= 6)
-    cv.fill_mask(pic, 'night1')
-    cv.fill_mask(pic & (r >= 4), 'night2')
-    cv.fill_mask(pic & (r == 6), 'frost3')
-    lx = xl + (xr - xl) * 3 // 5
-    cv.fill_mask(pic & (X == lx) & (r >= 4) & (r <= 5), 'ink')
-    cv.fill_mask(pic & (np.abs(X - lx) == 1) & (r == 3), 'warm0')
-    cv.fill_mask(pic & (X == lx) & (r == 3), 'warm2')
-    cv.fill_mask(pic & (X == lx) & (r == 2), 'warm0')
-    for x, rr in ((xl + 2, 3), (xl + 4, 5), (xr - 2, 4), (xl + 3, 2)):
-        if pic[top[x] + rr, x] and abs(x - lx) > 1:
-            cv.px(x, top[x] + rr, 'frost2')
     # the month band
-    cv.fill_mask(inner & (r == 8), 'red1')
-    # the days: rows of little squares, the weeks gone by crossed off in red, the last week
-    # still blank
-    days = inner & ((X - xl) % 2 == 1)
-    cv.fill_mask(days & ((r == 10) | (r == 12)), 'red2')
-    cv.fill_mask(days & (r == 14), 'dusk3')
-    # the nail it hangs from and the string to the page's two top corners
-    nx, ny = w.P((gx0 + gx1) / 2, -0.5, h1 + 3)
-    for f in (0.22, 0.78):
-        ex, ey = w.P(gx0 + (gx1 - gx0) * f, -0.5, h1)
-        cv.line(nx, ny, ex, ey - 1, 'dusk3')
-    cv.px(nx, ny, 'dusk4')
-    cv.px(nx, ny - 1, 'ink')
+    cv.fill_mask(inner & (r >= 1) & (r <= 2), 'red1')
+    cv.fill_mask(inner & (r == 2) & ((X - xl) % 3 == 2), 'red2')
+    # the days: rows of little squares under a row of weekday marks, the days gone by crossed
+    # off in red, the last week still blank
+    q = X - xl
+    cv.fill_mask(inner & (r == 4) & (q % 2 == 1), 'dusk3')
+    days = inner & (q % 2 == 1) & (r >= 6) & (r <= 12) & (r % 2 == 0)
+    week, day = (r - 6) // 2, q // 2
+    crossed = (week < 3) | ((week == 3) & (day < 3))
+    cv.fill_mask(days & crossed, 'red2')
+    cv.fill_mask(days & ~crossed, 'dusk3')
+    # the picture at the foot of the page: the night sky, the snowy ground and the streetlamp,
+    # its warm head lit
+    pic = inner & (r >= 13) & (r <= 14)
+    cv.fill_mask(pic, 'night1')
+    cv.fill_mask(pic & (r == 14), 'frost3')
+    lx = xl + (xr - xl) * 3 // 5
+    cv.fill_mask(pic & (X == lx) & (r == 13), 'warm2')
+    # the nail it hangs from, just above the binding's middle
+    nx = (xl + xr) // 2
+    cv.px(nx, top[nx] - 2, 'dusk4')
+    cv.px(nx, top[nx] - 1, 'ink')
     return paper
 
 
