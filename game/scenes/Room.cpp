@@ -91,16 +91,19 @@ int firstDrawnRow(const Image& sheet, const Rect& frame) {
   return frame.h;
 }
 
+// Where a sheet frame lands in the window, as the selection ring places it.
+Rect screenRect(const SpriteFrame& frame) {
+  return Rect(frame.centre.x - frame.source.w / 2 * frame.scale, frame.centre.y - frame.source.h / 2 * frame.scale,
+              frame.source.w * frame.scale, frame.source.h * frame.scale);
+}
+
 // The window pixels that sprites drawn after the selected thing cover: the ring is left out
 // there, as if it had been drawn under them.
 class FrontMask {
  public:
   void add(const Image& sheet, const SpriteFrame& frame, const Color& colour) {
     if (colour.a == 0) return;  // an invisible stand-in (the CD case) hides nothing
-    const Rect onScreen(frame.centre.x - frame.source.w / 2 * frame.scale,
-                        frame.centre.y - frame.source.h / 2 * frame.scale, frame.source.w * frame.scale,
-                        frame.source.h * frame.scale);
-    pieces_.push_back({&sheet, frame.source, onScreen, frame.scale, colour.a});
+    pieces_.push_back({&sheet, frame.source, screenRect(frame), frame.scale, colour.a});
   }
   // Whether any covering sprite reaches into the rows y0 <= y < y1 between x0 <= x < x1.
   bool reaches(int x0, int y0, int x1, int y1) const {
@@ -817,21 +820,20 @@ void Room::drawSelectionMarker(int selected) const {
   // What stands in front: the sprites drawn after the thing. The calendar is part of the room's
   // picture, and the radio's sprite paints the wall and the calendar's foot round itself, so its
   // ring goes round the whole sheet as before and only the characters walking past cover it.
-  FrontMask inFront;
+  // The calendar's sheet is looked for only where no sprite at all stands before it.
+  FrontMask inFront, allSprites;
   bool behind = false;
   for (const DrawnSprite& drawn : spritesBackToFront()) {
+    const SpriteFrame frame = drawn.sprite->frameOnScreen(grid_);
     const bool character = drawn.sprite == &child_ || drawn.sprite == &neighbour_;
-    if (behind || (selected == kCalendar && character))
-      inFront.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
+    if (behind || (selected == kCalendar && character)) inFront.add(*drawn.pixels, frame, drawn.sprite->color);
+    if (selected == kCalendar) allSprites.add(*drawn.pixels, frame, drawn.sprite->color);
     if (selected != kCalendar && drawn.sprite == &items_[selected]) behind = true;
   }
   if (selected == kCalendar) {
     // The calendar is part of the room's picture: the ring goes round its pale sheet, found
     // within its place on the wall (the whole place when the picture is missing), as far as it
     // is seen: the shelf's corner and the radio stand before its edge and foot.
-    FrontMask sprites;
-    for (const DrawnSprite& drawn : spritesBackToFront())
-      sprites.add(*drawn.pixels, drawn.sprite->frameOnScreen(grid_), drawn.sprite->color);
     const Rect hit = calendarArea_.hitRect(grid_);
     const Point centre = roomPictureCentre();
     const int roomW = roomPixels_.width() * s_, roomH = roomPixels_.height() * s_;
@@ -845,7 +847,7 @@ void Room::drawSelectionMarker(int selected) const {
         if (x < 0 || y < 0 || x >= roomPixels_.width() || y >= roomPixels_.height()) continue;
         const Color c = roomPixels_.at(x, y);
         if (c.r + c.g + c.b < 480) continue;
-        if (sprites.covers(roomLeft + x * s_ + s_ / 2, roomTop + y * s_ + s_ / 2)) continue;
+        if (allSprites.covers(roomLeft + x * s_ + s_ / 2, roomTop + y * s_ + s_ / 2)) continue;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -861,8 +863,8 @@ void Room::drawSelectionMarker(int selected) const {
     const GridSprite& it = items_[selected];
     const SpriteFrame frame = it.frameOnScreen(grid_);
     const Rect inside = bodyBounds(itemPixels_, frame.source);
-    const int left = frame.centre.x - frame.source.w / 2 * frame.scale;
-    const int top = frame.centre.y - frame.source.h / 2 * frame.scale;
+    const Rect onScreen = screenRect(frame);
+    const int left = onScreen.x, top = onScreen.y;
     drawRing(
         left, top, frame.source.w, frame.source.h, frame.scale,
         [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); }, inFront);
