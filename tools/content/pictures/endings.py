@@ -13,7 +13,7 @@ several distances (the "move closer" frames) without enlarging pixels.
 import math
 import numpy as np
 from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut
-from .furniture import DOLL, DOLL_LEGEND
+from .furniture import DOLL_LEGEND
 
 FW, FH = 192, 132
 BORDER = 6

@@ -161,7 +161,7 @@ def draw_broken_radio(cv, iso, roll=25.0):
     is bent over double at the top, a crack runs down from the case's top edge, the glass of the
     scale is cracked, and the grey knob knocked off it lies on the floor to the left."""
     t = Canvas(cv.w, cv.h)
-    m = draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
+    draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
     # a crack down from the top edge beside the speaker, one across the scale's glass
     for (gx, h) in ((7.9, 9), (7.93, 8), (7.88, 7)):
         p = iso.P(gx + 0.04, 0.76, h)
