@@ -569,9 +569,11 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
     if dark > 0:
-        # the dark closes in from the corners toward the sleeping boy, in clean steps
-        r = np.hypot(X - 58, (Y - 74) * 1.4)
-        light_steps(cv, LUT_DARK, dark * 4.0 * (0.15 + r / 110.0), steps=4)
+        # the dark closes in from the corners toward the sleeping boy: a soft gradient, the steps
+        # between one tone and the next finely dithered, so no ring shows where one ends
+        r = np.hypot(X - 58, (Y - 74) * 1.4) / 110.0
+        ease = np.clip(r, 0, 1.4) ** 1.5
+        cv.shade(LUT_DARK, np.clip(dark * 4.0 * (0.12 + ease), 0, 4), steps=4, sharp=0)
     return cv
 
 
@@ -1104,7 +1106,13 @@ class Cam:
 
 
 def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='closed', tear=False,
-             hand_to_mouth=False, pale=0.0):
+             hand_to_mouth=False, pale=0.0, breath=0.0, squeeze=0.0, thumb=0.0, grip=0.0, head_dy=0.0,
+             mum_eyes=None, tear_run=0.0):
+    """The hospital room at distance z.  Between two frames the two of them live a little:
+    breath (0-1) lifts the blanket over his chest, squeeze (0-1) tightens her fingers over his
+    hand, thumb (0-1) is where her thumb has stroked to along it, grip (0-1) how far his own
+    fingers have closed round hers, head_dy lowers her head (she looks down at their hands),
+    mum_eyes 'down' or 'blink' lowers or closes her eyes, tear_run how far the tear has run."""
     cv = Canvas(FW, FH, 'night2')
     k = Cam(z, fx, fy)
     X, Y = grid()
@@ -1229,22 +1237,50 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         dot(59.0, 63.0, 'rose1', 0.8, 0.8)
     else:
         k.line(cv, 57.2, 63.3, 58.8, 63.3, 'rose1')
-    # the blanket over him, its sheet turned down at his chest; his arm lies on top of it
-    k.poly(cv, [(60, 66), (66, 63.5), (112, 64), (114, 86), (60, 86)], 'frost1')
-    k.line(cv, 66, 64, 112, 64, 'frost2')
-    # the blanket takes the shape of him: the long rise of his body and the bump of his feet lit
-    # along their top, a shadow under them, soft folds falling from them to the hem over the
-    # bed's side
-    bl = ell(86, 67.2, 22, 2.6) | ell(106.5, 66.4, 3.2, 2.4)
-    cv.fill_mask(bl & ~below(67.0) & below(64.6), 'frost2')
-    cv.fill_mask(ell(86, 70.4, 22, 1.4) & below(70.2), 'frost0')
-    for (fx0, fy0, fx1, fy1) in ((74, 71, 70, 83), (82, 71.5, 80.5, 83.5), (92, 71.5, 93, 83.5),
-                                 (101, 71, 104, 83), (110, 69, 112.5, 82)):
-        k.line(cv, fx0, fy0, fx1, fy1, 'frost0')
-        k.line(cv, fx0 - 1, fy0 + 0.5, fx1 - 1, fy1, 'frost2')
+    # the blanket over him, its sheet turned down at his chest; his arm lies on top of it.  The
+    # blanket takes the shape of him, seen from the side: the chest (rising and falling with his
+    # breath), the small dip at his waist, his hip, his knees a little drawn up, his shins and the
+    # bump of his feet, then it falls to the end of the bed; its top lit where it faces the
+    # window, a step darker where it turns away, folds hanging from the hollows to the hem
+    rise = 1.0 * breath
+    prof = [(60.0, 66.2), (62.0, 64.9 - 0.5 * rise), (65.0, 63.9 - rise), (69.0, 63.5 - rise),
+            (73.0, 63.9 - 0.6 * rise), (76.5, 64.6 - 0.2 * rise), (80.0, 63.9), (83.5, 63.3), (87.0, 63.9),
+            (90.5, 63.4), (93.5, 62.3), (96.0, 62.7), (99.5, 64.2), (103.0, 64.6), (105.5, 63.6),
+            (107.3, 61.7), (109.2, 62.0), (111.0, 63.8), (112.6, 65.2), (114.0, 66.6)]
+    px_ = np.linspace(60.0, 114.0, 109)
+    py_ = np.interp(px_, [q[0] for q in prof], [q[1] for q in prof])
+    py_ = np.convolve(np.pad(py_, 2, mode='edge'), np.ones(5) / 5, mode='valid')      # rounded
+    outline = list(zip(px_, py_))
+    blanket = k.poly(cv, outline + [(114.0, 86.0), (60.0, 86.0)], 'frost1')
+    # its top, where the light from the window falls, down to where it turns over the side
+    # of the mattress; the contour lit more where the cloth slopes down toward the window and
+    # a step darker where it turns away
+    cv.fill_mask(blanket & ~below(67.8), 'frost2')
+    slope = np.gradient(py_, px_)
+    for (x_, y_, s_) in zip(px_, py_, slope):
+        if s_ > 0.2:
+            k.rect(cv, x_ - 0.25, y_, 0.5, 1.0, 'frost3')
+        elif s_ < -0.3:
+            k.rect(cv, x_ - 0.25, y_ + 0.4, 0.5, 1.6, 'frost1')
+    k.line(cv, 60, 68.0, 114, 68.0, 'frost1')                       # the edge over the mattress
+    # folds falling from the hollows (waist, behind the knee, over the ankles) to the hem, and
+    # a lit fold from the knee
+    for (fx0, fy0, fx1, fy1, c_) in ((76.5, 66.0, 74.0, 84.0, 'frost0'), (88.0, 65.4, 87.0, 84.0, 'frost0'),
+                                     (102.5, 66.0, 104.5, 84.0, 'frost0'), (94.5, 64.6, 95.5, 82.0, 'frost2'),
+                                     (110.6, 66.0, 112.6, 83.0, 'frost0')):
+        k.line(cv, fx0, fy0, fx1, fy1, c_)
+        if c_ == 'frost0':
+            k.line(cv, fx0 + 0.9, fy0 + 0.4, fx1 + 0.9, fy1, 'frost2')
     k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
     k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
-    k.poly(cv, [(60, 66), (66, 63.5), (68, 63.5), (64, 67), (62, 70), (60, 70)], 'frost3')   # sheet
+    # the sheet turned down over the blanket at his chest, following its rise
+    sy0 = np.interp(62.0, px_, py_)
+    sy1 = np.interp(68.5, px_, py_)
+    k.poly(cv, [(60, 66.2), (62.0, sy0), (68.5, sy1), (67.6, sy1 + 1.8), (64.2, 67.6), (62, 70.2), (60, 70.2)],
+           'frost3')
+    k.line(cv, 62.2, sy0 + 0.2, 68.3, sy1 + 0.2, 'cream')
+    k.line(cv, 67.6, sy1 + 1.8, 64.2, 67.6, 'frost2')               # its turned edge in shade
+    cv.outline_mask(blanket, 'frost0')
     # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
     # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
     gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], 'frost2')
@@ -1265,6 +1301,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         hx, hy = 84, 60
     else:
         hx, hy = 92, 58
+    hy += head_dy
     # the chair: a hospital chair with a padded grey seat and back on tubular legs
     k.rect(cv, 108.2, 98.0, 1.8, 18.0, 'night4')                    # the rear leg
     k.rect(cv, 109.2, 98.0, 0.8, 18.0, 'frost1')
@@ -1369,7 +1406,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
         for ex in (hx - 4.6, hx - 1.4):
             if small:
-                dot(ex - 0.4, hy + 0.3, 'wood0', 1.0, 1.0)                 # from afar: one dark point
+                # from afar: one dark point, gone for a blink, lower when she looks down
+                dot(ex - 0.4, hy + (0.9 if mum_eyes == 'down' else 0.3),
+                    'skin0' if mum_eyes == 'blink' else 'wood0', 1.0, 1.0)
                 continue
             near = ex < hx - 3
             if hand_to_mouth or mum_head == 'lean':
@@ -1388,9 +1427,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                     # worry: the brows drawn up where they meet
                     k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
                            hy - 2.1 if near else hy - 1.4, 'wood0')
+            elif mum_eyes == 'blink':
+                k.line(cv, ex - 0.9, hy + 0.5, ex + 0.9, hy + 0.5, 'wood0')
+                k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
             else:
-                k.line(cv, ex - 0.9, hy + 0.1, ex + 0.9, hy + 0.1, 'wood0')
-                dot(ex - 0.5, hy + 0.4, 'ink', 1.4, 1.2)
+                lid = 0.5 if mum_eyes == 'down' else 0.1
+                k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
+                dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 1.2 - lid)
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
@@ -1404,7 +1447,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
             # a tear run down onto the cheek below the nearer eye
-            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7, hy + 3.0, 'frost3')
+            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7 - 0.2 * tear_run, hy + 3.0 + 1.6 * tear_run, 'frost3')
+            if tear_run > 0.6:
+                dot(hx - 2.0 - 0.2 * tear_run, hy + 3.4 + 1.6 * tear_run, 'frost2', 0.9, 0.9)   # about to fall
     def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
@@ -1450,32 +1495,66 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
         cv.outline_mask(hm2, 'rose1')
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
-    # and the forearm rises from it over the blanket to her hand laid over his small hand
+    # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
+    # coat's sleeve is loose: full at the elbow, narrowing to the wrist, where a turned-back cuff
+    # stands a little wider than the sleeve; the cloth creases across the inside of the elbow
     sh = tilt(95.0, 70.0)
-    wr = (77.6, 71.2)
-    up_m, el = arm(sh, wr, +1, 4.8, 4.2, coat, coat_d, elbow=tilt(88.6, 78.6))
+    wr = (79.4, 70.6)
+    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d, elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
-    k.line(cv, el[0], el[1] - 1.8, wr[0] + 0.8, wr[1] - 1.8, coat_l)
+    k.line(cv, el[0] + 0.4, el[1] - 2.0, wr[0] + 2.6, wr[1] - 1.5, coat_l)
     k.line(cv, el[0] + 0.6, el[1] + 1.6, sh[0] + 0.6, sh[1] + 2.2, coat_d)   # its shaded underside
     k.line(cv, el[0] - 0.6, el[1] - 0.8, el[0] + 0.8, el[1] + 1.0, coat_d)   # the crease at the elbow
-    limb(wr[0] + 1.0, wr[1] + 0.1, wr[0] - 0.4, wr[1] - 0.1, 3.6, 3.6, coat_d)  # the cuff
-    # his small hand lying on the blanket, and her hand come over it from the right: the back
-    # of her hand by her cuff, her fingers reaching down across the back of his hand; his hand
-    # shows from under hers
-    hs = k.poly(cv, [(68.8, 69.8), (72.6, 69.4), (74.6, 70.2), (74.4, 72.4), (72.6, 73.4), (69.6, 73.0),
-                     (68.6, 72.0)], 'skin1')
-    cv.fill_mask(hs & below(72.2), 'skin0')                                # the underside of his hand
-    cv.outline_mask(hs | kid_arm, 'rose1')
-    hm = k.poly(cv, [(77.2, 68.6), (74.6, 68.4), (72.6, 69.8), (71.4, 71.6), (72.0, 72.6), (73.8, 73.0),
-                     (75.6, 72.4), (77.2, 72.6)], 'skin1')
     if not small:
-        # seen from the door the hand is a few pixels wide: lines between its fingers would only
-        # break it into a checkerboard
-        k.line(cv, 74.2, 69.6, 72.6, 71.9, 'skin0')                        # between her fingers
-        k.line(cv, 75.2, 70.4, 73.8, 72.4, 'skin0')
-        k.line(cv, 75.6, 68.8, 75.8, 70.0, 'skin0')                        # a knuckle
-    cv.outline_mask(hm, 'rose1')
+        # the forearm's underside in shade, and two soft creases where the sleeve gathers
+        k.line(cv, el[0] - 1.4, el[1] + 1.2, wr[0] + 2.2, wr[1] + 1.2, coat_d)
+        for t_ in (0.30, 0.55):
+            cx_, cy_ = el[0] + (wr[0] - el[0]) * t_, el[1] + (wr[1] - el[1]) * t_
+            k.line(cv, cx_ - 0.2, cy_ - 1.4, cx_ + 0.9, cy_ + 0.2, coat_d)
+            k.line(cv, cx_ - 0.9, cy_ - 1.3, cx_ + 0.1, cy_ + 0.1, coat_l)
+    # the cuff: a band turned back, lit along its top, its seam dark, a button on it
+    cuff = limb(wr[0] + 1.8, wr[1] + 0.1, wr[0] + 0.2, wr[1] - 0.1, 4.2, 4.4, coat)
+    cv.fill_mask(cuff & ~below(wr[1] - 0.9), coat_l)
+    cv.outline_mask(cuff, coat_d)
+    if not small:
+        k.line(cv, wr[0] + 1.9, wr[1] - 1.8, wr[0] + 1.9, wr[1] + 2.0, coat_d)
+        dot(wr[0] + 0.9, wr[1] + 0.4, 'warm0')
+    # his small hand lying on the blanket, palm down, his fingers toward her; her hand come over
+    # it from the right, out of the cuff: her wrist, the back of her hand, her fingers laid
+    # across the back of his hand and curled round its near side.  His skin is a child's, pale
+    # and lit by the sheet; hers a step darker in the shadow of her own arm, and edged darker, so
+    # the two hands never read as one
+    hs = k.poly(cv, [(69.2, 69.7), (71.6, 69.3), (74.0, 69.7), (75.8, 70.5), (76.0, 71.7), (75.0, 72.6),
+                     (72.8, 73.0), (70.6, 73.0), (69.2, 72.4)], 'skin1')
+    cv.fill_mask(hs & below(72.6), 'skin0')                                # the underside of his hand
+    if not small:
+        k.line(cv, 69.8, 69.7, 73.6, 69.6, 'cream')                        # the lit back of his hand
+    cv.outline_mask(hs | kid_arm, 'rose1')
+    sq = 0.5 * squeeze                                                      # her fingers tighten
+    hm = k.poly(cv, [(79.6, 68.8), (77.2, 68.0), (75.0, 68.2), (73.2, 69.6 + sq), (72.0, 71.4 + sq),
+                     (72.4, 72.8 + sq), (74.2, 72.9 + sq), (76.4, 72.2 + sq * 0.6), (78.0, 71.6), (79.6, 72.2)],
+                 'skin0')
+    cv.fill_mask(hm & ~below(69.8) & right_of(75.0), 'skin1')                # the lit back of her hand
+    if not small:
+        # her four fingers laid across his hand, down to their tips round its near side: a
+        # thin line between each, the lit knuckle of each
+        for q_, (ax, bx) in enumerate(((74.4, 72.8), (75.6, 74.0), (76.8, 75.4), (78.0, 76.8))):
+            if q_:
+                k.line(cv, ax - 0.6, 69.0 + 0.2 * q_, bx - 0.6, 72.7 + sq, 'rose1')
+            dot(ax - 0.2, 69.3 + 0.2 * q_, 'skin1', 0.9, 0.8)
+        # her thumb along the back of his hand, stroking it
+        tx_ = 74.6 - 1.6 * thumb
+        k.line(cv, 77.6, 68.5, tx_, 68.8, 'skin1')
+        dot(tx_ - 0.4, 68.5, 'skin1', 1.0, 0.9)
+    cv.outline_mask(hm, 'rose0')
+    if grip > 0 and not small:
+        # his fingers close round hers: their small tips come up over the lower edge of her hand
+        tips = np.zeros((FH, FW), bool)
+        for q_, gx in enumerate((73.6, 75.0, 76.4)):
+            if q_ < int(round(grip * 3)):
+                tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
+        cv.outline_mask(tips, 'rose1')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1640,19 +1719,35 @@ def true_frames():
     frames[23] = hands(snow=23)
     for k, i in enumerate(range(24, 31)):
         frames[i] = hands(pale=(0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5)[k], snow=i)
+    # 31-55: the hospital room.  He breathes (the blanket over his chest rises and falls, one
+    # breath in four frames); her thumb strokes the back of his hand to and fro; she tightens her
+    # fingers over his now and then as she talks
+    breath = lambda i: (0.0, 0.5, 1.0, 0.5)[i % 4]
+    thumb = lambda i: (0.0, 0.35, 0.7, 1.0, 0.7, 0.35)[i % 6]
     for k, i in enumerate(range(31, 39)):
-        # she is already sitting up, her face turned to him, as the room comes out of the light:
-        # from here to her song she is seen the same way, so nothing jumps between two frames
-        frames[i] = hospital(snow=i, mum_head='up', pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
+        # she is already sitting up, her face turned to him but her head a little bowed, her eyes
+        # on their hands, as the room comes out of the light
+        frames[i] = hospital(snow=i, mum_head='up', head_dy=2.0, mum_eyes='down', breath=breath(i),
+                             thumb=thumb(i), pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
+    # 39-46: she lifts her head to his face and talks to him; she blinks once
     for k, i in enumerate(range(39, 47)):
-        frames[i] = hospital(snow=i, mum_head='up', mouth=k % 2)
+        frames[i] = hospital(snow=i, mum_head='up', head_dy=(1.4, 0.7, 0, 0, 0, 0, 0, 0)[k],
+                             mum_eyes=('down', 'down', None, None, 'blink', None, None, None)[k],
+                             mouth=k % 2 if k >= 2 else 0, squeeze=(0, 0, 1, 1, 0, 0, 1, 0)[k],
+                             breath=breath(i), thumb=thumb(i))
     for k, i in enumerate(range(47, 52)):
         z = 1.0 + 0.2 * (k + 1)
-        frames[i] = hospital(z=z, fx=72, fy=66, snow=i, mum_head='up', mouth=k % 2)
-    frames[52] = hospital(z=2.2, fx=70, fy=62, snow=52, mum_head='lean', tear=True)
-    frames[53] = hospital(z=2.2, fx=70, fy=62, snow=53, mum_head='lean', tear=True, eyes='flutter')
-    frames[54] = hospital(z=2.2, fx=70, fy=62, snow=54, mum_head='lean', tear=True, eyes='half')
-    frames[55] = hospital(z=2.2, fx=70, fy=62, snow=55, mum_head='lean', tear=True, eyes='open', hand_to_mouth=True)
+        frames[i] = hospital(z=z, fx=72, fy=66, snow=i, mum_head='up', mouth=k % 2, squeeze=(0, 1, 1, 0, 1)[k],
+                             mum_eyes='blink' if k == 3 else None, breath=breath(i), thumb=thumb(i))
+    # 52-55: she leans close, a tear on her cheek, holding his hand tight; his eyelids flutter,
+    # open by half, then open, and his fingers close round hers; she presses her other hand to
+    # her mouth, her head coming up a little, the tear running down
+    close = dict(z=2.2, fx=70, fy=62, mum_head='lean', tear=True, squeeze=1.0)
+    frames[52] = hospital(snow=52, breath=0.5, thumb=0.3, **close)
+    frames[53] = hospital(snow=53, eyes='flutter', breath=1.0, thumb=0.3, tear_run=0.4, grip=0.34, **close)
+    frames[54] = hospital(snow=54, eyes='half', breath=0.3, thumb=0.3, tear_run=0.8, grip=0.67, **close)
+    frames[55] = hospital(snow=55, eyes='open', hand_to_mouth=True, breath=0.7, thumb=0.3, tear_run=1.0,
+                          grip=1.0, head_dy=-0.6, **close)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
     frames[60] = outside(snow=60, close=True)
