@@ -572,8 +572,8 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         # the dark closes in from the corners toward the sleeping boy: a soft gradient, the steps
         # between one tone and the next finely dithered, so no ring shows where one ends
         r = np.hypot(X - 58, (Y - 74) * 1.4) / 110.0
-        ease = np.clip(r, 0, 1.4) ** 1.5
-        cv.shade(LUT_DARK, np.clip(dark * 4.0 * (0.12 + ease), 0, 4), steps=4, sharp=0)
+        ease = np.clip(r - 0.14, 0, 1.3) ** 1.2
+        cv.shade(LUT_DARK, np.clip(dark * 4.6 * ease, 0, 4), steps=4, sharp=0)
     return cv
 
 
