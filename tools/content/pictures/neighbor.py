@@ -314,10 +314,9 @@ BED_PALE = [(23, 9), (24, 9), (25, 9), (26, 9), (27, 9), (20, 9), (21, 9), (21, 
 def bed_wolf(cv, dip, jaws):
     """The wolf over the bed, drawn at its own scale in the frame: its feet on the blanket and
     the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the nose at column
-    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window, so it is drawn
-    dark, darker than the glass, the sill and the blanket, and the window behind it lights its
-    edges: a bright cold rim along the hackles, the back, the neck, the ears and the muzzle, a
-    fainter one down the tail and the front of the legs.  Its eye glows amber."""
+    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window in its slate fur,
+    lighter than the glass: the back's top line lit, the near ear's front edge caught by the
+    window, a pale throat and muzzle, pale paws.  Its eye glows amber."""
     sh = (cv.h, cv.w)
     near = np.zeros(sh, bool)
     far = np.zeros(sh, bool)
