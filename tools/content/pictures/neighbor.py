@@ -282,8 +282,8 @@ def night_frame(col):
 # frame's dip; the legs stay planted.
 BED_WOLF = [
     "..............................",
-    "..................F...X.......",
-    ".................FF..XX.......",
+    "..............................",
+    "..................F..X........",
     ".................FF.XXX.......",
     ".................FFXXXXX......",
     "...........XXX...FXXXXXX......",
@@ -292,15 +292,15 @@ BED_WOLF = [
     "....XXXXXXXXXXXXXXXXXXXXXXXXX.",
     "...XXXXXXXXXXXXXXXXXXXXXXXXXX.",
     "..TXXXXXXXXXXXXXXXXXXXXXXXXX..",
-    ".TTXXXXXXXXXXXXXXXXXXXXXXX....",
-    ".TTTXXXXXXXXXXXXXXXXXXXX......",
-    "TTTT.XXXXXXXXXXXXXXXXXX.......",
-    "TTTT.XXXXXXXX....XXXXXX.......",
-    "TTTT.XXXXF........FXXXX.......",
-    ".TTT.XXXFF........FFXXX.......",
-    ".TTT.XXXFF........FF.XX.......",
-    "..TT.XX.FF........FF.XX.......",
-    "..T..XX.FF........FF.XX.......",
+    "..TTXXXXXXXXXXXXXXXXXXXXXX....",
+    "..TTTXXXXXXXXXXXXXXXXXXX......",
+    "..TTTTXXXXXXXXXXXXXXXXX.......",
+    "..TTTTXXXXXXX....XXXXXX.......",
+    "..TTTT.XXXF.......FXXXX.......",
+    "..TTT.XXXFF.......FFXXX.......",
+    "..TTT.XXXFF.......FF.XX.......",
+    "..TT..XX.FF.......FF.XX.......",
+    "...T..XX.FF.......FF.XX.......",
     ".....XX..FF.......FF.XX.......",
     "....XXX..FF.......FF.XX.......",
     "....XXXX.FFF......FFF.XXX.....",
@@ -379,7 +379,7 @@ def bed_wolf(cv, dip, jaws):
     for y in range(cv.h):
         xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
         if len(xs):
-            cv.px(xs.max(), y, RIM_T if y <= 1 + dip else RIM)
+            cv.px(xs.max(), y, RIM_T if y <= 2 + dip else RIM)
         xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
         if len(xs):
             cv.px(xs.min(), y, RIM if y <= 2 + dip else FUR_M)
