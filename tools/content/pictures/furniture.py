@@ -236,24 +236,93 @@ def row_radio_child(col):
         draw_radio(cv, iso, tilt=0.3)
     else:
         draw_broken_radio(cv, iso)
-    # Haru stands in front of the cabinet facing up-right (he walked to cell (8, 2))
+    # Haru stands in front of the cabinet facing up-right (he walked to cell (8, 2)), his back
+    # to the viewer; his arms and the turn of his head tell what he does
     cx, cy = child_at(cv, iso, 8.0, 1.55, 0, 'stand')
-    # his arm: reaching to the dial (1-2) or raised to bang on top (3)
-    if col in (1, 2):
-        for i in range(4):
-            cv.px(cx + 4 + i // 2, cy - 15 - i, 'cream' if i < 3 else 'skin1')
+    x0, top = int(np.floor(cx)) - 7, int(np.floor(cy)) - 12    # the body template's corner
+    # both arms go up to the radio: the right one no longer hangs at his side
+    cv.px(x0 + 12, top + 3, 'dusk4')
+    cv.px(x0 + 12, top + 4, 'dusk4')
+    R = (x0 + 11, top + 1)             # the right shoulder, L the left one
+    L = (x0 + 2, top + 1)
+    if col == 0:
+        # both hands laid on the radio's front, the elbows bent out at his sides
+        arm(cv, R, (x0 + 14, top + 1), (x0 + 15, top - 2))
+        elbow(cv, x0, top)
+        turn_head(cv, x0, top, 1)
+    elif col in (1, 2):
+        # the right hand up on the dial, turning it; the left steadies the radio, the head
+        # turned a little to listen
+        arm(cv, R, (x0 + 14, top - 1), (x0 + 15 + (col == 2), top - 5))
+        elbow(cv, x0, top)
+        turn_head(cv, x0, top, 2)
     elif col == 3:
-        for i in range(6):
-            cv.px(cx + 4, cy - 16 - i, 'cream' if i < 4 else 'skin1')
-        cv.px(cx + 5, cy - 22, 'skin1')
+        # the right arm raised high to bang on its top, the way Mum does
+        arm(cv, R, (x0 + 14, top - 3), (x0 + 15, top - 8))
+        elbow(cv, x0, top)
+        turn_head(cv, x0, top, 1)
         # a jolt line
         cv.px(cx + 10, cy - 25, 'cream')
         cv.px(cx + 12, cy - 24, 'cream')
     elif col == 4:
-        # startled: both hands up a little
-        cv.px(cx - 6, cy - 17, 'skin1')
-        cv.px(cx + 5, cy - 17, 'skin1')
+        # startled: both hands pulled back up to his shoulders, the head turned to the radio
+        # on the floor
+        arm(cv, R, (x0 + 14, top + 2), (x0 + 14, top - 1))
+        arm(cv, L, (x0 - 1, top + 2), (x0 - 1, top - 1))
+        turn_head(cv, x0, top, 3)
     return cv
+
+
+def arm(cv, shoulder, elbow, hand):
+    """One of Haru's arms seen from behind: the short cream sleeve off the shoulder, the bare
+    forearm from the elbow, a small hand, closed in the outline."""
+    pts = {}
+
+    def run(a, b, c):
+        n = max(abs(b[0] - a[0]), abs(b[1] - a[1]), 1)
+        for i in range(n + 1):
+            x = int(round(a[0] + (b[0] - a[0]) * i / n))
+            y = int(round(a[1] + (b[1] - a[1]) * i / n))
+            pts.setdefault((x, y), c)
+    run(shoulder, elbow, 'cream')
+    run(elbow, hand, 'skin1')
+    pts[elbow] = 'skin0'                       # the point of the elbow
+    hx, hy = hand
+    for q in ((hx, hy), (hx + 1, hy), (hx, hy - 1), (hx + 1, hy - 1)):
+        pts[q] = 'skin1'
+    pts[(hx + 1, hy)] = 'skin0'
+    ring = {(x + dx, y + dy) for (x, y) in pts for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+    for (x, y) in sorted(ring - set(pts)):
+        if 0 <= x < cv.w - 1 and 0 <= y < cv.h - 1:
+            cv.px(x, y, 'ink')
+    for (x, y), c in pts.items():
+        cv.px(x, y, c)
+
+
+def elbow(cv, x0, top):
+    """Haru's left arm bent forward to the radio: from behind only the elbow shows, out at
+    his side, the hand hidden in front of him."""
+    pts = {(x0 + 1, top + 1): 'cream', (x0 + 0, top + 2): 'cream', (x0 + 0, top + 3): 'skin0',
+           (x0 + 1, top + 3): 'skin1'}
+    ring = {(x + dx, y + dy) for (x, y) in pts for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+    for (x, y) in sorted(ring - set(pts)):
+        if x >= x0 - 1 and x <= x0 + 1:
+            cv.px(x, y, 'ink')
+    for (x, y), c in pts.items():
+        cv.px(x, y, c)
+
+
+def turn_head(cv, x0, top, k):
+    """Haru's head, seen from behind, turned k steps to his right: his ear and the edge of his
+    cheek come out of the hair on that side."""
+    ht = top - 10                      # the head template's top row
+    cheek = [(12, 6), (12, 7), (11, 7), (12, 8), (11, 8), (11, 9), (10, 9), (10, 10)]
+    for (x, y) in cheek[:2 + 2 * k]:
+        cv.px(x0 + x, ht + y, 'skin1' if x < 12 or y > 6 else 'skin0')
+    if k >= 2:
+        cv.px(x0 + 12, ht + 5, 'skin0')          # the ear
+    if k >= 3:
+        cv.px(x0 + 12, ht + 7, 'ink')            # the corner of an eye, wide open
 
 
 # ------------------------------------------------------------------------------------------------
@@ -359,13 +428,21 @@ def desk_frame(diary, pos_iso=None, child_pose=None):
     draw_lamp(cv, iso)
     if child_pose is not None:
         cx, cy = child_at(cv, iso, 5.0, 4.75, 0, 'stand')
+        x0, top = int(np.floor(cx)) - 7, int(np.floor(cy)) - 12
+        cv.px(x0 + 12, top + 3, 'dusk4')
+        cv.px(x0 + 12, top + 4, 'dusk4')
         if child_pose == 'reach':
-            for i in range(4):
-                cv.px(cx + 4 + i, cy - 14 - i, 'cream' if i < 3 else 'skin1')
+            # leaning over the table, the right arm stretched out to the diary on it
+            arm(cv, (x0 + 11, top + 1), (x0 + 14, top + 1), (x0 + 16, top - 1))
+            elbow(cv, x0, top)
+            turn_head(cv, x0, top, 1)
         else:
-            # holding the diary against his chest: its blue corner shows at his side
+            # holding the diary against his chest in both arms: its blue corner shows at his
+            # side, the elbows out
+            elbow(cv, x0, top)
             cv.rect(int(cx + 4), int(cy - 13), 2, 3, DIARY_COVER)
             cv.px(cx + 4, cy - 13, 'ink')
+            turn_head(cv, x0, top, 2)
     return cv
 
 

@@ -3,13 +3,14 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in near-black fur,
-the hackles standing up in a ragged crest over the shoulders, the head carried low and forward
-as a wolf stalks, tall ears pricked toward what it wants, a long muzzle with the lip drawn back
-from two fangs, a heavy tail hanging low.  Its fur is darker than the wooden floor, the wall, the
-night glass and the blanket, almost black, a dark outline closes the shape, and the cold light
-of the window runs in a silver rim (not the blanket's teal) along its back and ears, so the silhouette stands out wherever it is.  Its eyes
-shine amber.  Frightening by suggestion: nothing is shown of what it does.
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in dark slate fur,
+lighter than the floor's shadows and the night glass, so that its outline reads at once in the
+lit room; the hackles raised in a smooth hump over the shoulders with a few tufts, the head
+carried low and forward as a wolf stalks, tall pointed ears pricked toward what it wants, a
+long muzzle with the lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail
+hanging low.  The muzzle, the cheek, the throat and the chest are paler, as a wolf's are; a
+dark outline closes the shape and the window's cold light touches only the tufts and the ears.
+Its eyes shine amber.  Frightening by suggestion: nothing is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
@@ -20,10 +21,9 @@ shine amber.  Frightening by suggestion: nothing is shown of what it does.
    face from the side with both ears pricked above the line of its back and the amber eye
    shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
    the bed.  The head is carried high, its ears, eye and muzzle above the blanket's line, so
-   it is seen against the window and the wall.  Drawn by hand at this size, darker than the glass, the sill and the blanket
-   behind it: the hackles stand up over the shoulders below the pricked ears, and the window
-   lights its edges in one continuous cold rim along the hackles, the back, the neck, the ears
-   and the muzzle, fainter down the tail and the front of the legs.  The head dips to him,
+   it is seen against the window and the wall.  Drawn by hand at this size, in the same slate fur with its pale throat and
+   paws, lighter than the glass behind it: the back's top line lit, the two pointed ears
+   apart, the near ear's front edge caught by the window.  The head dips to him,
    lowest in column 4, and rises with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
@@ -35,14 +35,15 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'night0'       # the body: near-black, darker than the floor, the glass and the blanket
-FUR_D = 'ink'        # the underside, the far legs
-FUR_DD = 'ink'       # deepest shadow: between the legs, under the jaw
-FUR_M = 'night1'     # fur turned to the light, barely lifted out of the black
-RIM = 'dusk3'        # the window's cold silver light along the back, the ears and the brow
-RIM_B = 'dusk4'      # its brightest hairs on the crest
-RIM_T = 'frost3'     # the very tips of the ears and the hackles over the bed
-RIM_D = 'dusk2'      # the faint light down the legs and the tail
+FUR = 'night3'       # the body: a dark slate, lighter than the floor's shadows and the night glass
+FUR_D = 'night2'     # the underside, the far legs, the far ear
+FUR_DD = 'night1'    # deepest shadow: between the legs, inside the ear
+FUR_M = 'night4'     # the fur turned up to the light: along the back, the brow, the top of the muzzle
+PALE = 'dusk3'       # the pale fur of the muzzle, the cheek, the throat and the chest
+PALE_D = 'dusk2'     # the pale fur where it turns away, under the belly
+RIM = 'dusk4'        # the cold light of the window on the back's highest line and the ears
+RIM_T = 'frost3'     # the very tips of the ears
+RIM_D = 'frost0'     # the faint light down the front of the legs and the tail
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -95,25 +96,25 @@ def wolf(cv, x0, F, p, legs=True):
     sw = [0, 3, -3][p.phase % 3]
     bob = 0 if p.phase % 3 == 0 else 1
     back = F - 17 + c + bob            # the back over the loins
-    withers = F - 19 + c * 0.7 + bob   # the shoulders under the crest
+    withers = F - 19 + c * 0.7 + bob   # the shoulders under the hackles
     belly = F - 9 + c * 0.5 + bob
     chest = F - 7 + c * 0.4 + bob      # the lowest point of the deep chest
 
-    near = np.zeros(sh, bool)
     far = np.zeros(sh, bool)
     B = lambda v: x0 + v               # body x
 
-    # far legs first (in shadow)
+    # far legs first (in shadow), set a little behind the near ones so that all four show
     if legs:
-        far |= _leg(sh, (B(27), chest - 3), (B(28) - sw, F - 4), (B(28) - sw, F), 3)
-        far |= _leg(sh, (B(10), back + 6), (B(7) + sw, F - 5), (B(9) + sw, F), 3)
+        far |= _leg(sh, (B(26.5), chest - 3), (B(27) - sw, F - 4), (B(27) - sw, F), 3, paw=2)
+        far |= _leg(sh, (B(9.5), back + 6), (B(6) + sw, F - 5), (B(8) + sw, F), 3, paw=2)
 
-    # tail: a heavy brush hanging low behind the haunches, lifted a little when it moves
+    # tail: a heavy, bushy brush hanging low behind the haunches, lifted a little when it moves
     tl = p.tail_lift
-    tail = cv.poly_mask([(B(8), back + 1), (B(4.5), back + 3 - tl), (B(2), back + 7 - tl),
-                         (B(1.2), back + 11 - tl), (B(2.6), back + 13 - tl), (B(4.2), back + 11),
-                         (B(6), back + 7), (B(9), back + 5)])
-    # body: rump, a level back rising a little to the shoulders; a tucked waist, a deep chest
+    tail = cv.poly_mask([(B(8.5), back + 0.5), (B(5), back + 1.5 - tl), (B(2.2), back + 4.5 - tl),
+                         (B(0.6), back + 8.5 - tl), (B(0.8), back + 12 - tl), (B(2.4), back + 14.2 - tl),
+                         (B(4.4), back + 13 - tl), (B(5.6), back + 9.5), (B(7.5), back + 6),
+                         (B(9.5), back + 4)])
+    # body: rump, a level back rising to the shoulders; a tucked waist, a deep chest
     body = cv.poly_mask([(B(6.5), back + 3), (B(9), back), (B(16), back + 0.5),
                          (B(22), back - 0.5), (B(26), withers), (B(30), withers - 0.3),
                          (B(33), withers + 2.5), (B(34), chest - 4), (B(32.5), chest),
@@ -126,10 +127,10 @@ def wolf(cv, x0, F, p, legs=True):
     neck = cv.poly_mask([(B(26), withers), (B(30), withers - 0.5), (hx - 1, hy - 3.5),
                          (hx + 1, hy + 2), (hx - 1.5, hy + 4.5), (B(33), chest - 2),
                          (B(29), chest - 1)])
-    skull = cv.ellipse_mask(hx, hy, 4.8, 4.0)
-    # the fur of the cheek standing out behind the jaw in two ragged tufts
-    cheek = cv.poly_mask([(hx - 3.0, hy + 0.5), (hx - 5.6, hy + 3.2), (hx - 3.0, hy + 2.8),
-                          (hx - 4.2, hy + 5.2), (hx - 0.5, hy + 3.6)])
+    skull = cv.ellipse_mask(hx, hy, 4.6, 3.8)
+    # the fur of the cheek standing out behind the jaw in one soft tuft
+    cheek = cv.poly_mask([(hx - 3.0, hy + 0.5), (hx - 5.2, hy + 3.4), (hx - 2.6, hy + 3.0),
+                          (hx - 0.5, hy + 3.6)])
     # the long muzzle, its top line straight, the jaw below it
     muzzle = cv.poly_mask([(hx + 1, hy - 2.8), (hx + 6.5, hy - 0.8), (hx + 9.0, hy + 0.0),
                            (hx + 9.0, hy + 1.8), (hx + 6, hy + 2.4), (hx + 1, hy + 3.0)])
@@ -140,78 +141,78 @@ def wolf(cv, x0, F, p, legs=True):
         jaw = cv.poly_mask([(hx + 0.5, hy + 2.2), (hx + 7, hy + 2.4), (hx + 6, hy + 3.4),
                             (hx + 0.5, hy + 4.0)])
     # ears: tall, broad at the root, pointed, pricked forward; the far one in shadow behind
-    ear_far = cv.poly_mask([(hx - 4.8, hy - 2.0), (hx - 3.4, hy - 9.0), (hx - 0.8, hy - 3.4)])
-    ear_near = cv.poly_mask([(hx - 2.0, hy - 2.8), (hx + 0.6, hy - 9.8), (hx + 3.4, hy - 1.8)])
+    ear_far = cv.poly_mask([(hx - 4.8, hy - 2.0), (hx - 3.6, hy - 9.2), (hx - 1.0, hy - 3.4)])
+    ear_near = cv.poly_mask([(hx - 1.6, hy - 2.8), (hx + 0.8, hy - 10.0), (hx + 3.6, hy - 1.8)])
     ears = ear_far | ear_near
-    # hackles: the fur standing up in a ragged crest along the back to the nape
+    # hackles: the fur over the shoulders raised in one smooth hump, broken by three tufts
     crest = np.zeros(sh, bool)
     base = body | neck
-    xs = list(range(int(B(18)), int(hx - 4)))
+    xs = list(range(int(B(17)), int(hx - 4)))
+    tufts = {int(B(21)), int(B(25)), int(B(28))}
     for k, x in enumerate(xs):
         if not (0 <= x < cv.w):
             continue
         ys = np.nonzero(base[:, x])[0]
         if len(ys):
-            # low over the loins, standing highest over the shoulders, ragged at its edge
             t = k / max(1, len(xs) - 1)
-            n = int(round(0.4 + 1.8 * np.sin(np.pi * min(1.0, t * 1.1))))
-            if (x - int(x0)) % 3 == 2:
-                n = max(0, n - 1)
+            n = int(round(1.7 * np.sin(np.pi * min(1.0, t * 1.05)))) + (1 if x in tufts else 0)
             for d in range(1, n + 1):
                 if ys[0] - d >= 0:
                     crest[ys[0] - d, x] = True
-    # ruff: shaggy fur hanging under the throat
-    ruff = cv.poly_mask([(hx - 1.5, hy + 3), (hx + 1, hy + 4), (hx - 0.5, hy + 6.5),
-                         (B(33.5), chest - 1), (B(32), chest - 3)])
+    # ruff: shaggy pale fur hanging under the throat
+    ruff = cv.poly_mask([(hx - 1.5, hy + 3), (hx + 1, hy + 4), (hx - 0.2, hy + 6.8),
+                         (B(33.8), chest - 0.5), (B(32), chest - 3)])
 
     # near legs: a straight, heavy foreleg; a hind leg bent at the hock
     nl = np.zeros(sh, bool)
     if legs:
-        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 4), (B(31) + sw, F), 3)
-        nl |= _leg(sh, (B(12), back + 8), (B(9) - sw, F - 5), (B(11) - sw, F), 3)
+        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 4), (B(31) + sw, F), 3, paw=2)
+        nl |= _leg(sh, (B(12), back + 8), (B(10) - sw, F - 5), (B(12) - sw, F), 3, paw=2)
 
     head = skull | muzzle | jaw | ears | cheek
-    near = tail | body | thigh | neck | crest | ruff | head | nl
+    trunk = body | thigh | neck | crest | ruff
+    near = tail | trunk | head | nl
     allm = near | far
 
     Y, Xg = np.mgrid[0:cv.h, 0:cv.w]
-    # base colours: far legs in shadow, the body in night-blue fur
     cv.fill_mask(far & ~near, FUR_D)
     cv.fill_mask(near, FUR)
-    # the underside and the legs below the belly fall into shadow
-    cv.fill_mask(near & (Y >= belly - 1) & ~head, FUR_D)
-    cv.fill_mask(nl & (Y >= F - 2), FUR_D)
-    cv.fill_mask(tail & (Y >= back + 8 - tl), FUR_D)
-    cv.fill_mask(jaw, FUR_D)
+    # the lower half of the tail and its tip turn into shadow
+    cv.fill_mask(tail & ~trunk & (Y >= back + 9 - tl), FUR_D)
+    cv.fill_mask(jaw, PALE_D)
     cv.fill_mask(ear_far & ~ear_near, FUR_D)
-    # the paler fur of the cheek and along the lower muzzle, which shapes the head
-    cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4), FUR_M)
-    # the fur turned to the light: a band under the lit back, the brow and the top of the muzzle
+    # the pale fur of a wolf's face and front: the lower muzzle, the cheek, the throat, the chest,
+    # a paler line under the belly
+    cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4.5), PALE)
+    cv.fill_mask((ruff | neck) & ~head & (Y > hy + 2) & (Xg > B(31)), PALE)
+    cv.fill_mask((body | neck) & ~head & (Y >= chest - 4) & (Xg > B(31.5)), PALE_D)
+    cv.fill_mask(body & (Y >= belly - 1) & (Xg > B(14)) & (Xg < B(28)), PALE_D)
+    # the paws, so that each foot shows where it stands
+    cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
+    cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
+    # the fur turned to the light: a band under the back, the brow and the top of the muzzle
     tops = {}
     for x in range(cv.w):
         ys = np.nonzero(near[:, x] & ~nl[:, x])[0]
         if len(ys):
             tops[x] = ys[0]
     for x, y in tops.items():
-        for d in (1, 2):
-            if y + d < cv.h and near[y + d, x] and not crest[y + d, x]:
-                cv.px(x, y + d, FUR_M)
-    # the rim of cold light: every top pixel of the silhouette, brightest on the crest's tips
-    # over the shoulders and on the tips of the ears
+        cv.px(x, y, FUR_M)
+        if y + 1 < cv.h and near[y + 1, x] and not ears[y + 1, x] and Y[y + 1, x] < belly - 3:
+            cv.px(x, y + 1, FUR_M)
+    # the window's cold light only where the outline needs it: the crest's tufts, the ears
     for x, y in tops.items():
-        tip = (crest[y, x] and y + 1 < cv.h and crest[y + 1, x]) or ears[y, x]
-        cv.px(x, y, RIM_T if tip else RIM_B)
-        if y + 1 < cv.h and near[y + 1, x] and not crest[y + 1, x] and not nl[y + 1, x]:
-            cv.px(x, y + 1, RIM)
-    # the fur's lie: the line of the shoulder over the foreleg, two strands on the flank, the
-    # curve of the thigh
+        if ear_near[y, x]:
+            cv.px(x, y, RIM_T if y <= hy - 9 else RIM)
+        elif crest[y, x] and y + 1 < cv.h and crest[y + 1, x]:
+            cv.px(x, y, RIM)
+    # the fur's lie: the line of the shoulder over the foreleg, the curve of the thigh
     cv.line(B(27), withers + 5, B(29), chest - 3, FUR_D)
-    cv.line(B(16), belly - 5, B(18), belly - 3, FUR_D)
-    cv.line(B(21), belly - 5, B(23), belly - 3, FUR_D)
     cv.line(B(14), back + 3, B(15.5), back + 7, FUR_D)
+    cv.line(B(19), belly - 4, B(21), belly - 2, FUR_D)
     # the inner ear, the nose
-    cv.line(hx + 0.6, hy - 7, hx + 0.6, hy - 3.5, FUR_DD)
-    cv.px(hx + 1.6, hy - 4, FUR_DD)
+    cv.line(hx + 0.8, hy - 7, hx + 0.8, hy - 3.5, FUR_DD)
+    cv.px(hx + 1.8, hy - 4, FUR_DD)
     cv.px(hx + 8, hy + 0.2, OUT)
     cv.px(hx + 8, hy + 1.2, OUT)
     # the lip drawn back: a dark mouth line, two pale fangs
@@ -224,8 +225,8 @@ def wolf(cv, x0, F, p, legs=True):
         cv.line(hx + 2, hy + 2.2, hx + 8, hy + 2.2, OUT)
     cv.px(hx + 6, hy + 3.2, 'cream')
     cv.outline_mask(allm, OUT)
-    # the seam between the far legs and the body
-    cv.fill_mask(far & ~near & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1)), FUR_DD)
+    # the seam between the far legs and the near body, so the four legs stay apart
+    cv.fill_mask(far & ~near & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1)), OUT)
     # the eye under a heavy brow: an amber core with its glow, a dark line pressed over it
     ex, ey = hx + 2.5, hy - 0.5
     if p.eyes == 2:
@@ -282,38 +283,40 @@ def night_frame(col):
 BED_WOLF = [
     "..............................",
     "..............................",
-    ".....................XX.......",
-    "..................F.XXX.......",
-    ".................FF.XXXX......",
-    "...........XXXXX.FFXXXXX......",
-    ".........XXXXXXXXXXXXXXX......",
-    "......XXXXXXXXXXXXXXXXXXXX....",
-    "....XXXXXXXXXXXXXXXXXXXXXXXX..",
-    "...TXXXXXXXXXXXXXXXXXXXXXXXXX.",
-    "..TTXXXXXXXXXXXXXXXXXXXXXXXX..",
-    "..TTTXXXXXXXXXXXXXXXXXXXXXX...",
+    "..................F..X........",
+    ".................FF.XXX.......",
+    ".................FFXXXXX......",
+    "...........XXX...FXXXXXX......",
+    "........XXXXXXXXXXXXXXXXX.....",
+    "......XXXXXXXXXXXXXXXXXXXXX...",
+    "....XXXXXXXXXXXXXXXXXXXXXXXXX.",
+    "...XXXXXXXXXXXXXXXXXXXXXXXXXX.",
+    "..TXXXXXXXXXXXXXXXXXXXXXXXXX..",
+    "..TTXXXXXXXXXXXXXXXXXXXXXX....",
     "..TTTXXXXXXXXXXXXXXXXXXX......",
-    "..TTT.XXXXXXXXXXXXXXXXX.......",
-    "..TTT.XXXXXXXX...XXXXXX.......",
-    "..TT..XXXXF.......FXXXX.......",
-    "..TT..XXXFF.......FFXXX.......",
-    "..TT..XXXFF.......FF.XX.......",
+    "..TTTTXXXXXXXXXXXXXXXXX.......",
+    "..TTTTXXXXXXX....XXXXXX.......",
+    "..TTTT.XXXF.......FXXXX.......",
+    "..TTT.XXXFF.......FFXXX.......",
+    "..TTT.XXXFF.......FF.XX.......",
+    "..TT..XX.FF.......FF.XX.......",
     "...T..XX.FF.......FF.XX.......",
-    "......XX.FF.......FF.XX.......",
     ".....XX..FF.......FF.XX.......",
-    ".....XX..FF.......FF.XX.......",
-    "....XXX..FFF......FFF.XXX.....",
+    "....XXX..FF.......FF.XX.......",
+    "....XXXX.FFF......FFF.XXX.....",
 ]
 HEAD_COL = 18
+# the pale fur over the bed: (column, row) of the template, moved with the head like its columns
+BED_PALE = [(23, 9), (24, 9), (25, 9), (26, 9), (27, 9), (20, 9), (21, 9), (21, 10), (22, 10),
+            (20, 11), (21, 11), (22, 11), (23, 11), (21, 12), (22, 12), (22, 13)]
 
 
 def bed_wolf(cv, dip, jaws):
     """The wolf over the bed, drawn at its own scale in the frame: its feet on the blanket and
     the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the nose at column
-    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window, so it is drawn
-    dark, darker than the glass, the sill and the blanket, and the window behind it lights its
-    edges: a bright cold rim along the hackles, the back, the neck, the ears and the muzzle, a
-    fainter one down the tail and the front of the legs.  Its eye glows amber."""
+    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window in its slate fur,
+    lighter than the glass: the back's top line lit, the near ear's front edge caught by the
+    window, a pale throat and muzzle, pale paws.  Its eye glows amber."""
     sh = (cv.h, cv.w)
     near = np.zeros(sh, bool)
     far = np.zeros(sh, bool)
@@ -349,58 +352,42 @@ def bed_wolf(cv, dip, jaws):
     cv.fill_mask(far, FUR_D)
     cv.fill_mask(near, FUR)
     cv.fill_mask(tail, FUR)
-    # the underside in shadow: the belly, the inside of the legs, the tail's lower half
-    cv.fill_mask(near & (Y >= 13) & (X < 17), FUR_D)
+    # the underside in shadow: the inside of the legs, the tail's lower half
     cv.fill_mask(near & (Y >= 16), FUR_D)
-    cv.fill_mask(tail & (Y >= 13), FUR_D)
+    cv.fill_mask(tail & (Y >= 15), FUR_D)
+    # the pale fur of the face and the front: the side of the muzzle, the cheek, the throat
+    # narrowing down the chest; the paws
+    for (x, y) in BED_PALE:
+        yy = y + (dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else 0)
+        if near[yy, x]:
+            cv.px(x, yy, PALE)
+    cv.fill_mask((near | far) & (Y == BED_FEET), PALE_D)
+    cv.fill_mask(far & (Y == BED_FEET), FUR_D)
     cv.outline_mask(allm, OUT)
-    # the shoulder and the thigh turned to the light: a band of paler fur
-    cv.fill_mask(near & (cv.ellipse_mask(7.5, 12.0, 2.6, 3.0)), FUR_M)
-    cv.fill_mask(near & (cv.ellipse_mask(19.0, 10.5 + dip * 0.5, 2.2, 2.6)), FUR_M)
-    # the head a shade paler than the body, the ears paler still, so that against the snowy
-    # glass the head reads as one mass with its two points and not as a ragged edge
-    cv.fill_mask(near & (X >= HEAD_COL) & (Y < 9 + dip), FUR_M)
-    cv.fill_mask(near & (X >= HEAD_COL + 1) & (Y < 6 + dip), 'night1')
-    cv.fill_mask(far & (Y < 6 + dip), FUR_M)
-    # the rim of window light: the top pixel of every column, a second, fainter row under it on
-    # the back and the neck (not on the muzzle, which stays sharp), brightest on the ears' and
-    # the hackles' tips
+    # the far ear a shade darker than the near one, set apart from it by the outline
+    cv.fill_mask(far & (Y < 6 + dip), FUR)
+    # the fur turned to the window's light: the top line of the back, the neck and the head,
+    # brightest on the near ear, where the light catches its front edge up to the tip
     for x in range(cv.w):
         ys = np.nonzero(body[:, x])[0]
         if not len(ys):
             continue
         y = ys[0]
-        tip = y + 1 < cv.h and (not body[y, x - 1] if x > 0 else True) and (
-            not body[y, x + 1] if x + 1 < cv.w else True)
-        cv.px(x, y, RIM_T if tip else RIM_B)
-        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 12:
-            cv.px(x, y + 1, RIM)
-    # the ears' edges catch the light too, so both points show against the glass: the far
-    # ear's back edge, the near ear's front edge
+        cv.px(x, y, FUR_M)
+        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 12 and not (X[y, x] >= HEAD_COL + 1 and y < 6 + dip):
+            cv.px(x, y + 1, FUR_M)
     for y in range(cv.h):
-        xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
-        if len(xs):
-            cv.px(xs.min(), y, RIM_B)
         xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
         if len(xs):
-            cv.px(xs.max(), y, RIM_T)
-    # the back edge of the tail and the fronts of the near legs, fainter
-    for y in range(8, cv.h):
+            cv.px(xs.max(), y, RIM_T if y <= 2 + dip else RIM)
+        xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
+        if len(xs):
+            cv.px(xs.min(), y, RIM if y <= 2 + dip else FUR_M)
+    # the back edge of the tail, fainter
+    for y in range(11, 18):
         xs = np.nonzero(tail[y])[0]
         if len(xs):
-            cv.px(xs.min(), y, RIM if y < 14 else RIM_D)
-    for y in range(14, BED_FEET):
-        xs = np.nonzero(near[y] & (X[y] > 15))[0]
-        if len(xs):
-            cv.px(xs.max(), y, RIM_D)
-        xs = np.nonzero(near[y] & (X[y] < 9))[0]
-        if len(xs):
-            cv.px(xs.max(), y, RIM_D)
-    # the chest's front in the light
-    for y in range(11 + dip, 15):
-        xs = np.nonzero(near[y] & (X[y] > 15))[0]
-        if len(xs):
-            cv.px(xs.max(), y, RIM)
+            cv.px(xs.min(), y, FUR_M if y < 15 else RIM_D)
     # the inner ear, the nose, the lips drawn back, the fang
     cv.line(HEAD_COL + 3, 3 + dip, HEAD_COL + 3, 4 + dip, FUR_DD)
     nose = NIGHT_HEAD_RIGHT
@@ -413,19 +400,13 @@ def bed_wolf(cv, dip, jaws):
         cv.px(HEAD_COL + 7, hy + 2, 'cream')
     else:
         cv.px(nose - 3, hy + 2, 'cream')
-    # the eye under a heavy brow: amber, glowing, set in a dark socket so it shines out of the
-    # paler head
+    # the eye under a heavy brow: amber, glowing, set in a dark socket
     ex, ey = HEAD_COL + 4, 7 + dip
-    cv.line(ex - 2, ey - 1, ex + 2, ey - 1, OUT)
-    cv.px(ex - 2, ey, OUT)
-    cv.px(ex + 2, ey, OUT)
-    cv.line(ex - 1, ey + 2, ex + 1, ey + 2, FUR_D)
-    cv.px(ex - 1, ey, EYE_GLOW)
+    cv.line(ex - 1, ey - 1, ex + 2, ey - 1, OUT)
+    cv.px(ex - 1, ey, OUT)
     cv.px(ex, ey, EYE)
-    cv.px(ex + 1, ey, EYE)
-    cv.px(ex - 1, ey + 1, EYE_RIM)
-    cv.px(ex, ey + 1, EYE_GLOW)
-    cv.px(ex + 1, ey + 1, EYE_GLOW)
+    cv.px(ex + 1, ey, EYE_GLOW)
+    cv.px(ex, ey + 1, EYE_RIM)
     return allm
 
 
