@@ -670,15 +670,20 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
-def _noodle_cup(cv, x, y, mouth_left=True):
-    """A noodle cup lying on its side: white with a red band, its open end dark."""
-    x, y = int(round(x)), int(round(y))
-    Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cm = (X >= x - 1) & (X <= x + 2) & (Y >= y - 1) & (Y <= y)
-    cv.fill_mask(cm, 'cream')
-    cv.fill_mask(cm & (X == x + (1 if mouth_left else 0)), 'red1')
-    cv.fill_mask(cm & (X == (x - 1 if mouth_left else x + 2)), 'dusk2')
-    cv.outline_mask(cm, OUT)
+NOODLE_CUP = ["oooooo.",
+              "okcrcco",
+              "okcrcco",
+              "oooooo."]
+
+
+def _noodle_cup(cv, x, y):
+    """An empty noodle cup lying on its side, (x, y) its top-left corner: the dark open end to
+    the left, white paper narrowing to the bottom at the right, a red band round it."""
+    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'r': 'red1'}
+    for r, row in enumerate(NOODLE_CUP):
+        for q, ch in enumerate(row):
+            if ch in legend:
+                cv.px(int(round(x)) + q, int(round(y)) + r, legend[ch])
 
 
 def _wrapper(cv, x, y, c1, c2):
@@ -690,61 +695,60 @@ def _wrapper(cv, x, y, c1, c2):
 
 
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over, lying on its side along the floor between the wall and the
-    wardrobe: the long ribbed can seen from the side, its closed foot with the pedal to the
-    right against the wardrobe, its open end to the left with the rolled rim round the dark
-    inside, and on the floor beside the opening what fell out (the lid, a crumpled ball of
-    paper, noodle cups, wrappers, the cake box's red ribbon)."""
+    """The bin knocked over, lying on its side in the gap between the wall and the wardrobe
+    (the wardrobe stands in front of everything right of the frame's column 10): its open end
+    turned to the viewer, a pale rolled rim round the dark inside, the ribbed can going back
+    from it, and what fell out strewn over the floor in front (the crumpled school letter,
+    cracker wrappers, a noodle cup, the lid, the cake box's red ribbon)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
     fx, fy = int(round(fx)), int(round(fy))
-    R = 3                                             # the can's half height (lying)
-    xm, xf = fx - 13, fx - 8                          # its open end and its foot
-    yc = fy - R - 1                                   # the middle of the can
-    floor_y = fy - 1
-    cv.ellipse(xm + 3.5, floor_y + 0.5, 6.0, 1.3, SHADOW)
-    # the body: the can from the side, its foot rounded off a little
-    body = (X >= xm) & (X <= xf) & (np.abs(Y - yc) <= R)
-    body |= cv.ellipse_mask(xf + 0.5, yc + 0.5, 1.5, R + 0.5)
+    cx, cy = fx - 11.0, fy - 2.0                      # the middle of the open end
+    rx, ry, L = 4.4, 4.0, 4                           # its radii; the can goes back L rows
+    cv.ellipse(cx, cy + ry + 0.3, rx + 1.2, 1.4, SHADOW)
+    # the can behind the open end: every ring of it, each a row higher than the one in front
+    body = np.zeros((cv.h, cv.w), bool)
+    for k in range(L + 1):
+        body |= cv.ellipse_mask(cx, cy - k, rx, ry)
+    mouth = cv.ellipse_mask(cx, cy, rx, ry)
     cv.fill_mask(body, BIN_BODY)
-    d = Y - yc                                        # rows above (-) and below (+) the middle
-    cv.fill_mask(body & (d == -R + 1), BIN_SHINE)     # the light along its top
-    cv.fill_mask(body & (d == 0), BIN_SHADE)          # ribs along its length
-    cv.fill_mask(body & (d >= R - 1), BIN_SHADE)
-    cv.fill_mask(body & (d >= R), BIN_DARK)
-    cv.fill_mask(body & (X > xf), BIN_DARK)           # the foot's round end in shadow
-    # the pedal, a dark tab sticking out at its foot by the floor
-    pedal = (X >= xf - 1) & (X <= xf) & (Y == yc + R + 1)
-    cv.fill_mask(pedal, BIN_DARK)
-    cv.outline_mask(body | pedal, OUT)
-    # the open end: the rolled rim standing a pixel proud of the can all round, lit at its top,
-    # round the dark inside, a scrap of paper still caught in it
-    rim = cv.ellipse_mask(xm, yc + 0.5, 1.2, R + 1.6)
-    cv.fill_mask(rim, BIN_SHADE)
-    cv.fill_mask(rim & (d <= -R + 1) & (X < xm), BIN_SHINE)
-    cv.outline_mask(rim, OUT)
-    cv.fill_mask((X == xm - 1) & (np.abs(d) <= R - 1), 'dusk0')
-    cv.fill_mask((X == xm) & (np.abs(d) <= R - 1), BIN_DARK)
-    cv.px(xm - 1, yc + 1, 'cream')
-    # what fell out, on the floor beside the opening and in front of the can
-    if spill >= 1:
-        # the lid, lying flat in front of the can
-        lx, ly = xm + 5, fy + 2
-        lid = cv.ellipse(lx + 0.5, ly + 0.5, 3.5, 1.5, BIN_BODY)
-        cv.fill_mask(lid & (Y > ly), BIN_SHADE)
-        cv.outline_mask(lid, OUT)
-        cv.px(lx - 1, ly - 1, BIN_SHINE)
-        cv.px(lx, ly - 1, BIN_SHINE)
-        cv.px(lx + 1, ly, OUT)                        # its little grip
-    if spill >= 2:
-        _paper_ball(cv, xm + 0.5, fy + 2.5, big=False)
-    if spill >= 3:
-        _noodle_cup(cv, xm + 4, fy + 6, mouth_left=False)
+    u = X + 0.5 - cx                                  # across the can, 0 = middle
+    c = np.floor(u).astype(int)
+    # round metal as the upright bin has it: a light stripe on the left, ribs along the can
+    # (short here, seen end on), the right side in shadow
+    cv.fill_mask(body & (c == -3), BIN_SHINE)
+    cv.fill_mask(body & ((c == -1) | (c == 1)), BIN_SHADE)
+    cv.fill_mask(body & (c >= 2), BIN_SHADE)
+    cv.fill_mask(body & (c >= 3), BIN_DARK)
+    cv.outline_mask(body, OUT)
+    # the open end: an ink line parts it from the can, then the pale rolled rim, lit at its
+    # top, round the dark inside
+    cv.outline_mask(mouth, OUT)
+    inner = cv.ellipse_mask(cx, cy + 0.4, rx - 1.5, ry - 1.5)
+    rim = mouth & ~inner
+    cv.fill_mask(rim, BIN_BODY)
+    cv.fill_mask(rim & (Y + 0.5 > cy + 1.5), BIN_SHADE)
+    cv.fill_mask(rim & (Y + 0.5 < cy - 1.5) & (u < 1), BIN_SHINE)
+    cv.fill_mask(inner, 'dusk0')
+    cv.fill_mask(inner & (Y + 0.5 < cy - 0.8), 'dusk1')   # the far inside wall, a little lit
+    # what rolled out over the rim: the crumpled letter caught on the lower lip, a noodle cup
+    # and a second ball of paper in front, a cracker wrapper further out
+    _paper_ball(cv, cx - 2.0, cy + 4.3, big=True)
+    _noodle_cup(cv, cx + 0.5, fy + 3.5)
+    _paper_ball(cv, cx - 2.6, fy + 7.0, big=False)
+    _wrapper(cv, cx + 0.5, fy + 9.0, 'warm2', 'red2')
     if spill >= 4:
-        # the red ribbon off the cake box, in a loose curl across the floor in front
+        # later the lid, rolled off to lie flat further in front, another wrapper and the
+        # ribbon off the cake box in a loose curl
+        lx, ly = cx - 1.5, fy + 12.5
+        lid = cv.ellipse(lx, ly, 3.6, 1.5, BIN_BODY)
+        cv.fill_mask(lid & (Y + 0.5 > ly + 0.4), BIN_SHADE)
+        cv.outline_mask(lid, OUT)
+        cv.px(lx - 1.5, ly - 0.8, BIN_SHINE)
+        cv.px(lx - 0.2, ly - 0.2, OUT)                # its little grip
+        _wrapper(cv, cx + 3.0, fy + 11.0, 'frost2', 'frost1')
         for ddx, ddy in ((0, 0), (1, -1), (2, -1), (3, 0), (3, 1), (4, 1), (5, 0)):
-            cv.px(xm - 2 + ddx, fy + 6 + ddy, 'red2')
-        _wrapper(cv, xm - 1, fy + 0, 'frost1', 'frost2')
+            cv.px(cx - 3.5 + ddx, fy + 16 + ddy, 'red2')
 
 
 def row_bin(col):
