@@ -261,29 +261,43 @@ def row_radio_child(col):
 DIARY_POS = (5.2, 3.76)
 
 
+# The desk lamp, hand-placed pixels standing on the table top (the bottom row is the table
+# top): a green cone of a shade lit warm along its lower rim with the bulb showing under it,
+# a thin metal stem, a round dark base.
+LAMP_LEGEND = {'o': OUT, 'M': 'moss2', 'm': 'moss1', 'n': 'moss0', 'y': 'warm2', 'W': 'warm3',
+               's': 'dusk3', 'D': 'dusk2', 'd': 'dusk1', 'h': 'dusk4'}
+LAMP_SHAPE = ["..ooooo..",
+              ".oMMmmno.",
+              ".oMMmmno.",
+              "oMMMmmmno",
+              "oyyyyyyyo",
+              ".ooWWWoo.",
+              "...oso...",
+              "...oso...",
+              "...oso...",
+              "...oso...",
+              "..oosoo..",
+              ".ohDDDdo.",
+              "..ooooo.."]
+
+
 def draw_lamp(cv, iso):
     bx, by = 5.45, 3.4
-    p = iso.P(bx, by, 0)
-    base = iso.P(bx, by, 9)
-    cv.ellipse(base[0], base[1] - 0.5, 2.2, 1.0, 'dusk1')
-    cv.px(base[0], base[1] - 1, 'dusk2')
-    # arm
-    a = (base[0], base[1] - 1)
-    b = (base[0] - 1, base[1] - 8)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk2')
-    # shade (warm inside, dark outside) and bulb glow
-    sx, sy = b[0] - 1, b[1] - 1
-    cv.poly([(sx - 3, sy + 3), (sx + 4, sy + 3), (sx + 2, sy - 1), (sx - 1, sy - 1)], 'moss1')
-    cv.poly([(sx - 2, sy + 2), (sx + 3, sy + 2), (sx + 2, sy - 0.2), (sx - 1, sy - 0.2)], 'moss2')
-    cv.rect(int(sx - 2), int(sy + 3), 6, 1, 'warm2')
-    cv.px(sx, sy + 4, 'warm3')
-    cv.px(sx + 1, sy + 4, 'warm3')
+    x, y = iso.P(bx, by, 9)
+    x0, y0 = int(round(x)) - 4, int(round(y)) - len(LAMP_SHAPE) + 1
+    for r, row in enumerate(LAMP_SHAPE):
+        for q, ch in enumerate(row):
+            if ch in LAMP_LEGEND:
+                cv.px(x0 + q, y0 + r, LAMP_LEGEND[ch])
 
 
 def draw_table(cv, iso):
-    floor_shadow(cv, iso, 4.55, 5.85, 3.2, 4.3)
+    # a faint shadow on the floor under the top, then the four legs, lit on their left faces
+    P = iso.P
+    m = cv.poly_mask([P(4.65, 3.3), P(5.75, 3.3), P(5.75, 4.2), P(4.65, 4.2)])
+    cv.fill_mask(m & (cv.a[:, :, 3] == 0), (6, 12, 22, 60))
     for (gx, gy) in ((4.68, 3.33), (5.72, 3.33), (4.68, 4.17), (5.72, 4.17)):
-        iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood1', 'wood0', None)
+        iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood3', 'wood2', OUT)
     iso.box(cv, 4.55, 5.85, 3.2, 4.3, 7, 9, 'wood3', 'wood2', 'wood1', OUT)
     # grain on the top
     for k in range(3):
@@ -327,13 +341,13 @@ DIARY_SHAPES = {
         "oSBwwwwwwwwwwWo.",
         "oYDDDDDDDDDDDDor",
         ".ooooooooooooo.."],
-    # open flat: two written pages, the spine in the middle, the strap lying loose
+    # open flat: two written pages, the spine in the middle, the strap out of sight under it
     3: ["....ooooooooooooooo..",
         "...owwwwwwwowwwwwwwo.",
         "..owNNNNNwwoNNNNwwwo.",
         ".owwwwwwwwowwwwwwwo..",
         "owNNNNNNwoNNNNNwwWo..",
-        "oBBBBBBBBoBBBBBBBBoRG",
+        "oBBBBBBBBoBBBBBBBBo..",
         ".ooooooooooooooooo...."],
 }
 
