@@ -77,24 +77,39 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0, aerial=True, knobs=(0.66, 
     g0, g1, y0, y1 = 7.1 + tilt * 0.2, 8.25 + tilt * 0.2, -0.26 + tilt, 0.16 + tilt
     Hr = 9
     m = iso.box(cv, g0, g1, y0, y1, lift, lift + Hr, 'red2', 'red1', 'red0', OUT)
-    # the speaker: a dark round cone behind a cream ring and a cross-hatched grille
-    sx, sy = iso.P(g0 + 0.32, y1, lift + 4.5)
-    ring = cv.ellipse(sx, sy, 3.0, 3.0, 'cream')
-    cone = cv.ellipse(sx, sy, 2.1, 2.1, 'wood0')
+    # the face is drawn pixel by pixel in its own columns u (from its left edge) and rows v
+    # (up from its foot); each column sits a third of a pixel lower than the one on its left
+    X0, Y0 = iso.P(g0, y1, lift)
+
+    def fpx(u, v, c):
+        cv.px(X0 + u, math.floor(Y0 + (u + 0.5) / 3.0) - 1 - v, c)
+    # the speaker, round and upright (not slanted with the face): a cream ring round a dark
+    # grille of level bars
+    sx, sy = X0 + 3.5, math.floor(Y0 + 1.0) - 5.0
+    ring = cv.ellipse_mask(sx, sy, 3.6, 3.6)
+    grille = cv.ellipse_mask(sx, sy, 2.5, 2.5)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(cone & (((X + Y) % 2) == 0), 'dusk2')
-    cv.px(sx - 0.5, sy - 0.5, 'ink')
-    # the tuning scale: a pale window with a red needle, warm when it plays
-    iso.wall_gy(cv, g0 + 0.62, g1 - 0.08, y1, lift + 5, lift + 8, 'warm3' if on else 'frost3')
-    nx = g0 + 0.62 + (g1 - g0 - 0.7) * (0.62 if on else 0.4)
-    a, b = iso.P(nx, y1, lift + 5), iso.P(nx, y1, lift + 7.5)
-    cv.line(a[0], a[1] - 1, b[0], b[1], 'red0')
-    # two knobs under the scale
+    cv.fill_mask(ring, 'cream')
+    cv.fill_mask(grille, 'wood0')
+    cv.fill_mask(grille & (Y % 2 == int(sy) % 2), 'dusk2')
+    # the tuning dial: a lit window along the face, tick marks down from its top edge and the
+    # red needle standing between them
+    u0, u1, v0, v1 = 7, 12, 4, 8
+    for u in range(u0, u1):
+        for v in range(v0, v1):
+            fpx(u, v, 'warm3' if on else 'frost3')
+    for u in range(u0, u1, 2):
+        fpx(u, v1 - 1, 'wood1')
+    nu = u0 + (3 if on else 1)
+    for v in range(v0, v1):
+        fpx(nu, v, 'red0')
+    # two knobs under the dial, each a pale cap with its shadow below
     for f in knobs:
-        k = iso.P(g0 + (g1 - g0) * f, y1, lift + 3)
-        cv.px(k[0], k[1], 'dusk4')
-        cv.px(k[0] + 1, k[1], 'dusk4')
-        cv.px(k[0] + 1, k[1] + 1, 'ink')
+        u = int(round(u0 + (u1 - u0) * (f - 0.6) / 0.35))
+        fpx(u, 2, 'dusk4')
+        fpx(u + 1, 2, 'cream')
+        fpx(u, 1, OUT)
+        fpx(u + 1, 1, OUT)
     # the carrying handle arching over the top: two posts and a grip, outlined
     hm = np.zeros((cv.h, cv.w), bool)
     for q in (g0 + 0.2, g1 - 0.2):
