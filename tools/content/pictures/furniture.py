@@ -732,8 +732,8 @@ def draw_bin_fallen(cv, iso, spill):
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
     fx, fy = int(round(fx)), int(round(fy))
-    cx, cy = fx - 11.0, fy - 2.0                      # the middle of the open end
-    rx, ry, L = 4.4, 4.0, 4                           # its radii; the can goes back L rows
+    cx, cy = fx - 10.5, fy - 2.0                      # the middle of the open end
+    rx, ry, L = 4.0, 3.8, 4                           # its radii; the can goes back L rows
     cv.ellipse(cx, cy + ry + 0.3, rx + 1.2, 1.4, SHADOW)
     # the can behind the open end: every ring of it, each a row higher than the one in front
     body = np.zeros((cv.h, cv.w), bool)
@@ -762,22 +762,22 @@ def draw_bin_fallen(cv, iso, spill):
     cv.fill_mask(inner & (Y + 0.5 < cy - 0.8), 'dusk1')   # the far inside wall, a little lit
     # what rolled out over the rim: the crumpled letter caught on the lower lip, a noodle cup
     # and a second ball of paper in front, a cracker wrapper further out
-    _paper_ball(cv, cx - 2.0, cy + 4.3, big=True)
+    _paper_ball(cv, cx - 1.5, cy + 4.0, big=True)
     _noodle_cup(cv, cx + 0.5, fy + 3.5)
-    _paper_ball(cv, cx - 2.6, fy + 7.0, big=False)
+    _paper_ball(cv, cx - 2.3, fy + 7.0, big=False)
     _wrapper(cv, cx + 0.5, fy + 9.0, 'warm2', 'red2')
     if spill >= 4:
         # later the lid, rolled off to lie flat further in front, another wrapper and the
         # ribbon off the cake box in a loose curl
-        lx, ly = cx - 1.5, fy + 12.5
-        lid = cv.ellipse(lx, ly, 3.6, 1.5, BIN_BODY)
+        lx, ly = cx - 0.5, fy + 12.5
+        lid = cv.ellipse(lx, ly, 3.4, 1.5, BIN_BODY)
         cv.fill_mask(lid & (Y + 0.5 > ly + 0.4), BIN_SHADE)
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 0.8, BIN_SHINE)
         cv.px(lx - 0.2, ly - 0.2, OUT)                # its little grip
-        _wrapper(cv, cx + 3.0, fy + 11.0, 'frost2', 'frost1')
+        _wrapper(cv, cx - 2.5, fy + 10.0, 'frost2', 'frost1')
         for ddx, ddy in ((0, 0), (1, -1), (2, -1), (3, 0), (3, 1), (4, 1), (5, 0)):
-            cv.px(cx - 3.5 + ddx, fy + 16 + ddy, 'red2')
+            cv.px(cx - 2.5 + ddx, fy + 16 + ddy, 'red2')
 
 
 def row_bin(col):
