@@ -4,8 +4,8 @@ The room builds a W x H image, pastes this picture at its centre and draws the w
 s, so the calendar appears at s times its size in the middle of the window (the window shows
 240 x 192 picture pixels).  96 x 140: the spiral binding, a picture of the
 streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a Friday, so the
-25th, the first day of the game, starts the last row), Haru's pencil strokes through the days gone
-by up to the 24th, and a red circle round the 31st.
+25th, the first day of the game, starts the last row), Haru's pencil crosses over the
+days gone by up to the 24th, and a red circle round the 31st.
 """
 import numpy as np
 from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng
@@ -87,10 +87,21 @@ def generate():
             s = str(day)
             tx = x + (4 if len(s) == 1 else 0)
             colr = 'red1' if col == 6 else 'night2'
-            draw_text(cv, tx, y, s, colr, font=FONT3)
             if day <= 24:
-                # Haru's pencil cross
-                cv.line(x - 1, y + 6, x + 8, y - 2, 'dusk3')
+                # Haru's pencil cross, corner to corner of the day's square in grey pencil;
+                # it stops a pixel short of the printed number, which stays clear on the paper
+                cv.line(x - 1, y - 2, x + 7, y + 6, 'dusk3')
+                cv.line(x + 7, y - 2, x - 1, y + 6, 'dusk3')
+                ink = Canvas(W, H)
+                draw_text(ink, tx, y, s, colr, font=FONT3)
+                m = ink.a[:, :, 3] > 0
+                near = m.copy()
+                near[1:, :] |= m[:-1, :]
+                near[:-1, :] |= m[1:, :]
+                near[:, 1:] |= m[:, :-1]
+                near[:, :-1] |= m[:, 1:]
+                cv.fill_mask(near & ~m, 'cream')
+            draw_text(cv, tx, y, s, colr, font=FONT3)
             if day == 31:
                 for a in range(0, 360, 12):
                     t = np.radians(a)

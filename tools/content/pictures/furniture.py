@@ -77,24 +77,39 @@ def draw_radio(cv, iso, tilt=0.0, on=False, lift=7.0, aerial=True, knobs=(0.66, 
     g0, g1, y0, y1 = 7.1 + tilt * 0.2, 8.25 + tilt * 0.2, -0.26 + tilt, 0.16 + tilt
     Hr = 9
     m = iso.box(cv, g0, g1, y0, y1, lift, lift + Hr, 'red2', 'red1', 'red0', OUT)
-    # the speaker: a dark round cone behind a cream ring and a cross-hatched grille
-    sx, sy = iso.P(g0 + 0.32, y1, lift + 4.5)
-    ring = cv.ellipse(sx, sy, 3.0, 3.0, 'cream')
-    cone = cv.ellipse(sx, sy, 2.1, 2.1, 'wood0')
+    # the face is drawn pixel by pixel in its own columns u (from its left edge) and rows v
+    # (up from its foot); each column sits a third of a pixel lower than the one on its left
+    X0, Y0 = iso.P(g0, y1, lift)
+
+    def fpx(u, v, c):
+        cv.px(X0 + u, math.floor(Y0 + (u + 0.5) / 3.0) - 1 - v, c)
+    # the speaker, round and upright (not slanted with the face): a cream ring round a dark
+    # grille of level bars
+    sx, sy = X0 + 3.5, math.floor(Y0 + 1.0) - 5.0
+    ring = cv.ellipse_mask(sx, sy, 3.6, 3.6)
+    grille = cv.ellipse_mask(sx, sy, 2.5, 2.5)
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cv.fill_mask(cone & (((X + Y) % 2) == 0), 'dusk2')
-    cv.px(sx - 0.5, sy - 0.5, 'ink')
-    # the tuning scale: a pale window with a red needle, warm when it plays
-    iso.wall_gy(cv, g0 + 0.62, g1 - 0.08, y1, lift + 5, lift + 8, 'warm3' if on else 'frost3')
-    nx = g0 + 0.62 + (g1 - g0 - 0.7) * (0.62 if on else 0.4)
-    a, b = iso.P(nx, y1, lift + 5), iso.P(nx, y1, lift + 7.5)
-    cv.line(a[0], a[1] - 1, b[0], b[1], 'red0')
-    # two knobs under the scale
+    cv.fill_mask(ring, 'cream')
+    cv.fill_mask(grille, 'wood0')
+    cv.fill_mask(grille & (Y % 2 == int(sy) % 2), 'dusk2')
+    # the tuning dial: a lit window along the face, tick marks down from its top edge and the
+    # red needle standing between them
+    u0, u1, v0, v1 = 7, 12, 4, 8
+    for u in range(u0, u1):
+        for v in range(v0, v1):
+            fpx(u, v, 'warm3' if on else 'frost3')
+    for u in range(u0, u1, 2):
+        fpx(u, v1 - 1, 'wood1')
+    nu = u0 + (3 if on else 1)
+    for v in range(v0, v1):
+        fpx(nu, v, 'red0')
+    # two knobs under the dial, each a pale cap with its shadow below
     for f in knobs:
-        k = iso.P(g0 + (g1 - g0) * f, y1, lift + 3)
-        cv.px(k[0], k[1], 'dusk4')
-        cv.px(k[0] + 1, k[1], 'dusk4')
-        cv.px(k[0] + 1, k[1] + 1, 'ink')
+        u = int(round(u0 + (u1 - u0) * (f - 0.6) / 0.35))
+        fpx(u, 2, 'dusk4')
+        fpx(u + 1, 2, 'cream')
+        fpx(u, 1, OUT)
+        fpx(u + 1, 1, OUT)
     # the carrying handle arching over the top: two posts and a grip, outlined
     hm = np.zeros((cv.h, cv.w), bool)
     for q in (g0 + 0.2, g1 - 0.2):
@@ -330,29 +345,43 @@ def turn_head(cv, x0, top, k):
 DIARY_POS = (5.2, 3.76)
 
 
+# The desk lamp, hand-placed pixels standing on the table top (the bottom row is the table
+# top): a green cone of a shade lit warm along its lower rim with the bulb showing under it,
+# a thin metal stem, a round dark base.
+LAMP_LEGEND = {'o': OUT, 'M': 'moss2', 'm': 'moss1', 'n': 'moss0', 'y': 'warm2', 'W': 'warm3',
+               's': 'dusk3', 'D': 'dusk2', 'd': 'dusk1', 'h': 'dusk4'}
+LAMP_SHAPE = ["..ooooo..",
+              ".oMMmmno.",
+              ".oMMmmno.",
+              "oMMMmmmno",
+              "oyyyyyyyo",
+              ".ooWWWoo.",
+              "...oso...",
+              "...oso...",
+              "...oso...",
+              "...oso...",
+              "..oosoo..",
+              ".ohDDDdo.",
+              "..ooooo.."]
+
+
 def draw_lamp(cv, iso):
     bx, by = 5.45, 3.4
-    p = iso.P(bx, by, 0)
-    base = iso.P(bx, by, 9)
-    cv.ellipse(base[0], base[1] - 0.5, 2.2, 1.0, 'dusk1')
-    cv.px(base[0], base[1] - 1, 'dusk2')
-    # arm
-    a = (base[0], base[1] - 1)
-    b = (base[0] - 1, base[1] - 8)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk2')
-    # shade (warm inside, dark outside) and bulb glow
-    sx, sy = b[0] - 1, b[1] - 1
-    cv.poly([(sx - 3, sy + 3), (sx + 4, sy + 3), (sx + 2, sy - 1), (sx - 1, sy - 1)], 'moss1')
-    cv.poly([(sx - 2, sy + 2), (sx + 3, sy + 2), (sx + 2, sy - 0.2), (sx - 1, sy - 0.2)], 'moss2')
-    cv.rect(int(sx - 2), int(sy + 3), 6, 1, 'warm2')
-    cv.px(sx, sy + 4, 'warm3')
-    cv.px(sx + 1, sy + 4, 'warm3')
+    x, y = iso.P(bx, by, 9)
+    x0, y0 = int(round(x)) - 4, int(round(y)) - len(LAMP_SHAPE) + 1
+    for r, row in enumerate(LAMP_SHAPE):
+        for q, ch in enumerate(row):
+            if ch in LAMP_LEGEND:
+                cv.px(x0 + q, y0 + r, LAMP_LEGEND[ch])
 
 
 def draw_table(cv, iso):
-    floor_shadow(cv, iso, 4.55, 5.85, 3.2, 4.3)
+    # a faint shadow on the floor under the top, then the four legs, lit on their left faces
+    P = iso.P
+    m = cv.poly_mask([P(4.65, 3.3), P(5.75, 3.3), P(5.75, 4.2), P(4.65, 4.2)])
+    cv.fill_mask(m & (cv.a[:, :, 3] == 0), (6, 12, 22, 60))
     for (gx, gy) in ((4.68, 3.33), (5.72, 3.33), (4.68, 4.17), (5.72, 4.17)):
-        iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood1', 'wood0', None)
+        iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood3', 'wood2', OUT)
     iso.box(cv, 4.55, 5.85, 3.2, 4.3, 7, 9, 'wood3', 'wood2', 'wood1', OUT)
     # grain on the top
     for k in range(3):
@@ -396,13 +425,13 @@ DIARY_SHAPES = {
         "oSBwwwwwwwwwwWo.",
         "oYDDDDDDDDDDDDor",
         ".ooooooooooooo.."],
-    # open flat: two written pages, the spine in the middle, the strap lying loose
+    # open flat: two written pages, the spine in the middle, the strap out of sight under it
     3: ["....ooooooooooooooo..",
         "...owwwwwwwowwwwwwwo.",
         "..owNNNNNwwoNNNNwwwo.",
         ".owwwwwwwwowwwwwwwo..",
         "owNNNNNNwoNNNNNwwWo..",
-        "oBBBBBBBBoBBBBBBBBoRG",
+        "oBBBBBBBBoBBBBBBBBo..",
         ".ooooooooooooooooo...."],
 }
 
@@ -747,15 +776,20 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
-def _noodle_cup(cv, x, y, mouth_left=True):
-    """A noodle cup lying on its side: white with a red band, its open end dark."""
-    x, y = int(round(x)), int(round(y))
-    Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    cm = (X >= x - 1) & (X <= x + 2) & (Y >= y - 1) & (Y <= y)
-    cv.fill_mask(cm, 'cream')
-    cv.fill_mask(cm & (X == x + (1 if mouth_left else 0)), 'red1')
-    cv.fill_mask(cm & (X == (x - 1 if mouth_left else x + 2)), 'dusk2')
-    cv.outline_mask(cm, OUT)
+NOODLE_CUP = ["oooooo.",
+              "okcrcco",
+              "okcrcco",
+              "oooooo."]
+
+
+def _noodle_cup(cv, x, y):
+    """An empty noodle cup lying on its side, (x, y) its top-left corner: the dark open end to
+    the left, white paper narrowing to the bottom at the right, a red band round it."""
+    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'r': 'red1'}
+    for r, row in enumerate(NOODLE_CUP):
+        for q, ch in enumerate(row):
+            if ch in legend:
+                cv.px(int(round(x)) + q, int(round(y)) + r, legend[ch])
 
 
 def _wrapper(cv, x, y, c1, c2):
@@ -767,61 +801,60 @@ def _wrapper(cv, x, y, c1, c2):
 
 
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over, lying on its side along the floor between the wall and the
-    wardrobe: the long ribbed can seen from the side, its closed foot with the pedal to the
-    right against the wardrobe, its open end to the left with the rolled rim round the dark
-    inside, and on the floor beside the opening what fell out (the lid, a crumpled ball of
-    paper, noodle cups, wrappers, the cake box's red ribbon)."""
+    """The bin knocked over, lying on its side in the gap between the wall and the wardrobe
+    (the wardrobe stands in front of everything right of the frame's column 10): its open end
+    turned to the viewer, a pale rolled rim round the dark inside, the ribbed can going back
+    from it, and what fell out strewn over the floor in front (the crumpled school letter,
+    cracker wrappers, a noodle cup, the lid, the cake box's red ribbon)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
     fx, fy = int(round(fx)), int(round(fy))
-    R = 3                                             # the can's half height (lying)
-    xm, xf = fx - 13, fx - 8                          # its open end and its foot
-    yc = fy - R - 1                                   # the middle of the can
-    floor_y = fy - 1
-    cv.ellipse(xm + 3.5, floor_y + 0.5, 6.0, 1.3, SHADOW)
-    # the body: the can from the side, its foot rounded off a little
-    body = (X >= xm) & (X <= xf) & (np.abs(Y - yc) <= R)
-    body |= cv.ellipse_mask(xf + 0.5, yc + 0.5, 1.5, R + 0.5)
+    cx, cy = fx - 10.5, fy - 2.0                      # the middle of the open end
+    rx, ry, L = 4.0, 3.8, 4                           # its radii; the can goes back L rows
+    cv.ellipse(cx, cy + ry + 0.3, rx + 1.2, 1.4, SHADOW)
+    # the can behind the open end: every ring of it, each a row higher than the one in front
+    body = np.zeros((cv.h, cv.w), bool)
+    for k in range(L + 1):
+        body |= cv.ellipse_mask(cx, cy - k, rx, ry)
+    mouth = cv.ellipse_mask(cx, cy, rx, ry)
     cv.fill_mask(body, BIN_BODY)
-    d = Y - yc                                        # rows above (-) and below (+) the middle
-    cv.fill_mask(body & (d == -R + 1), BIN_SHINE)     # the light along its top
-    cv.fill_mask(body & (d == 0), BIN_SHADE)          # ribs along its length
-    cv.fill_mask(body & (d >= R - 1), BIN_SHADE)
-    cv.fill_mask(body & (d >= R), BIN_DARK)
-    cv.fill_mask(body & (X > xf), BIN_DARK)           # the foot's round end in shadow
-    # the pedal, a dark tab sticking out at its foot by the floor
-    pedal = (X >= xf - 1) & (X <= xf) & (Y == yc + R + 1)
-    cv.fill_mask(pedal, BIN_DARK)
-    cv.outline_mask(body | pedal, OUT)
-    # the open end: the rolled rim standing a pixel proud of the can all round, lit at its top,
-    # round the dark inside, a scrap of paper still caught in it
-    rim = cv.ellipse_mask(xm, yc + 0.5, 1.2, R + 1.6)
-    cv.fill_mask(rim, BIN_SHADE)
-    cv.fill_mask(rim & (d <= -R + 1) & (X < xm), BIN_SHINE)
-    cv.outline_mask(rim, OUT)
-    cv.fill_mask((X == xm - 1) & (np.abs(d) <= R - 1), 'dusk0')
-    cv.fill_mask((X == xm) & (np.abs(d) <= R - 1), BIN_DARK)
-    cv.px(xm - 1, yc + 1, 'cream')
-    # what fell out, on the floor beside the opening and in front of the can
-    if spill >= 1:
-        # the lid, lying flat in front of the can
-        lx, ly = xm + 5, fy + 2
-        lid = cv.ellipse(lx + 0.5, ly + 0.5, 3.5, 1.5, BIN_BODY)
-        cv.fill_mask(lid & (Y > ly), BIN_SHADE)
-        cv.outline_mask(lid, OUT)
-        cv.px(lx - 1, ly - 1, BIN_SHINE)
-        cv.px(lx, ly - 1, BIN_SHINE)
-        cv.px(lx + 1, ly, OUT)                        # its little grip
-    if spill >= 2:
-        _paper_ball(cv, xm + 0.5, fy + 2.5, big=False)
-    if spill >= 3:
-        _noodle_cup(cv, xm + 4, fy + 6, mouth_left=False)
+    u = X + 0.5 - cx                                  # across the can, 0 = middle
+    c = np.floor(u).astype(int)
+    # round metal as the upright bin has it: a light stripe on the left, ribs along the can
+    # (short here, seen end on), the right side in shadow
+    cv.fill_mask(body & (c == -3), BIN_SHINE)
+    cv.fill_mask(body & ((c == -1) | (c == 1)), BIN_SHADE)
+    cv.fill_mask(body & (c >= 2), BIN_SHADE)
+    cv.fill_mask(body & (c >= 3), BIN_DARK)
+    cv.outline_mask(body, OUT)
+    # the open end: an ink line parts it from the can, then the pale rolled rim, lit at its
+    # top, round the dark inside
+    cv.outline_mask(mouth, OUT)
+    inner = cv.ellipse_mask(cx, cy + 0.4, rx - 1.5, ry - 1.5)
+    rim = mouth & ~inner
+    cv.fill_mask(rim, BIN_BODY)
+    cv.fill_mask(rim & (Y + 0.5 > cy + 1.5), BIN_SHADE)
+    cv.fill_mask(rim & (Y + 0.5 < cy - 1.5) & (u < 1), BIN_SHINE)
+    cv.fill_mask(inner, 'dusk0')
+    cv.fill_mask(inner & (Y + 0.5 < cy - 0.8), 'dusk1')   # the far inside wall, a little lit
+    # what rolled out over the rim: the crumpled letter caught on the lower lip, a noodle cup
+    # and a second ball of paper in front, a cracker wrapper further out
+    _paper_ball(cv, cx - 1.5, cy + 4.0, big=True)
+    _noodle_cup(cv, cx + 0.5, fy + 3.5)
+    _paper_ball(cv, cx - 2.3, fy + 7.0, big=False)
+    _wrapper(cv, cx + 0.5, fy + 9.0, 'warm2', 'red2')
     if spill >= 4:
-        # the red ribbon off the cake box, in a loose curl across the floor in front
+        # later the lid, rolled off to lie flat further in front, another wrapper and the
+        # ribbon off the cake box in a loose curl
+        lx, ly = cx - 0.5, fy + 12.5
+        lid = cv.ellipse(lx, ly, 3.4, 1.5, BIN_BODY)
+        cv.fill_mask(lid & (Y + 0.5 > ly + 0.4), BIN_SHADE)
+        cv.outline_mask(lid, OUT)
+        cv.px(lx - 1.5, ly - 0.8, BIN_SHINE)
+        cv.px(lx - 0.2, ly - 0.2, OUT)                # its little grip
+        _wrapper(cv, cx - 2.5, fy + 10.0, 'frost2', 'frost1')
         for ddx, ddy in ((0, 0), (1, -1), (2, -1), (3, 0), (3, 1), (4, 1), (5, 0)):
-            cv.px(xm - 2 + ddx, fy + 6 + ddy, 'red2')
-        _wrapper(cv, xm - 1, fy + 0, 'frost1', 'frost2')
+            cv.px(cx - 2.5 + ddx, fy + 16 + ddy, 'red2')
 
 
 def row_bin(col):
