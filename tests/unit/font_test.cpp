@@ -362,7 +362,7 @@ TEST_F(FontTest, SpacesHaveNoBoxAtOneLevelSizesEither) {
   } cases[] = {
       {kLeslie, 7, FontStyle::Regular},  // one level by the font's 'gasp' table
       {kGothic, 8, FontStyle::Regular},
-      {kLeslie, 20, FontStyle::Bitmap},  // one level by style
+      {kLeslie, 20, FontStyle::Bitmap},   // one level by style
       {kLeslie, 11, FontStyle::Regular},  // smooth
   };
   for (const auto& c : cases) {
@@ -394,8 +394,8 @@ TEST_F(FontTest, TheTipAnnouncementsNoteStandsClearOfTheTitle) {
     decoration(note).overwrite(noteImage, {noteX, 0}, ink);
     const Ink letters = InkIn(titleImage), mark = InkIn(noteImage);
     EXPECT_GE(mark.left, titleX) << h;
-    EXPECT_GE(letters.left - mark.right - 1, 3) << h << ": note ends at " << mark.right << ", \"H\" begins at "
-                                                << letters.left;
+    EXPECT_GE(letters.left - mark.right - 1, 3)
+        << h << ": note ends at " << mark.right << ", \"H\" begins at " << letters.left;
   }
 }
 
