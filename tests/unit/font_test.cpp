@@ -351,6 +351,54 @@ TEST_F(FontTest, DrawCenterUsesIntegerHalves) {
   EXPECT_DOUBLE_EQ(centred.w, r.w);
 }
 
+// FreeType's one-level renderer gives a space a 1 x 1 bitmap; the space must still have no black
+// box, or a text ending in spaces would measure short at the small window's sizes.
+TEST_F(FontTest, SpacesHaveNoBoxAtOneLevelSizesEither) {
+  registerGameFonts();
+  const struct {
+    const String& family;
+    int size;
+    FontStyle style;
+  } cases[] = {
+      {kLeslie, 7, FontStyle::Regular},  // one level by the font's 'gasp' table
+      {kGothic, 8, FontStyle::Regular},
+      {kLeslie, 20, FontStyle::Bitmap},   // one level by style
+      {kLeslie, 11, FontStyle::Regular},  // smooth
+  };
+  for (const auto& c : cases) {
+    const Font font(c.size, c.family, c.style);
+    const int space = font(u" ").region().w;
+    EXPECT_GT(space, 1) << c.family.toUtf8() << " " << c.size;
+    EXPECT_EQ(font(u"\t").region().w, 8 * space) << c.family.toUtf8() << " " << c.size;
+    EXPECT_EQ(font(u"ab  ").region().w, font(u"ab").region().w + 2 * space) << c.family.toUtf8() << " " << c.size;
+    EXPECT_EQ(font(u"ab  \n").region().w, font(u"ab").region().w + 2 * space) << c.family.toUtf8() << " " << c.size;
+  }
+}
+
+// The tip announcement centres "♪" and 27 spaces of the decoration font over the centred title
+// of tip 2 in the body font: the note must land in the title's four leading spaces, clear of its
+// "H", at the small and large windows and at full screen.
+TEST_F(FontTest, TheTipAnnouncementsNoteStandsClearOfTheTitle) {
+  registerGameFonts();
+  const String title = u"    Hanabira Rin's Anything Hour!";
+  const String note = String(u"♪") + String(title.length() - 6, u' ');
+  const Color ink(255, 255, 255, 255);
+  for (const auto& [w, h] : {std::pair{480, 384}, std::pair{720, 576}, std::pair{1920, 1080}}) {
+    const Font body(static_cast<int>(9.5 * h / 480.0), kLeslie);
+    const Font decoration(static_cast<int>(8.5 * h / 480.0), kYomogi);
+    const int cx = w / 2;
+    const int titleX = static_cast<int>(cx - body(title).region().w / 2.0);  // a centred text box
+    const int noteX = cx - decoration(note).region().w / 2;                  // drawCenter
+    Image titleImage(w, 3 * body.height(), Color(0, 0, 0, 0)), noteImage(w, 3 * body.height(), Color(0, 0, 0, 0));
+    body(title).overwrite(titleImage, {titleX, 0}, ink);
+    decoration(note).overwrite(noteImage, {noteX, 0}, ink);
+    const Ink letters = InkIn(titleImage), mark = InkIn(noteImage);
+    EXPECT_GE(mark.left, titleX) << h;
+    EXPECT_GE(letters.left - mark.right - 1, 3)
+        << h << ": note ends at " << mark.right << ", \"H\" begins at " << letters.left;
+  }
+}
+
 // ---- the atlas ----------------------------------------------------------------------------------
 
 namespace {

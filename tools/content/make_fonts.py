@@ -36,6 +36,7 @@ from fontTools.pens.cu2quPen import Cu2QuPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+from fontTools.ttLib.tables._g_l_y_f import GlyphCoordinates
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -97,6 +98,14 @@ FONTS = [
         # centred title of tip 2, whose four leading spaces hold the note: with a space of 0.55 em
         # the note lands in that gap at both window sizes.
         "space_em": 0.55,
+        # drawCenter measures "♪" and its spaces from the note's ink, not from its advance (the
+        # trailing gap of the last inked glyph is left out, and the spaces follow on from it), so
+        # a wider advance would not move the note at all.  At 8 pixels per em the spaces round up
+        # less than the title's letters do and the note touched the "H"; reaching the note's black
+        # box 1.2 em to the right with an inkless contour widens what is measured, and the note
+        # moves left by half of that: clear of the "H" at 384 pixels high, still inside the
+        # title's leading spaces at 576 and at full screen.
+        "note_reach_em": 1.2,
         # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
         # so it stays smooth at every size.
         "small_ppem": 0,
@@ -212,6 +221,28 @@ def tabular_digits(font):
                 glyph.coordinates.translate((shift, 0))
                 glyph.recalcBounds(glyf)
         hmtx[n] = (width, lsb + shift)
+
+
+def extend_note_box(font, em_fraction):
+    """Reach the black box of U+266A em_fraction of the em to the right of its ink.
+
+    The added contour is a closed path back and forth along one horizontal line: it has no
+    area, so it draws nothing, but the rasteriser's box (and so the measured width of a text
+    that ends in the note and some spaces) takes it in.  The advance stays as it is."""
+    name = font.getBestCmap()[ord(MUSIC_NOTE)]
+    glyf = font["glyf"]
+    glyph = glyf[name]
+    if glyph.isComposite() or glyph.numberOfContours <= 0:
+        raise SystemExit("the note must be a simple glyph")
+    x = glyph.xMax + round(font["head"].unitsPerEm * em_fraction)
+    y = glyph.yMin
+    coords = list(glyph.coordinates) + [(x - 1, y), (x, y), (x - 1, y)]
+    flags = bytearray(glyph.flags) + bytearray([1, 1, 1])
+    glyph.coordinates = GlyphCoordinates(coords)
+    glyph.flags = flags
+    glyph.endPtsOfContours = list(glyph.endPtsOfContours) + [len(coords) - 1]
+    glyph.numberOfContours = len(glyph.endPtsOfContours)
+    glyph.recalcBounds(glyf)
 
 
 def set_space_advance(font, em_fraction):
@@ -349,6 +380,8 @@ def build(spec, out_dir):
         tabular_digits(font)
     if "space_em" in spec:
         set_space_advance(font, spec["space_em"])
+    if "note_reach_em" in spec:
+        extend_note_box(font, spec["note_reach_em"])
     rename(font, spec)
     fix_tables(font)
     add_gasp(font, spec.get("small_ppem", SMALL_PPEM))

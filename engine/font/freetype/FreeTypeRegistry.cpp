@@ -171,6 +171,10 @@ class FreeTypeSizedFace final : public ISizedFace {
     FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialiased_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face_, index, flags) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
+    // A glyph without an outline (the space) has no black box. FreeType's one-level renderer
+    // still gives it a 1 × 1 bitmap, which would count as ink: a text ending in spaces would
+    // then measure short by a space's advance less one pixel.
+    outlineEmpty_ = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       if (slantGlyphs_) FT_GlyphSlot_Oblique(slot);
       if (emboldenGlyphs_) FT_GlyphSlot_Embolden(slot);
@@ -181,8 +185,8 @@ class FreeTypeSizedFace final : public ISizedFace {
   GlyphMetrics slotMetrics() const {
     const FT_GlyphSlot slot = face_->glyph;
     GlyphMetrics m;
-    m.boxWidth = int32_t(slot->bitmap.width);
-    m.boxHeight = int32_t(slot->bitmap.rows);
+    m.boxWidth = outlineEmpty_ ? 0 : int32_t(slot->bitmap.width);
+    m.boxHeight = outlineEmpty_ ? 0 : int32_t(slot->bitmap.rows);
     m.originX = m.boxWidth > 0 ? slot->bitmap_left : 0;
     m.originY = m.boxHeight > 0 ? slot->bitmap_top : 0;
     m.advance = int32_t((slot->advance.x + 32) >> 6);
@@ -197,6 +201,7 @@ class FreeTypeSizedFace final : public ISizedFace {
   bool emboldenGlyphs_;
   bool slantGlyphs_;
   bool ok_ = false;
+  bool outlineEmpty_ = false;  // of the glyph last loaded
   std::unordered_map<char16_t, GlyphMetrics> metrics_;
 };
 
