@@ -84,11 +84,16 @@ Rect bodyBounds(const Image& sheet, const Rect& frame) {
 }
 
 // The first row of a frame that holds any drawn pixel, the frame's height when none does.
-int firstDrawnRow(const Image& sheet, const Rect& frame) {
+// The first row of the frame drawn in its columns x0 <= x < x1, or in any column if nothing is
+// drawn there.
+int firstDrawnRow(const Image& sheet, const Rect& frame, int x0 = 0, int x1 = -1) {
+  if (x1 < 0) x1 = frame.w;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, frame.w);
   for (int y = 0; y < frame.h; ++y)
-    for (int x = 0; x < frame.w; ++x)
+    for (int x = x0; x < x1; ++x)
       if (opaqueAt(sheet, frame.x + x, frame.y + y)) return y;
-  return frame.h;
+  return x0 == 0 && x1 == frame.w ? frame.h : firstDrawnRow(sheet, frame);
 }
 
 // Where a sheet frame lands in the window, as the selection ring places it.
@@ -868,8 +873,13 @@ void Room::drawSelectionMarker(int selected) const {
     drawRing(
         left, top, frame.source.w, frame.source.h, frame.scale,
         [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); }, inFront);
-    tipX = left + (inside.x + inside.w / 2) * frame.scale + frame.scale / 2;
-    ringTop = top + (firstDrawnRow(itemPixels_, frame.source) - 2) * frame.scale;
+    // The arrow stands over the top of the thing under its own columns: over the table top
+    // beside the lamp rather than up at the height of the lamp's shade.
+    const int middle = inside.x + inside.w / 2;
+    tipX = left + middle * frame.scale + frame.scale / 2;
+    const int under =
+        firstDrawnRow(itemPixels_, frame.source, middle - 2, middle + 3);
+    ringTop = top + (under - 2) * frame.scale;
   }
   // It bobs by one art pixel, in step with the text box's page marker.
   const int bob = (frameCounter_ / 30) % 2;
