@@ -877,8 +877,7 @@ void Room::drawSelectionMarker(int selected) const {
     // beside the lamp rather than up at the height of the lamp's shade.
     const int middle = inside.x + inside.w / 2;
     tipX = left + middle * frame.scale + frame.scale / 2;
-    const int under =
-        firstDrawnRow(itemPixels_, frame.source, middle - 2, middle + 3);
+    const int under = firstDrawnRow(itemPixels_, frame.source, middle - 2, middle + 3);
     ringTop = top + (under - 2) * frame.scale;
   }
   // It bobs by one art pixel, in step with the text box's page marker.
