@@ -75,7 +75,7 @@ inline constexpr const char16_t* kNeighbourLines[4] = {
 // (m = 13, 14).
 inline constexpr const char16_t* kMonologue[13] = {
     // group 1
-    u"Haru? ...Haru! You squeezed my hand!",
+    u"Haru? ... Haru! You squeezed my hand!",
     // group 2
     u"It's Mum, sweetheart. I'm right here.",
     u"I'm sorry I was late. I'm so sorry.",
@@ -88,7 +88,7 @@ inline constexpr const char16_t* kMonologue[13] = {
     u"\u266A If I'm late, then keep the door\nfor the voice you know. \u266A",
     u"\u266A Look outside at the lamp and the snow:\nI am walking home below. \u266A",
     // group 3
-    u"...There you are. I said I'd sing until you woke up.",
+    u"There you are. I said I'd sing until you woke up.",
     u"It's almost the new year. Let's go home together, when you're ready.",
 };
 

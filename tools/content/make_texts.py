@@ -494,7 +494,7 @@ NEIGHBOUR_LINES = [
 # The mother's monologue: 13 lines in groups of 1, 10 and 2.
 MONOLOGUE = [
     # group 1: the animation stops on frame 23 (Haru's hand closes round hers)
-    "Haru? ...Haru! You squeezed my hand!",
+    "Haru? ... Haru! You squeezed my hand!",
     # group 2: frame 52 (the hospital room, the mother leaning close): a few words, then the
     # song she sings at the door, so he knows it is really her
     "It's Mum, sweetheart. I'm right here.",
@@ -508,7 +508,7 @@ MONOLOGUE = [
     "\u266a If I'm late, then keep the door\nfor the voice you know. \u266a",
     "\u266a Look outside at the lamp and the snow:\nI am walking home below. \u266a",
     # group 3: frame 55 (his eyes open)
-    "...There you are. I said I'd sing until you woke up.",
+    "There you are. I said I'd sing until you woke up.",
     "It's almost the new year. Let's go home together, when you're ready.",
 ]
 MONOLOGUE_GROUPS = [1, 10, 2]
