@@ -1095,12 +1095,18 @@ def row_closet(col):
     cv = frame(True)
     iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
     g0, g1, y0, y1, H = CLOSET_BOX
-    floor_shadow(cv, iso, g0, g1, y0, y1)
     P = iso.P
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # the carcass on a low plinth, a moulded cap
-    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood1', None)
-    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood0', None)
+    # its contact shadow: dark right under it, spreading out on the floor in front and to the
+    # right, away from the lamp behind it
+    m = cv.poly_mask([P(g0 - 0.12, y0 - 0.05), P(g1 + 0.3, y0 - 0.05), P(g1 + 0.3, y1 + 0.4),
+                      P(g0 - 0.12, y1 + 0.4)])
+    cv.fill_mask(m, SHADOW)
+    # four short turned feet at the corners, the carcass standing on them, a moulded cap
+    for (fx, fy) in ((g0 + 0.02, y1 - 0.1), (g1 - 0.1, y1 - 0.1), (g1 - 0.1, y0 + 0.02)):
+        iso.box(cv, fx, fx + 0.08, fy, fy + 0.08, 0, 2.5, None, 'wood2', 'wood1', OUT)
+    body = iso.box(cv, g0, g1, y0, y1, 2, H, 'wood2', 'wood2', 'wood1', None)
+    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 2, 4, None, 'wood0', 'wood0', None)
     cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1,
                   'wood3', 'wood2', 'wood1', None)
     a, b = P(g0 - 0.07, y1 + 0.07, H), P(g1 + 0.07, y1 + 0.07, H)
@@ -1148,10 +1154,21 @@ def row_closet(col):
              (dm + span * 0.36, dm + span * 0.68, 'red1', 'red0', 2),
              (dm + span * 0.68, d1 - 0.04, 'moss1', 'moss0', 0)]
     for (a0, a1, c, cd, short) in coats:
-        m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 3, c) & inside
-        cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
-        p = P((a0 + a1) / 2, y1, dh1 - 2)
-        cv.px(p[0], p[1] - 1, 'dusk4')
+        # each coat on its hanger: the hook over the rail, the shoulders sloping down from it,
+        # the sleeves hanging as darker bands down both sides, a pale collar at the neck
+        m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 4, c) & inside
+        cols_ = np.nonzero(m.any(axis=0))[0]
+        if len(cols_):
+            l, r = cols_.min(), cols_.max()
+            top = {x: np.nonzero(m[:, x])[0].min() for x in cols_}
+            for x in (l, r):
+                cv.a[top[x], x] = 0                       # the sloping shoulders
+                cv.a[top[x], x, :3] = PAL['ink']
+                cv.a[top[x], x, 3] = 255
+            cv.fill_mask(m & ((X == l) | (X == r)) & (Y > min(top.values()) + 1), cd)
+            mid = (l + r) // 2
+            cv.px(mid, top[mid], 'cream' if c != 'dusk3' else 'dusk4')
+            cv.px(mid, top[mid] - 1, 'dusk4')          # the hanger's hook
     # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
     # standing out, turning its pale inner face to the room, then folded right back beside him
     ang = math.radians({1: 100, 2: 145, 3: 172}[col])
@@ -1161,11 +1178,19 @@ def row_closet(col):
     def along(f, h):
         return (d1 + (ex - d1) * f, y1 + (ey - y1) * f, h)
     inner_side = col >= 2
+    # the door's shadow on the floor under it, a wedge out from the hinge
+    sh = cv.poly_mask([P(d1, y1), P(*along(1, 0)[:2]), P(along(1, 0)[0] + 0.15, along(1, 0)[1] + 0.1),
+                       P(d1 + 0.1, y1 + 0.1)])
+    cv.fill_mask(sh & (cv.a[:, :, 3] == 0), SHADOW)
     leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)],
                     'wood3')
     panel = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
                                          along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
     cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood2')
+    # its free edge turned to the viewer: the door's thickness, a dark strip
+    edge = iso.quad(Canvas(cv.w, cv.h), [along(0.9, dh0), along(1, dh0), along(1, dh1),
+                                        along(0.9, dh1)], 'wood1')
+    cv.fill_mask(edge & leaf, 'wood1')
     cv.outline_mask(leaf, OUT)
     if not inner_side:
         for hh in (19, 20, 21):
