@@ -174,7 +174,7 @@ def draw_broken_radio(cv, iso, roll=25.0):
     face still turned to the viewer with the round speaker and the tuning scale, the handle on
     top, turned over onto its right end and leaning back against the cabinet's front.  The aerial
     is bent over double at the top, a crack runs down from the case's top edge, the glass of the
-    scale is cracked, and the grey knob knocked off it lies on the floor to the left."""
+    scale is cracked, and one knob is gone from its face."""
     t = Canvas(cv.w, cv.h)
     draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
     # a crack down from the top edge beside the speaker, one across the scale's glass
@@ -205,13 +205,6 @@ def draw_broken_radio(cv, iso, roll=25.0):
     cv.line(ax, ay, b[0], b[1], 'dusk4')
     cv.line(b[0], b[1], c[0], c[1], 'dusk4')
     cv.px(c[0], c[1], 'cream')
-    # the knob knocked off it, lying on the floor to the left
-    p = iso.P(7.2, 1.3, 0)
-    knob = np.zeros((cv.h, cv.w), bool)
-    knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
-    cv.fill_mask(knob, 'dusk4')
-    cv.px(p[0] + 1, p[1] - 1, 'dusk2')
-    cv.outline_mask(knob, OUT)
 
 
 def whoosh(cv, iso, phase):
