@@ -612,12 +612,12 @@ def row_mirror(col):
     # the wall out into the room, hold the framed glass at a pivot well clear of the floor;
     # nothing more under it, so the stand reads clearly beside the bed's headboard
     stand = np.zeros((73, 33), bool)
-    for g in (g0 - 0.1, g1 - 0.05):
+    for g in (g0 - 0.1, g1 - 0.16):
         stand |= iso.wall_gy(cv, g, g + 0.12, gy + 0.02, 1, H - 8, 'wood3')
     cv.outline_mask(stand, 'ink')
-    for g in (g0 - 0.1, g1 - 0.05):
+    for g in (g0 - 0.1, g1 - 0.16):
         # the foot: a slim runner, lit on top, dark along its underside
-        a, b = iso.P(g + 0.06, gy - 0.15, 1), iso.P(g + 0.06, gy + 0.42, 1)
+        a, b = iso.P(g + 0.06, gy - 0.15, 1), iso.P(g + 0.06, gy + 0.3, 1)
         cv.line(a[0] - 1, a[1] - 1, b[0] - 1, b[1] - 1, 'ink')
         cv.line(a[0], a[1], b[0], b[1], 'wood4')
         cv.line(a[0], a[1] + 1, b[0], b[1] + 1, 'wood1')
@@ -807,7 +807,7 @@ def draw_bin_fallen(cv, iso, spill):
     noodle cup; later the lid rolled off and a cracker wrapper)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the middle of the open end, on the floor point where the upright bin stood
-    mx, my = iso.P(BIN_POS[0] + 0.25, BIN_POS[1] + 0.1)
+    mx, my = iso.P(BIN_POS[0] + 0.3, BIN_POS[1] + 0.05)
     R = 3.6                                            # the can's radius in pixels
     ex, ey = 0.95, 0.32                                # across the mouth, along the boards (gx)
     bx, by = 5.0, -1.67                                # from the mouth back to the bottom (-gy)
