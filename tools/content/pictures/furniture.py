@@ -19,7 +19,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
- 9 bed with Haru (66): 0 awake, the blanket up to his eyes (the night ends on it), 1 asleep,
+ 9 bed with Haru (66): 0/1 asleep, breathing (the night ends on 0),
    2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
 import math
@@ -174,7 +174,7 @@ def draw_broken_radio(cv, iso, roll=25.0):
     face still turned to the viewer with the round speaker and the tuning scale, the handle on
     top, turned over onto its right end and leaning back against the cabinet's front.  The aerial
     is bent over double at the top, a crack runs down from the case's top edge, the glass of the
-    scale is cracked, and the grey knob knocked off it lies on the floor to the left."""
+    scale is cracked, and one knob is gone from its face."""
     t = Canvas(cv.w, cv.h)
     draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
     # a crack down from the top edge beside the speaker, one across the scale's glass
@@ -205,13 +205,6 @@ def draw_broken_radio(cv, iso, roll=25.0):
     cv.line(ax, ay, b[0], b[1], 'dusk4')
     cv.line(b[0], b[1], c[0], c[1], 'dusk4')
     cv.px(c[0], c[1], 'cream')
-    # the knob knocked off it, lying on the floor to the left
-    p = iso.P(7.2, 1.3, 0)
-    knob = np.zeros((cv.h, cv.w), bool)
-    knob[int(p[1]) - 2:int(p[1]), int(p[0]):int(p[0]) + 2] = True
-    cv.fill_mask(knob, 'dusk4')
-    cv.px(p[0] + 1, p[1] - 1, 'dusk2')
-    cv.outline_mask(knob, OUT)
 
 
 def whoosh(cv, iso, phase):
@@ -615,15 +608,20 @@ def row_mirror(col):
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
     floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
     Y, X = np.mgrid[0:73, 0:33]
-    # a cheval glass: two posts on feet splayed front and back hold the framed glass at a
-    # pivot well clear of the floor; a rail joins the posts low down, so the stand reads as one
-    # piece of furniture under the glass
+    # a cheval glass: two plain upright posts, each standing on one short foot that runs from
+    # the wall out into the room, hold the framed glass at a pivot well clear of the floor;
+    # nothing more under it, so the stand reads clearly beside the bed's headboard
     stand = np.zeros((73, 33), bool)
-    for g in (g0 - 0.13, g1 - 0.14):
-        stand |= iso.box(cv, g - 0.01, g + 0.13, gy - 0.08, gy + 0.5, 0, 2, 'wood4', 'wood3', 'wood2', None)
-        stand |= iso.wall_gy(cv, g, g + 0.13, gy + 0.02, 1, H - 8, 'wood3')
-    stand |= iso.wall_gy(cv, g0 - 0.1, g1 + 0.05, gy + 0.02, 3, 4.5, 'wood3')
+    for g in (g0 - 0.1, g1 - 0.16):
+        stand |= iso.wall_gy(cv, g, g + 0.12, gy + 0.02, 1, H - 8, 'wood3')
     cv.outline_mask(stand, 'ink')
+    for g in (g0 - 0.1, g1 - 0.16):
+        # the foot: a slim runner, lit on top, dark along its underside
+        a, b = iso.P(g + 0.06, gy - 0.15, 1), iso.P(g + 0.06, gy + 0.3, 1)
+        cv.line(a[0] - 1, a[1] - 1, b[0] - 1, b[1] - 1, 'ink')
+        cv.line(a[0], a[1], b[0], b[1], 'wood4')
+        cv.line(a[0], a[1] + 1, b[0], b[1] + 1, 'wood1')
+        cv.line(a[0], a[1] + 2, b[0], b[1] + 2, 'ink')
     # the frame, its top arched, lit along its upper left edge
     frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
     top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
@@ -802,59 +800,74 @@ def _wrapper(cv, x, y, c1, c2):
 
 def draw_bin_fallen(cv, iso, spill):
     """The bin knocked over, lying on its side in the gap between the wall and the wardrobe
-    (the wardrobe stands in front of everything right of the frame's column 10): its open end
-    turned to the viewer, a pale rolled rim round the dark inside, the ribbed can going back
-    from it, and what fell out strewn over the floor in front (the crumpled school letter,
-    cracker wrappers, a noodle cup, the lid, the cake box's red ribbon)."""
+    (the wardrobe stands in front of everything right of the frame's column 12): the can lies
+    along the floor's gy lines, its bottom back by the wardrobe, its open end turned toward the
+    viewer, a pale rolled rim round the dark inside, and what fell out lies flat on the floor
+    along the boards in front of it, a few pieces side by side (the crumpled school letter, a
+    noodle cup; later the lid rolled off and a cracker wrapper)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    fx, fy = iso.P(BIN_POS[0] + 1.2, BIN_POS[1])      # the frame's floor point
-    fx, fy = int(round(fx)), int(round(fy))
-    cx, cy = fx - 10.5, fy - 2.0                      # the middle of the open end
-    rx, ry, L = 4.0, 3.8, 4                           # its radii; the can goes back L rows
-    cv.ellipse(cx, cy + ry + 0.3, rx + 1.2, 1.4, SHADOW)
-    # the can behind the open end: every ring of it, each a row higher than the one in front
+    # the middle of the open end, on the floor point where the upright bin stood
+    mx, my = iso.P(BIN_POS[0] + 0.3, BIN_POS[1] + 0.05)
+    R = 3.6                                            # the can's radius in pixels
+    ex, ey = 0.95, 0.32                                # across the mouth, along the boards (gx)
+    bx, by = 5.0, -1.67                                # from the mouth back to the bottom (-gy)
+    cx, cy = mx, my - R                                # the mouth's centre, R above the floor
+
+    def disc(x0, y0, r):
+        # the round end seen at an angle: a circle in the plane spanned by (ex, ey) and upright
+        u = X + 0.5 - x0
+        a = u / ex
+        v = Y + 0.5 - (y0 + a * ey)
+        return (a / r) ** 2 + (v / r) ** 2 <= 1.0
+    # its shadow along the floor under it
+    for k in range(0, 6):
+        t = k / 5.0
+        cv.fill_mask(cv.ellipse_mask(mx + bx * t + 0.5, my + by * t - 0.3, R + 0.8, 1.3)
+                     & (cv.a[:, :, 3] == 0), SHADOW)
     body = np.zeros((cv.h, cv.w), bool)
-    for k in range(L + 1):
-        body |= cv.ellipse_mask(cx, cy - k, rx, ry)
-    mouth = cv.ellipse_mask(cx, cy, rx, ry)
+    for k in range(0, 11):
+        t = k / 10.0
+        body |= disc(cx + bx * t, cy + by * t, R)
     cv.fill_mask(body, BIN_BODY)
-    u = X + 0.5 - cx                                  # across the can, 0 = middle
-    c = np.floor(u).astype(int)
-    # round metal as the upright bin has it: a light stripe on the left, ribs along the can
-    # (short here, seen end on), the right side in shadow
-    cv.fill_mask(body & (c == -3), BIN_SHINE)
-    cv.fill_mask(body & ((c == -1) | (c == 1)), BIN_SHADE)
-    cv.fill_mask(body & (c >= 2), BIN_SHADE)
-    cv.fill_mask(body & (c >= 3), BIN_DARK)
+    # round metal: light along its upper side, the underside in shadow, ribs round it
+    top_y = np.full(cv.w, -1)
+    for x in range(cv.w):
+        col = np.nonzero(body[:, x])[0]
+        if len(col):
+            top_y[x] = col.min()
+    r_ = Y - top_y[None, :]
+    cv.fill_mask(body & (r_ == 1), BIN_SHINE)
+    bot = np.zeros(cv.w, int)
+    for x in range(cv.w):
+        col = np.nonzero(body[:, x])[0]
+        bot[x] = col.max() if len(col) else -1
+    cv.fill_mask(body & (Y >= bot[None, :] - 1), BIN_SHADE)
+    for t in (0.4, 0.75):
+        ring = disc(cx + bx * t, cy + by * t, R) & ~disc(cx + bx * t - 0.5 * ex, cy + by * t + 0.17, R)
+        cv.fill_mask(body & ring & (r_ > 1), BIN_SHADE)
     cv.outline_mask(body, OUT)
-    # the open end: an ink line parts it from the can, then the pale rolled rim, lit at its
-    # top, round the dark inside
-    cv.outline_mask(mouth, OUT)
-    inner = cv.ellipse_mask(cx, cy + 0.4, rx - 1.5, ry - 1.5)
-    rim = mouth & ~inner
-    cv.fill_mask(rim, BIN_BODY)
-    cv.fill_mask(rim & (Y + 0.5 > cy + 1.5), BIN_SHADE)
-    cv.fill_mask(rim & (Y + 0.5 < cy - 1.5) & (u < 1), BIN_SHINE)
+    # the open end: the rolled rim, lit at its top, round the dark inside
+    mouth = disc(cx, cy, R)
+    inner = disc(cx + 0.15, cy + 0.1, R - 1.1)
+    cv.fill_mask(mouth, BIN_BODY)
+    cv.fill_mask(mouth & ~inner & (Y + 0.5 > cy + 1.0), BIN_SHADE)
+    cv.fill_mask(mouth & ~inner & (Y + 0.5 < cy - 1.5), BIN_SHINE)
     cv.fill_mask(inner, 'dusk0')
-    cv.fill_mask(inner & (Y + 0.5 < cy - 0.8), 'dusk1')   # the far inside wall, a little lit
-    # what rolled out over the rim: the crumpled letter caught on the lower lip, a noodle cup
-    # and a second ball of paper in front, a cracker wrapper further out
-    _paper_ball(cv, cx - 1.5, cy + 4.0, big=True)
-    _noodle_cup(cv, cx + 0.5, fy + 3.5)
-    _paper_ball(cv, cx - 2.3, fy + 7.0, big=False)
-    _wrapper(cv, cx + 0.5, fy + 9.0, 'warm2', 'red2')
+    cv.fill_mask(inner & (Y + 0.5 < cy - 0.5), 'dusk1')   # the far inside, a little lit
+    cv.outline_mask(mouth, OUT)
+    # what fell out, lying on the floor in front of the mouth along the boards: the crumpled
+    # letter at the lip, the noodle cup beside it further along
+    _paper_ball(cv, mx - 1.0, my + 1.8, big=True)
+    _noodle_cup(cv, mx + 2.0, my + 1.5)
     if spill >= 4:
-        # later the lid, rolled off to lie flat further in front, another wrapper and the
-        # ribbon off the cake box in a loose curl
-        lx, ly = cx - 0.5, fy + 12.5
-        lid = cv.ellipse(lx, ly, 3.4, 1.5, BIN_BODY)
-        cv.fill_mask(lid & (Y + 0.5 > ly + 0.4), BIN_SHADE)
+        # later the lid, rolled off to lie flat on the floor in front, and a cracker wrapper
+        lx, ly = mx - 0.5, my + 7.5
+        lid = cv.poly(_tilted_ellipse(lx, ly, 3.6, 1.6, 0.32), BIN_BODY)
+        cv.fill_mask(lid & (Y + 0.5 > ly + 0.4 + (X + 0.5 - lx) * 0.32), BIN_SHADE)
         cv.outline_mask(lid, OUT)
-        cv.px(lx - 1.5, ly - 0.8, BIN_SHINE)
-        cv.px(lx - 0.2, ly - 0.2, OUT)                # its little grip
-        _wrapper(cv, cx - 2.5, fy + 10.0, 'frost2', 'frost1')
-        for ddx, ddy in ((0, 0), (1, -1), (2, -1), (3, 0), (3, 1), (4, 1), (5, 0)):
-            cv.px(cx - 2.5 + ddx, fy + 16 + ddy, 'red2')
+        cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
+        cv.px(lx, ly - 0.1, OUT)                      # its little grip
+        _wrapper(cv, mx + 5.5, my + 6.5, 'warm2', 'red2')
 
 
 def row_bin(col):
@@ -915,11 +928,9 @@ def draw_bed_frame(cv, iso):
     g0, g1, y0, y1 = BED
     floor_shadow(cv, iso, g0, g1, y0, y1)
     iso.box(cv, g0, g1, y0, y1, 0, 4, 'wood2', 'wood2', 'wood1', OUT)
-    # headboard (at the back end) drawn before the mattress
-    iso.box(cv, g0, g1, y0 - 0.12, y0, 0, 15, 'wood3', 'wood2', 'wood1', OUT)
-    a = iso.P(g0 + 0.1, y0, 12)
-    b = iso.P(g1 - 0.1, y0, 12)
-    cv.line(a[0], a[1], b[0], b[1], 'wood3')
+    # the headboard at the back end, drawn before the mattress: one plain board standing up
+    # over the pillow, its top edge lit
+    iso.box(cv, g0, g1, y0 - 0.12, y0, 0, 21, 'wood4', 'wood3', 'wood2', OUT)
     iso.box(cv, g0 + 0.03, g1 - 0.03, y0 + 0.02, y1 - 0.05, 4, 7, 'cream', 'dusk4', 'dusk3', None)
 
 
@@ -972,9 +983,11 @@ def draw_head_on_pillow(cv, hx, hy, eyes):
         cv.px(hx, hy - 2, 'ink')
         cv.px(hx + 2, hy - 2, 'ink')
     else:
-        cv.px(hx, hy - 2, 'skin0')
-        cv.px(hx + 2, hy - 2, 'skin0')
-    cv.px(hx + 1, hy, 'red2')
+        # shut: each eye a short dark line of lashes, so he reads as asleep
+        for ex in (hx - 1, hx + 2):
+            cv.px(ex, hy - 3, 'wood0')
+            cv.px(ex + 1, hy - 3, 'wood0')
+    cv.px(hx + 1, hy, 'red2' if eyes != 'shut' else 'skin0')
     m = np.zeros((cv.h, cv.w), bool)
     m[int(hy) - 7:int(hy) + 1, int(hx) - 5:int(hx) + 5] = True
     m &= cv.a[:, :, 3] > 0
@@ -1045,13 +1058,15 @@ def row_bed_doll(col):
 
 
 def row_bed_child(col):
-    """0 awake in the dark, the blanket up to his eyes (the frame the night ends on, and the
-    one the neighbour finds him in), 1 asleep, breathing, 2 stirring, 3 sitting up, 4 getting in."""
+    """0 and 1 asleep, breathing (0 is the frame the night ends on, and the one the neighbour
+    finds him in), 2 stirring, 3 sitting up, 4 getting in."""
     cv = frame(True)
     iso = iso_for(True, *BED_POS)
     draw_bed_frame(cv, iso)
     draw_pillow(cv, iso)
-    pose = {0: 'awake', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
+    # columns 0 and 1 take turns while he sleeps (and the night ends on column 0): both are
+    # asleep, eyes shut, the blanket rising and falling with his breath
+    pose = {0: 'asleep', 1: 'asleep', 2: 'stir', 3: 'situp', 4: 'getin'}[col]
     draw_sleeper(cv, iso, pose, breath=1 if col == 1 else 0)
     return cv
 
@@ -1073,12 +1088,18 @@ def row_closet(col):
     cv = frame(True)
     iso = iso_for(True, *CLOSET_POS, lift=CLOSET_LIFT)
     g0, g1, y0, y1, H = CLOSET_BOX
-    floor_shadow(cv, iso, g0, g1, y0, y1)
     P = iso.P
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # the carcass on a low plinth, a moulded cap
-    body = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood2', 'wood2', 'wood1', None)
-    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 0, 2, None, 'wood0', 'wood0', None)
+    # its contact shadow: dark right under it, spreading out on the floor in front and to the
+    # right, away from the lamp behind it
+    m = cv.poly_mask([P(g0 - 0.12, y0 - 0.05), P(g1 + 0.3, y0 - 0.05), P(g1 + 0.3, y1 + 0.4),
+                      P(g0 - 0.12, y1 + 0.4)])
+    cv.fill_mask(m, SHADOW)
+    # four short turned feet at the corners, the carcass standing on them, a moulded cap
+    for (fx, fy) in ((g0 + 0.02, y1 - 0.1), (g1 - 0.1, y1 - 0.1), (g1 - 0.1, y0 + 0.02)):
+        iso.box(cv, fx, fx + 0.08, fy, fy + 0.08, 0, 2.5, None, 'wood2', 'wood1', OUT)
+    body = iso.box(cv, g0, g1, y0, y1, 2, H, 'wood2', 'wood2', 'wood1', None)
+    body |= iso.box(cv, g0 - 0.03, g1 + 0.03, y0 - 0.03, y1 + 0.03, 2, 4, None, 'wood0', 'wood0', None)
     cap = iso.box(cv, g0 - 0.07, g1 + 0.07, y0 - 0.07, y1 + 0.07, H - 1, H + 1,
                   'wood3', 'wood2', 'wood1', None)
     a, b = P(g0 - 0.07, y1 + 0.07, H), P(g1 + 0.07, y1 + 0.07, H)
@@ -1126,10 +1147,21 @@ def row_closet(col):
              (dm + span * 0.36, dm + span * 0.68, 'red1', 'red0', 2),
              (dm + span * 0.68, d1 - 0.04, 'moss1', 'moss0', 0)]
     for (a0, a1, c, cd, short) in coats:
-        m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 3, c) & inside
-        cv.fill_mask(m & (X % 2 == 0) & (Y % 3 != 0), cd)
-        p = P((a0 + a1) / 2, y1, dh1 - 2)
-        cv.px(p[0], p[1] - 1, 'dusk4')
+        # each coat on its hanger: the hook over the rail, the shoulders sloping down from it,
+        # the sleeves hanging as darker bands down both sides, a pale collar at the neck
+        m = iso.wall_gy(cv, a0, a1, y1, dh0 + 4 + short, dh1 - 4, c) & inside
+        cols_ = np.nonzero(m.any(axis=0))[0]
+        if len(cols_):
+            l, r = cols_.min(), cols_.max()
+            top = {x: np.nonzero(m[:, x])[0].min() for x in cols_}
+            for x in (l, r):
+                cv.a[top[x], x] = 0                       # the sloping shoulders
+                cv.a[top[x], x, :3] = PAL['ink']
+                cv.a[top[x], x, 3] = 255
+            cv.fill_mask(m & ((X == l) | (X == r)) & (Y > min(top.values()) + 1), cd)
+            mid = (l + r) // 2
+            cv.px(mid, top[mid], 'cream' if c != 'dusk3' else 'dusk4')
+            cv.px(mid, top[mid] - 1, 'dusk4')          # the hanger's hook
     # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
     # standing out, turning its pale inner face to the room, then folded right back beside him
     ang = math.radians({1: 100, 2: 145, 3: 172}[col])
@@ -1139,11 +1171,19 @@ def row_closet(col):
     def along(f, h):
         return (d1 + (ex - d1) * f, y1 + (ey - y1) * f, h)
     inner_side = col >= 2
+    # the door's shadow on the floor under it, a wedge out from the hinge
+    sh = cv.poly_mask([P(d1, y1), P(*along(1, 0)[:2]), P(along(1, 0)[0] + 0.15, along(1, 0)[1] + 0.1),
+                       P(d1 + 0.1, y1 + 0.1)])
+    cv.fill_mask(sh & (cv.a[:, :, 3] == 0), SHADOW)
     leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)],
                     'wood3')
     panel = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
                                          along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
     cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood2')
+    # its free edge turned to the viewer: the door's thickness, a dark strip
+    edge = iso.quad(Canvas(cv.w, cv.h), [along(0.9, dh0), along(1, dh0), along(1, dh1),
+                                        along(0.9, dh1)], 'wood1')
+    cv.fill_mask(edge & leaf, 'wood1')
     cv.outline_mask(leaf, OUT)
     if not inner_side:
         for hh in (19, 20, 21):

@@ -306,9 +306,8 @@ def draw_hall_door(cv):
 def draw_calendar(cv):
     """The small December calendar hung low on the right wall, above the radio, from a single
     nail: a ringed binding along its top, a red band for the month's name, and under it the
-    month's page of days, a red grid of little squares, the days gone by crossed off, the last
-    week still blank; the month's picture (the streetlamp in the snow at night, as on the big
-    calendar) at the foot of the page, mostly behind the radio."""
+    month's page of days, a grid of boxes ruled along the wall, the days gone by crossed off,
+    the last week still blank; the foot of the page, mostly behind the radio, is plain."""
     w = ISO
     gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
     Y, X = np.mgrid[0:H, 0:W]
@@ -331,22 +330,19 @@ def draw_calendar(cv):
     # the month band
     cv.fill_mask(inner & (r >= 1) & (r <= 2), 'red1')
     cv.fill_mask(inner & (r == 2) & ((X - xl) % 3 == 2), 'red2')
-    # the days: rows of little squares under a row of weekday marks, the days gone by crossed
-    # off in red, the last week still blank
+    # the days: a grid of boxes ruled along the wall (its rows step down with the wall every
+    # three pixels, as the wall's own lines do), the days gone by crossed off in red, the last
+    # week still blank; nothing is drawn at the page's foot behind the radio, so when the radio
+    # is gone only the plain paper shows there
     q = X - xl
-    cv.fill_mask(inner & (r == 4) & (q % 2 == 1), 'dusk3')
-    days = inner & (q % 2 == 1) & (r >= 6) & (r <= 12) & (r % 2 == 0)
-    week, day = (r - 6) // 2, q // 2
-    crossed = (week < 3) | ((week == 3) & (day < 3))
-    cv.fill_mask(days & crossed, 'red2')
-    cv.fill_mask(days & ~crossed, 'dusk3')
-    # the picture at the foot of the page: the night sky, the snowy ground and the streetlamp,
-    # its warm head lit
-    pic = inner & (r >= 13) & (r <= 14)
-    cv.fill_mask(pic, 'night1')
-    cv.fill_mask(pic & (r == 14), 'frost3')
-    lx = xl + (xr - xl) * 3 // 5
-    cv.fill_mask(pic & (X == lx) & (r == 13), 'warm2')
+    rule = inner & (r >= 4) & (r <= 13) & (((r - 4) % 3 == 0) | (q % 3 == 0))
+    cv.fill_mask(rule, 'dusk3')
+    cell = inner & (r >= 5) & (r <= 12) & ((r - 4) % 3 != 0) & (q % 3 != 0)
+    week, day = (r - 5) // 3, q // 3
+    cv.fill_mask(cell & (week < 2) & ((q + r) % 2 == 0), 'red2')
+    cv.fill_mask(cell & (week == 2) & (day < 2) & ((q + r) % 2 == 0), 'red2')
+    # the foot of the page: its lower edge in shadow
+    cv.fill_mask(paper & (r == 15), 'dusk4')
     # the nail it hangs from, just above the binding's middle
     nx = (xl + xr) // 2
     cv.px(nx, top[nx] - 2, 'dusk4')
