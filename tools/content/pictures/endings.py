@@ -954,16 +954,17 @@ def _along(x0, y0, x1, y1, t):
     return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
 
 
-# his hand warm and rosy, hers pale and cool: two hands, never one
-KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'skin0', 'red0'
-MUM_SKIN, MUM_SHADE, MUM_EDGE = 'cream', 'skin1', 'rose1'
+# his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
+# dark brown: two hands, never one
+KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
+MUM_SKIN, MUM_LIT, MUM_SHADE, MUM_EDGE = 'skin0', 'skin1', 'rose1', 'wood1'
 
 
 def hands(pale=0.0, snow=0):
     """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
-    down over it from the upper right out of the green sleeve of her coat: the back of her hand
-    over his, her four long fingers closing round it and curling under its far edge, her thumb
-    along its near edge; the tips of three of his small fingers show past hers."""
+    come from the upper right out of the green sleeve of her coat, turned palm up under his: her
+    thumb laid across the back of his hand, her four fingers curled up round its far edge; his
+    small fingers lie over her wrist."""
     cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
     # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
@@ -1002,25 +1003,6 @@ def hands(pale=0.0, snow=0):
     cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
     cv.outline_mask(gown, 'night2')
     fore &= ~gown
-    # the back of his hand, then his fingers: his hand is warmer and rosier than hers, closed in
-    # a dark red line, so the two never read as one; only the tips of three of his fingers show
-    # past hers
-    kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
-                  KID_SKIN)
-    kid |= fore
-    kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((103, 83.6), (114.5, 82.2), 4.8, 4.2), ((104, 88.6), (116.5, 88.0), 4.8, 4.2),
-                   ((103, 93.6), (113.5, 94.2), 4.6, 4.0))
-    for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
-    kid |= kf
-    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
-    for (r0, r1, w0, w1) in fingers_kid:
-        # the shaded underside of each finger, which parts it from the next, and a small nail
-        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, KID_SHADE)
-        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 2, 1, 'rose2')
-    cv.outline_mask(kid, KID_EDGE)
-    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
     # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
@@ -1036,39 +1018,61 @@ def hands(pale=0.0, snow=0):
     cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
     cv.px(141, 56, 'warm3')
     cv.outline_mask(sleeve | cuff, 'ink')
-    # the back of her hand from the cuff down over his, then her four long fingers laid down
-    # across the back of his hand and curling round under its far edge, and her thumb along
-    # its near side by his wrist.  Her hand is paler and cooler than his, in the window's light
-    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], MUM_SKIN)
-    hf = np.zeros((FH, FW), bool)
-    fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
-                   ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
-    for (r0, r1, w0, w1) in fingers_her:
-        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=MUM_SKIN)
-    hers |= hf
-    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8, base=MUM_SKIN)
-    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8, base=MUM_SKIN)
-    hers |= thumb
-    hers &= ~cuff
-    # where her fingers bend round under his hand, the last joint turned away from the light
-    for (r0, r1, w0, w1) in fingers_her:
-        tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
-        cv.fill_mask(tip & (Y > r1[1] - 1.0), MUM_SHADE)
-    cv.fill_mask(hers & (X > 124) & (Y > 64), MUM_SHADE)
-    # the cuff's shadow across her wrist
-    cv.fill_mask(hers & (Y < 52 + (X - 118) * 0.95) & (Y > 44 + (X - 118) * 0.95) & (X > 114), MUM_SHADE)
-    cv.outline_mask(hers, MUM_EDGE)
-    for j, (r0, r1, w0, w1) in enumerate(fingers_her):
+    # her hand out of the cuff, turned palm up under his: her wrist and the heel of her hand,
+    # the palm going on under his hand and showing round its edges.  It is a step darker than
+    # his, in the shadow of her own arm, as in the hospital room, and edged in dark brown
+    palm = cv.poly([(119, 47), (139, 67), (128, 80), (116, 96), (106, 106), (94, 110), (81, 110), (75, 105),
+                    (80, 98), (92, 88), (100, 78), (108, 60)], MUM_SKIN)
+    palm &= ~cuff
+    cv.line(109, 58, 119, 48, MUM_LIT)                              # the lit edge of her wrist
+    cv.fill_mask(palm & (Y > 52 + (X - 118) * 0.95) & (Y < 57 + (X - 118) * 0.95), MUM_SHADE)  # the cuff's shadow
+    cv.outline_mask(palm, MUM_EDGE)
+    cv.line(112, 60, 124, 72, MUM_SHADE)                            # a tendon of the wrist
+    # his small hand lying in hers, palm down, the fingers a little curled toward her wrist:
+    # the back of his hand narrowing to the wrist, four small fingers apart from one another,
+    # his thumb tucked along the near side
+    kid = cv.poly([(71, 91.5), (80, 88.5), (90, 86), (97.5, 84.5), (101, 88), (101.5, 94.5), (99.5, 98.5),
+                   (89, 101.5), (79, 102.8), (71, 102.5)], KID_SKIN)
+    kid |= fore
+    kf = np.zeros((FH, FW), bool)
+    fingers_kid = (((98.5, 86.2), (110.5, 83.6), 4.2, 3.6), ((100.0, 89.8), (113.0, 88.8), 4.2, 3.6),
+                   ((100.0, 93.4), (112.0, 94.0), 4.0, 3.4), ((98.8, 97.0), (107.5, 98.8), 3.6, 3.0))
+    for (r0, r1, w0, w1) in fingers_kid:
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
+    kthumb = _digit(cv, 80, 89.5, 88, 84.8, 4.6, 3.6, base=KID_SKIN)
+    kid |= kf | kthumb
+    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
+    cv.outline_mask(kid, KID_EDGE)
+    for j, (r0, r1, w0, w1) in enumerate(fingers_kid):
+        # the dark between one finger and the next, the shaded underside and a small nail
         if j:
-            # the dark between two fingers
-            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, MUM_SHADE)
-        kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
-        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, MUM_SHADE)     # the middle knuckle's crease
-        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'frost3')  # light on each knuckle
-    cv.rect(68, 79, 3, 3, 'skin1')                                  # her thumbnail
-    cv.line(86, 68, 73, 79, MUM_SHADE)                              # the underside of her thumb
-    cv.line(104, 60, 118, 50, 'frost3')                             # tendons in the light
-    cv.line(108, 68, 124, 56, 'frost3')
+            cv.line(r0[0] + 1.5, r0[1] - w0 / 2 + 0.3, r1[0] - 1.5, r1[1] - w1 / 2 + 0.3, KID_SHADE)
+        cv.px(r1[0] - 0.5, r1[1] - 0.6, 'cream')
+        cv.px(r0[0] - 0.5, r0[1] - 0.5, 'cream')                    # the little knuckles
+    cv.line(74, 93, 90, 88, 'cream')                                # the lit back of his hand
+    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
+    # her thumb come round over the near side of his hand and laid across its back, thick at
+    # its root in the heel of her hand; her four fingers curled up round the far side of his
+    # hand, their ends lying along its lower edge, nails up
+    hers = np.zeros((FH, FW), bool)
+    thumb = _digit(cv, 105, 74, 96, 83.5, 8.0, 6.4, base=MUM_SKIN)
+    thumb |= _digit(cv, 96.5, 83, 89, 90.5, 6.2, 5.0, base=MUM_SKIN)
+    hers |= thumb
+    cv.line(103, 72, 95, 80.5, MUM_LIT)                             # the lit top of her thumb
+    cv.line(95, 80.5, 89, 87, MUM_LIT)
+    tips = (((79, 109), (82.5, 99.5)), ((86, 110), (88.8, 99.6)), ((92.5, 109.5), (94.8, 98.2)),
+            ((99, 107), (100.2, 96.4)))
+    for (r0, r1) in tips:
+        hers |= _digit(cv, r0[0], r0[1], r1[0], r1[1], 6.0, 5.2, base=MUM_SKIN)
+    cv.outline_mask(hers, MUM_EDGE)
+    for j, (r0, r1) in enumerate(tips):
+        if j:
+            cv.line(r0[0] - 3.0, r0[1], r1[0] - 2.8, r1[1] + 0.5, MUM_EDGE)   # the dark between two fingers
+        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 3, 2, MUM_LIT)      # her nails
+        cv.line(r0[0] - 1.5, r0[1] - 3.5, r0[0] + 1.5, r0[1] - 3.8, MUM_SHADE)   # the knuckle's crease
+    cv.rect(87, 88, 2, 2, MUM_LIT)                                  # her thumbnail
+    cv.fill_mask(thumb & (Y > 95 - (X - 88) * 1.05), MUM_SHADE)     # the underside of her thumb
+    hers |= palm
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
