@@ -958,6 +958,8 @@ def _along(x0, y0, x1, y1, t):
 # dark brown: two hands, never one
 KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
 MUM_SKIN, MUM_LIT, MUM_SHADE, MUM_EDGE = 'skin0', 'skin1', 'rose1', 'wood1'
+# his hospital gown
+GOWN, GOWN_SHADE, GOWN_EDGE = 'dusk4', 'dusk3', 'dusk1'
 
 
 def hands(pale=0.0, snow=0):
@@ -997,11 +999,11 @@ def hands(pale=0.0, snow=0):
     # hand lying palm down with its fingers to the right
     fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
     cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
-    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), 'frost2')
-    cv.line(-2, 124, 36, 108, 'frost1')                             # folds in the sleeve
-    cv.line(8, 133, 40, 121, 'frost1')
-    cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
-    cv.outline_mask(gown, 'night2')
+    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
+    cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
+    cv.line(8, 133, 40, 121, GOWN_SHADE)
+    cv.line(38, 97, 50, 124, 'cream')                               # its lit hem
+    cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
     # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
@@ -1178,8 +1180,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 44, 84, 70, 4, 'night4')
     k.rect(cv, 44, 84, 70, 0.6, 'frost1')
     for lx_ in (47, 109):
-        k.rect(cv, lx_, 88, 1.6, 1.2, 'night1')                      # the legs
-        k.ell(cv, lx_ + 0.8, 89.4, 1.2, 0.9, 'ink')                   # and their wheels
+        # the legs, each on a castor: a small fork holding a grey wheel with its light hub
+        k.rect(cv, lx_, 88, 1.6, 0.8, 'night4')
+        k.rect(cv, lx_ - 0.4, 88.6, 2.4, 0.6, 'frost1')
+        k.ell(cv, lx_ + 0.8, 89.6, 1.1, 1.0, 'dusk2')
+        dot(lx_ + 0.5, 89.3, 'dusk4', 0.8, 0.8)
     k.rect(cv, 42, 52, 4, 38, 'night4')
     k.rect(cv, 42, 52, 1, 38, 'frost1')
     k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
@@ -1287,13 +1292,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.outline_mask(blanket, 'frost0')
     # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
     # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
-    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], 'frost2')
-    k.line(cv, 62.6, 69.2, 66.8, 70.2, 'frost1')                    # the shaded underside
+    # the gown is a pale lilac grey, so his arm stands out against the blue-white bed
+    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], GOWN)
+    k.line(cv, 62.6, 69.2, 66.8, 70.2, GOWN_SHADE)                  # the shaded underside
     if not small:
-        k.line(cv, 64.4, 66.6, 64.2, 69.8, 'frost1')                # a fold in the sleeve
-    cv.outline_mask(gown, 'frost0')
+        k.line(cv, 64.4, 66.6, 64.2, 69.8, GOWN_SHADE)              # a fold in the sleeve
+    cv.outline_mask(gown, GOWN_EDGE)
     kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
-    cv.fill_mask(kid_arm & below(70.6), 'skin0')
+    cv.fill_mask(kid_arm & below(71.2), 'rose2')
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1441,7 +1447,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
-        if mouth:
+        if small:
+            # from afar a single soft lip point, a shade darker and redder as she speaks
+            dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
+        elif mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
             # the mouth pressed small, its corners down
@@ -1474,37 +1483,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(m, edge)
         return m, el
 
-    if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
-        # an elbow in front of her chest and the forearm rises from it to her face, the hand
-        # over her mouth; it is behind the near arm, which stays with his hand
-        sh2 = tilt(99.5, 70.0)
-        wr2 = (hx - 2.6, hy + 8.2)
-        el2 = (87.0, 80.0)
-        a2 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
-        a2 |= limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.4, coat)
-        a2 |= k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
-        cv.outline_mask(a2, coat_d)
-        k.line(cv, el2[0] - 1.6, el2[1] - 0.4, wr2[0] - 1.4, wr2[1] + 0.2, coat_l)     # lit edges of the forearm
-        k.line(cv, el2[0] + 1.4, el2[1] - 0.6, wr2[0] + 1.2, wr2[1] + 0.4, coat_l)
-        k.line(cv, el2[0] - 1.6, el2[1] + 1.2, el2[0] + 1.2, el2[1] + 1.8, coat_l)
-        k.line(cv, el2[0] + 0.6, el2[1] + 1.4, sh2[0] - 0.4, sh2[1] + 2.2, coat_d)     # shaded underside
-        limb(wr2[0] + 0.2, wr2[1] + 0.8, wr2[0] - 0.3, wr2[1] - 0.4, 3.8, 3.8, coat_d)  # the cuff
-        tip = (hx - 4.4, hy + 3.6)
-        hm2 = limb(wr2[0], wr2[1] + 0.2, tip[0], tip[1], 3.4, 3.2, 'skin1')
-        for d in (-1.0, 0.0, 1.0):
-            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
-        for d in (-0.5, 0.5):
-            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
-        hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
-        cv.outline_mask(hm2, 'rose1')
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
     # coat's sleeve is loose: full at the elbow, narrowing to the wrist, where a turned-back cuff
     # stands a little wider than the sleeve; the cloth creases across the inside of the elbow
     sh = tilt(95.0, 70.0)
     wr = (79.4, 70.6)
-    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d, elbow=tilt(88.6, 78.6))
+    if hand_to_mouth:
+        # her near hand has gone to her mouth (drawn last, in front); it is her far hand that
+        # holds his now, its arm from her far shoulder a step darker, behind the near one
+        sh = tilt(99.0, 70.0)
+        coat, coat_l = 'moss0', 'moss1'
+    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d if not hand_to_mouth else 'ink', elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
     k.line(cv, el[0] + 0.4, el[1] - 2.0, wr[0] + 2.6, wr[1] - 1.5, coat_l)
@@ -1531,10 +1521,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # the two hands never read as one
     hs = k.poly(cv, [(69.2, 69.7), (71.6, 69.3), (74.0, 69.7), (75.8, 70.5), (76.0, 71.7), (75.0, 72.6),
                      (72.8, 73.0), (70.6, 73.0), (69.2, 72.4)], 'skin1')
-    cv.fill_mask(hs & below(72.6), 'skin0')                                # the underside of his hand
+    cv.fill_mask(hs & below(72.6), 'rose2')                                # the underside of his hand
     if not small:
-        k.line(cv, 69.8, 69.7, 73.6, 69.6, 'cream')                        # the lit back of his hand
-    cv.outline_mask(hs | kid_arm, 'rose1')
+        k.line(cv, 67.0, 68.4, 69.6, 69.8, 'cream')                        # the lit top of his arm
+        k.line(cv, 69.8, 69.9, 73.6, 69.8, 'cream')                        # the lit back of his hand
+    cv.outline_mask(hs | kid_arm, 'red0')
     sq = 0.5 * squeeze                                                      # her fingers tighten
     hm = k.poly(cv, [(79.6, 68.8), (77.2, 68.0), (75.0, 68.2), (73.2, 69.6 + sq), (72.0, 71.4 + sq),
                      (72.4, 72.8 + sq), (74.2, 72.9 + sq), (76.4, 72.2 + sq * 0.6), (78.0, 71.6), (79.6, 72.2)],
@@ -1551,7 +1542,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         tx_ = 74.6 - 1.6 * thumb
         k.line(cv, 77.6, 68.5, tx_, 68.8, 'skin1')
         dot(tx_ - 0.4, 68.5, 'skin1', 1.0, 0.9)
-    cv.outline_mask(hm, 'rose0')
+    cv.outline_mask(hm, 'wood1')
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
         tips = np.zeros((FH, FW), bool)
@@ -1559,6 +1550,29 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose1')
+    if hand_to_mouth:
+        # her near hand pressed to her mouth: from her near shoulder the arm comes down to an
+        # elbow in front of her chest and the forearm rises to her face, in the green sleeve with
+        # its cuff at the wrist; her fingers over her mouth, the thumb under her chin
+        coat, coat_l = 'moss1', 'moss2'
+        sh2 = tilt(94.0, 70.0)
+        wr2 = (hx - 2.6, hy + 8.8)
+        el2 = (83.0, 80.6)
+        a2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        k.line(cv, sh2[0] - 1.6, sh2[1] - 2.2, sh2[0] + 1.4, sh2[1] - 2.6, coat_l)     # the lit shoulder
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)     # the lit forearm
+        k.line(cv, el2[0] + 0.8, el2[1] + 1.8, sh2[0] + 1.2, sh2[1] + 2.2, coat_d)     # the shaded underside
+        k.line(cv, el2[0] + 1.6, el2[1] - 1.2, wr2[0] + 1.6, wr2[1] + 0.8, coat_d)
+        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.8, 4.8, coat_l)
+        cv.outline_mask(cuff2, coat_d)
+        tip = (hx - 5.6, hy + 3.4)
+        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
+        for d in (-1.2, 0.0, 1.2):
+            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
+        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
+        cv.outline_mask(hm2, 'rose0')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
