@@ -1599,15 +1599,34 @@ def outside(lit=1, snow=0, close=False):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
     litset = set(order[:lit]) if not close else {(1, 0)}
+    glass = np.zeros((FH, FW), bool)
     for (x, y, key) in wins:
         on = key in litset
         cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
         cv.rect(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
+            glass |= rect_mask(x - 1, y - 1, ww + 2, wh + 2)
             cv.rect(x, y + wh - 3, ww, 3, 'warm0')
             cv.rect(x + 2, y + 2, ww - 4, 2, 'warm2')
             cv.rect(x + ww // 2, y, 1, wh, 'warm0')
         cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
+    # the flats above the ground floor each have a small balcony in front of the window: a
+    # concrete slab with snow on it and a plain railing of upright bars, the light of a lit
+    # window showing between them
+    rail = max(4, wh // 3)
+    for (x, y, key) in wins:
+        if key[1] == rows - 1:
+            continue
+        bx0_, bx1_ = x - 3, x + ww + 3
+        sy = y + wh + 1
+        cv.rect(bx0_, sy, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
+        cv.rect(bx0_, sy + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
+        cv.rect(bx0_, sy - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
+        cv.rect(bx0_, sy - rail, bx1_ - bx0_, 1, 'night4')           # the rail
+        cv.rect(bx0_, sy - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
+        for rx in range(bx0_, bx1_, 3 if not close else 4):
+            cv.rect(rx, sy - rail, 1, rail, 'night4')
+        cv.rect(bx1_ - 1, sy - rail, 1, rail, 'night4')
     # his window: the curtain half open, a silhouette by the bed
     hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
     cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
@@ -1633,7 +1652,7 @@ def outside(lit=1, snow=0, close=False):
     lxp = 176 if not close else 122
     top = 66 if not close else 70
     base = 112
-    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, squash=1.1)
+    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
     cv.rect(lxp, top, 2, base - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
