@@ -182,14 +182,15 @@ def plank_floor(cv, top, bottom):
         k += 1
 
 
-DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf
+DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf,
+DESK_DY = 7      # and forward on the floor, with room between the table and the shelf behind
 
 
-def shifted(cv, draw, dx):
-    """Draw something with draw(canvas) moved dx pixels to the right."""
+def shifted(cv, draw, dx, dy=0):
+    """Draw something with draw(canvas) moved dx pixels to the right and dy down."""
     t = Canvas(FW, FH)
     draw(t)
-    cv.blit(t, dx, 0)
+    cv.blit(t, dx, dy)
 
 
 def draw_rug(cv):
@@ -254,7 +255,7 @@ def draw_closet(cv):
     the tipped-over bin to its left:
     two brown doors with brass knobs facing us."""
     X, Y = grid()
-    x0, y0, x1, y1 = 22, 80, 46, 128
+    x0, y0, x1, y1 = 5, 82, 27, 128
     body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     cv.fill_mask(body, 'wood1')
     cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
@@ -414,7 +415,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     plank_floor(cv, FLOOR_Y, FH)
     draw_side_wall(cv)
     if 'desk' in objects:
-        shifted(cv, draw_rug, DESK_DX)
+        shifted(cv, draw_rug, DESK_DX, DESK_DY)
     # window: glass, lamp outside, snow
     x0, y0, x1, y1 = WIN
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
@@ -536,31 +537,15 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
-        shifted(cv, draw_desk, DESK_DX)
-    if 'backpack' in objects:
-        # his school backpack: the carry handle, the flap with its gold buckle, the front
-        # pocket with the felt lantern hanging on it, the shoulder strap down its side
-        cv.ellipse(90, 111, 9, 1.5, 'wood0')
-        stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
-        # opened the day he looked at his homework: the flap thrown back over the top, papers
-        # showing in the mouth, the homework book lying open on the floor in front
-        cv.rect(85, 99, 9, 2, 'ink')
-        cv.rect(86, 98, 3, 1, 'cream')
-        cv.rect(90, 98, 2, 1, 'frost2')
-        flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
-        cv.outline_mask(flap, 'ink')
-        book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
-        cv.line(88, 112, 88, 115, 'dusk3')
-        for yy in (112.6, 113.8):
-            cv.line(81, yy, 86, yy + 0.3, 'dusk4')
-            cv.line(90, yy + 0.3, 95, yy, 'dusk4')
-        cv.outline_mask(book, 'wood0')
-    # the bed with Haru asleep and Mr. Button
+        shifted(cv, draw_desk, DESK_DX, DESK_DY)
+    # the bed with Haru asleep and Mr. Button, his backpack standing by its foot
     draw_bed_front(cv, blanket_dark)
+    if 'backpack' in objects:
+        shifted(cv, draw_backpack, 1, BACKPACK_DY)
     if 'closet' in objects:
         draw_closet(cv)
     if 'bin' in objects:
-        draw_bin(cv)
+        shifted(cv, draw_bin, BIN_DX)
     # specks of light from the radio, flakes drifting inside
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
@@ -577,6 +562,29 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     return cv
 
 
+def draw_backpack(cv):
+    """His school backpack, opened, the homework book lying open in front of it."""
+    # his school backpack: the carry handle, the flap with its gold buckle, the front
+    # pocket with the felt lantern hanging on it, the shoulder strap down its side
+    cv.ellipse(90, 111, 9, 1.5, 'wood0')
+    stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
+    # opened the day he looked at his homework: the flap thrown back over the top, papers
+    # showing in the mouth, the homework book lying open on the floor in front
+    cv.rect(85, 99, 9, 2, 'ink')
+    cv.rect(86, 98, 3, 1, 'cream')
+    cv.rect(90, 98, 2, 1, 'frost2')
+    flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
+    cv.outline_mask(flap, 'ink')
+    book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
+    cv.line(88, 112, 88, 115, 'dusk3')
+    for yy in (112.6, 113.8):
+        cv.line(81, yy, 86, yy + 0.3, 'dusk4')
+        cv.line(90, yy + 0.3, 95, yy, 'dusk4')
+    cv.outline_mask(book, 'wood0')
+
+
+BIN_DX = 24         # the tipped bin lies on the floor in front of the bed, right of the wardrobe
+BACKPACK_DY = -9    # the backpack stands against the foot of the bed
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
                    'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
 BACKPACK = [
