@@ -182,14 +182,15 @@ def plank_floor(cv, top, bottom):
         k += 1
 
 
-DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf
+DESK_DX = -6     # the rug and his table sit a little left of the middle, clear of the shelf,
+DESK_DY = 7      # and forward on the floor, with room between the table and the shelf behind
 
 
-def shifted(cv, draw, dx):
-    """Draw something with draw(canvas) moved dx pixels to the right."""
+def shifted(cv, draw, dx, dy=0):
+    """Draw something with draw(canvas) moved dx pixels to the right and dy down."""
     t = Canvas(FW, FH)
     draw(t)
-    cv.blit(t, dx, 0)
+    cv.blit(t, dx, dy)
 
 
 def draw_rug(cv):
@@ -254,7 +255,7 @@ def draw_closet(cv):
     the tipped-over bin to its left:
     two brown doors with brass knobs facing us."""
     X, Y = grid()
-    x0, y0, x1, y1 = 22, 80, 46, 128
+    x0, y0, x1, y1 = 5, 82, 27, 128
     body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
     cv.fill_mask(body, 'wood1')
     cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
@@ -414,7 +415,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     plank_floor(cv, FLOOR_Y, FH)
     draw_side_wall(cv)
     if 'desk' in objects:
-        shifted(cv, draw_rug, DESK_DX)
+        shifted(cv, draw_rug, DESK_DX, DESK_DY)
     # window: glass, lamp outside, snow
     x0, y0, x1, y1 = WIN
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
@@ -536,31 +537,15 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
-        shifted(cv, draw_desk, DESK_DX)
-    if 'backpack' in objects:
-        # his school backpack: the carry handle, the flap with its gold buckle, the front
-        # pocket with the felt lantern hanging on it, the shoulder strap down its side
-        cv.ellipse(90, 111, 9, 1.5, 'wood0')
-        stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
-        # opened the day he looked at his homework: the flap thrown back over the top, papers
-        # showing in the mouth, the homework book lying open on the floor in front
-        cv.rect(85, 99, 9, 2, 'ink')
-        cv.rect(86, 98, 3, 1, 'cream')
-        cv.rect(90, 98, 2, 1, 'frost2')
-        flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
-        cv.outline_mask(flap, 'ink')
-        book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
-        cv.line(88, 112, 88, 115, 'dusk3')
-        for yy in (112.6, 113.8):
-            cv.line(81, yy, 86, yy + 0.3, 'dusk4')
-            cv.line(90, yy + 0.3, 95, yy, 'dusk4')
-        cv.outline_mask(book, 'wood0')
-    # the bed with Haru asleep and Mr. Button
+        shifted(cv, draw_desk, DESK_DX, DESK_DY)
+    # the bed with Haru asleep and Mr. Button, his backpack standing by its foot
     draw_bed_front(cv, blanket_dark)
+    if 'backpack' in objects:
+        shifted(cv, draw_backpack, 1, BACKPACK_DY)
     if 'closet' in objects:
         draw_closet(cv)
     if 'bin' in objects:
-        draw_bin(cv)
+        shifted(cv, draw_bin, BIN_DX)
     # specks of light from the radio, flakes drifting inside
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
@@ -577,6 +562,29 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     return cv
 
 
+def draw_backpack(cv):
+    """His school backpack, opened, the homework book lying open in front of it."""
+    # his school backpack: the carry handle, the flap with its gold buckle, the front
+    # pocket with the felt lantern hanging on it, the shoulder strap down its side
+    cv.ellipse(90, 111, 9, 1.5, 'wood0')
+    stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
+    # opened the day he looked at his homework: the flap thrown back over the top, papers
+    # showing in the mouth, the homework book lying open on the floor in front
+    cv.rect(85, 99, 9, 2, 'ink')
+    cv.rect(86, 98, 3, 1, 'cream')
+    cv.rect(90, 98, 2, 1, 'frost2')
+    flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
+    cv.outline_mask(flap, 'ink')
+    book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
+    cv.line(88, 112, 88, 115, 'dusk3')
+    for yy in (112.6, 113.8):
+        cv.line(81, yy, 86, yy + 0.3, 'dusk4')
+        cv.line(90, yy + 0.3, 95, yy, 'dusk4')
+    cv.outline_mask(book, 'wood0')
+
+
+BIN_DX = 24         # the tipped bin lies on the floor in front of the bed, right of the wardrobe
+BACKPACK_DY = -9    # the backpack stands against the foot of the bed
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
                    'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
 BACKPACK = [
@@ -954,16 +962,19 @@ def _along(x0, y0, x1, y1, t):
     return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
 
 
-# his hand warm and rosy, hers pale and cool: two hands, never one
-KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'skin0', 'red0'
-MUM_SKIN, MUM_SHADE, MUM_EDGE = 'cream', 'skin1', 'rose1'
+# his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
+# dark brown: two hands, never one
+KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
+MUM_SKIN, MUM_LIT, MUM_SHADE, MUM_EDGE = 'skin0', 'skin1', 'rose1', 'wood1'
+# his hospital gown
+GOWN, GOWN_SHADE, GOWN_EDGE = 'dusk4', 'dusk3', 'dusk1'
 
 
 def hands(pale=0.0, snow=0):
     """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
-    down over it from the upper right out of the green sleeve of her coat: the back of her hand
-    over his, her four long fingers closing round it and curling under its far edge, her thumb
-    along its near edge; the tips of three of his small fingers show past hers."""
+    come from the upper right out of the green sleeve of her coat, turned palm up under his: her
+    thumb laid across the back of his hand, her four fingers curled up round its far edge; his
+    small fingers lie over her wrist."""
     cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
     # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
@@ -996,31 +1007,12 @@ def hands(pale=0.0, snow=0):
     # hand lying palm down with its fingers to the right
     fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
     cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
-    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), 'frost2')
-    cv.line(-2, 124, 36, 108, 'frost1')                             # folds in the sleeve
-    cv.line(8, 133, 40, 121, 'frost1')
-    cv.line(38, 97, 50, 124, 'frost3')                              # its lit hem
-    cv.outline_mask(gown, 'night2')
+    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
+    cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
+    cv.line(8, 133, 40, 121, GOWN_SHADE)
+    cv.line(38, 97, 50, 124, 'cream')                               # its lit hem
+    cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
-    # the back of his hand, then his fingers: his hand is warmer and rosier than hers, closed in
-    # a dark red line, so the two never read as one; only the tips of three of his fingers show
-    # past hers
-    kid = cv.poly([(70, 89), (82, 84), (98, 80.5), (105, 81.5), (105, 97.5), (94, 101), (80, 102), (70, 102)],
-                  KID_SKIN)
-    kid |= fore
-    kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((103, 83.6), (114.5, 82.2), 4.8, 4.2), ((104, 88.6), (116.5, 88.0), 4.8, 4.2),
-                   ((103, 93.6), (113.5, 94.2), 4.6, 4.0))
-    for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
-    kid |= kf
-    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
-    for (r0, r1, w0, w1) in fingers_kid:
-        # the shaded underside of each finger, which parts it from the next, and a small nail
-        cv.line(r0[0] + 1, r0[1] + w0 / 2 - 0.6, r1[0] - 0.5, r1[1] + w1 / 2 - 0.6, KID_SHADE)
-        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 2, 1, 'rose2')
-    cv.outline_mask(kid, KID_EDGE)
-    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
     # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
@@ -1036,39 +1028,61 @@ def hands(pale=0.0, snow=0):
     cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
     cv.px(141, 56, 'warm3')
     cv.outline_mask(sleeve | cuff, 'ink')
-    # the back of her hand from the cuff down over his, then her four long fingers laid down
-    # across the back of his hand and curling round under its far edge, and her thumb along
-    # its near side by his wrist.  Her hand is paler and cooler than his, in the window's light
-    hers = cv.poly([(120, 47), (138, 65), (118, 78), (104, 82), (84, 75), (82, 68), (100, 54)], MUM_SKIN)
-    hf = np.zeros((FH, FW), bool)
-    fingers_her = (((84, 72), (79, 100), 7.4, 6.2), ((91, 75), (87, 103), 7.6, 6.4),
-                   ((98, 78), (95, 104), 7.4, 6.2), ((104.5, 80), (102.5, 101), 6.6, 5.6))
-    for (r0, r1, w0, w1) in fingers_her:
-        hf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=MUM_SKIN)
-    hers |= hf
-    thumb = _digit(cv, 88, 63, 76, 74, 8.4, 6.8, base=MUM_SKIN)
-    thumb |= _digit(cv, 77, 73, 68, 82, 6.8, 5.8, base=MUM_SKIN)
-    hers |= thumb
-    hers &= ~cuff
-    # where her fingers bend round under his hand, the last joint turned away from the light
-    for (r0, r1, w0, w1) in fingers_her:
-        tip = cv.ellipse_mask(r1[0], r1[1], w1 * 0.9, w1 * 0.9) & hf
-        cv.fill_mask(tip & (Y > r1[1] - 1.0), MUM_SHADE)
-    cv.fill_mask(hers & (X > 124) & (Y > 64), MUM_SHADE)
-    # the cuff's shadow across her wrist
-    cv.fill_mask(hers & (Y < 52 + (X - 118) * 0.95) & (Y > 44 + (X - 118) * 0.95) & (X > 114), MUM_SHADE)
-    cv.outline_mask(hers, MUM_EDGE)
-    for j, (r0, r1, w0, w1) in enumerate(fingers_her):
+    # her hand out of the cuff, turned palm up under his: her wrist and the heel of her hand,
+    # the palm going on under his hand and showing round its edges.  It is a step darker than
+    # his, in the shadow of her own arm, as in the hospital room, and edged in dark brown
+    palm = cv.poly([(119, 47), (139, 67), (128, 80), (116, 96), (106, 106), (94, 110), (81, 110), (75, 105),
+                    (80, 98), (92, 88), (100, 78), (108, 60)], MUM_SKIN)
+    palm &= ~cuff
+    cv.line(109, 58, 119, 48, MUM_LIT)                              # the lit edge of her wrist
+    cv.fill_mask(palm & (Y > 52 + (X - 118) * 0.95) & (Y < 57 + (X - 118) * 0.95), MUM_SHADE)  # the cuff's shadow
+    cv.outline_mask(palm, MUM_EDGE)
+    cv.line(112, 60, 124, 72, MUM_SHADE)                            # a tendon of the wrist
+    # his small hand lying in hers, palm down, the fingers a little curled toward her wrist:
+    # the back of his hand narrowing to the wrist, four small fingers apart from one another,
+    # his thumb tucked along the near side
+    kid = cv.poly([(71, 91.5), (80, 88.5), (90, 86), (97.5, 84.5), (101, 88), (101.5, 94.5), (99.5, 98.5),
+                   (89, 101.5), (79, 102.8), (71, 102.5)], KID_SKIN)
+    kid |= fore
+    kf = np.zeros((FH, FW), bool)
+    fingers_kid = (((98.5, 86.2), (110.5, 83.6), 4.2, 3.6), ((100.0, 89.8), (113.0, 88.8), 4.2, 3.6),
+                   ((100.0, 93.4), (112.0, 94.0), 4.0, 3.4), ((98.8, 97.0), (107.5, 98.8), 3.6, 3.0))
+    for (r0, r1, w0, w1) in fingers_kid:
+        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
+    kthumb = _digit(cv, 80, 89.5, 88, 84.8, 4.6, 3.6, base=KID_SKIN)
+    kid |= kf | kthumb
+    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
+    cv.outline_mask(kid, KID_EDGE)
+    for j, (r0, r1, w0, w1) in enumerate(fingers_kid):
+        # the dark between one finger and the next, the shaded underside and a small nail
         if j:
-            # the dark between two fingers
-            cv.line(r0[0] - w0 / 2 + 0.4, r0[1] + 1, r1[0] - w1 / 2 + 0.4, r1[1] - 1.5, MUM_SHADE)
-        kx, ky = _along(r0[0], r0[1], r1[0], r1[1], 0.5)
-        cv.line(kx - 2.4, ky - 0.6, kx + 2.0, ky + 0.4, MUM_SHADE)     # the middle knuckle's crease
-        cv.line(r0[0] - 1.8, r0[1] - 1.2, r0[0] + 1.8, r0[1] - 0.2, 'frost3')  # light on each knuckle
-    cv.rect(68, 79, 3, 3, 'skin1')                                  # her thumbnail
-    cv.line(86, 68, 73, 79, MUM_SHADE)                              # the underside of her thumb
-    cv.line(104, 60, 118, 50, 'frost3')                             # tendons in the light
-    cv.line(108, 68, 124, 56, 'frost3')
+            cv.line(r0[0] + 1.5, r0[1] - w0 / 2 + 0.3, r1[0] - 1.5, r1[1] - w1 / 2 + 0.3, KID_SHADE)
+        cv.px(r1[0] - 0.5, r1[1] - 0.6, 'cream')
+        cv.px(r0[0] - 0.5, r0[1] - 0.5, 'cream')                    # the little knuckles
+    cv.line(74, 93, 90, 88, 'cream')                                # the lit back of his hand
+    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
+    # her thumb come round over the near side of his hand and laid across its back, thick at
+    # its root in the heel of her hand; her four fingers curled up round the far side of his
+    # hand, their ends lying along its lower edge, nails up
+    hers = np.zeros((FH, FW), bool)
+    thumb = _digit(cv, 105, 74, 96, 83.5, 8.0, 6.4, base=MUM_SKIN)
+    thumb |= _digit(cv, 96.5, 83, 89, 90.5, 6.2, 5.0, base=MUM_SKIN)
+    hers |= thumb
+    cv.line(103, 72, 95, 80.5, MUM_LIT)                             # the lit top of her thumb
+    cv.line(95, 80.5, 89, 87, MUM_LIT)
+    tips = (((79, 109), (82.5, 99.5)), ((86, 110), (88.8, 99.6)), ((92.5, 109.5), (94.8, 98.2)),
+            ((99, 107), (100.2, 96.4)))
+    for (r0, r1) in tips:
+        hers |= _digit(cv, r0[0], r0[1], r1[0], r1[1], 6.0, 5.2, base=MUM_SKIN)
+    cv.outline_mask(hers, MUM_EDGE)
+    for j, (r0, r1) in enumerate(tips):
+        if j:
+            cv.line(r0[0] - 3.0, r0[1], r1[0] - 2.8, r1[1] + 0.5, MUM_EDGE)   # the dark between two fingers
+        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 3, 2, MUM_LIT)      # her nails
+        cv.line(r0[0] - 1.5, r0[1] - 3.5, r0[0] + 1.5, r0[1] - 3.8, MUM_SHADE)   # the knuckle's crease
+    cv.rect(87, 88, 2, 2, MUM_LIT)                                  # her thumbnail
+    cv.fill_mask(thumb & (Y > 95 - (X - 88) * 1.05), MUM_SHADE)     # the underside of her thumb
+    hers |= palm
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
@@ -1174,8 +1188,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 44, 84, 70, 4, 'night4')
     k.rect(cv, 44, 84, 70, 0.6, 'frost1')
     for lx_ in (47, 109):
-        k.rect(cv, lx_, 88, 1.6, 1.2, 'night1')                      # the legs
-        k.ell(cv, lx_ + 0.8, 89.4, 1.2, 0.9, 'ink')                   # and their wheels
+        # the legs, each on a castor: a small fork holding a grey wheel with its light hub
+        k.rect(cv, lx_, 88, 1.6, 0.8, 'night4')
+        k.rect(cv, lx_ - 0.4, 88.6, 2.4, 0.6, 'frost1')
+        k.ell(cv, lx_ + 0.8, 89.6, 1.1, 1.0, 'dusk2')
+        dot(lx_ + 0.5, 89.3, 'dusk4', 0.8, 0.8)
     k.rect(cv, 42, 52, 4, 38, 'night4')
     k.rect(cv, 42, 52, 1, 38, 'frost1')
     k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
@@ -1283,13 +1300,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.outline_mask(blanket, 'frost0')
     # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
     # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
-    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], 'frost2')
-    k.line(cv, 62.6, 69.2, 66.8, 70.2, 'frost1')                    # the shaded underside
+    # the gown is a pale lilac grey, so his arm stands out against the blue-white bed
+    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], GOWN)
+    k.line(cv, 62.6, 69.2, 66.8, 70.2, GOWN_SHADE)                  # the shaded underside
     if not small:
-        k.line(cv, 64.4, 66.6, 64.2, 69.8, 'frost1')                # a fold in the sleeve
-    cv.outline_mask(gown, 'frost0')
+        k.line(cv, 64.4, 66.6, 64.2, 69.8, GOWN_SHADE)              # a fold in the sleeve
+    cv.outline_mask(gown, GOWN_EDGE)
     kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
-    cv.fill_mask(kid_arm & below(70.6), 'skin0')
+    cv.fill_mask(kid_arm & below(71.2), 'rose2')
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1437,7 +1455,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
-        if mouth:
+        if small:
+            # from afar a single soft lip point, a shade darker and redder as she speaks
+            dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
+        elif mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
             # the mouth pressed small, its corners down
@@ -1470,37 +1491,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(m, edge)
         return m, el
 
-    if hand_to_mouth:
-        # her other hand pressed to her mouth: the far arm comes down from her far shoulder to
-        # an elbow in front of her chest and the forearm rises from it to her face, the hand
-        # over her mouth; it is behind the near arm, which stays with his hand
-        sh2 = tilt(99.5, 70.0)
-        wr2 = (hx - 2.6, hy + 8.2)
-        el2 = (87.0, 80.0)
-        a2 = limb(sh2[0], sh2[1], el2[0], el2[1], 4.6, 4.2, coat)
-        a2 |= limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.4, coat)
-        a2 |= k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
-        cv.outline_mask(a2, coat_d)
-        k.line(cv, el2[0] - 1.6, el2[1] - 0.4, wr2[0] - 1.4, wr2[1] + 0.2, coat_l)     # lit edges of the forearm
-        k.line(cv, el2[0] + 1.4, el2[1] - 0.6, wr2[0] + 1.2, wr2[1] + 0.4, coat_l)
-        k.line(cv, el2[0] - 1.6, el2[1] + 1.2, el2[0] + 1.2, el2[1] + 1.8, coat_l)
-        k.line(cv, el2[0] + 0.6, el2[1] + 1.4, sh2[0] - 0.4, sh2[1] + 2.2, coat_d)     # shaded underside
-        limb(wr2[0] + 0.2, wr2[1] + 0.8, wr2[0] - 0.3, wr2[1] - 0.4, 3.8, 3.8, coat_d)  # the cuff
-        tip = (hx - 4.4, hy + 3.6)
-        hm2 = limb(wr2[0], wr2[1] + 0.2, tip[0], tip[1], 3.4, 3.2, 'skin1')
-        for d in (-1.0, 0.0, 1.0):
-            hm2 |= k.ell(cv, tip[0] + d, tip[1] + 0.1 * d, 0.6, 0.8, 'skin1')       # fingertips
-        for d in (-0.5, 0.5):
-            k.line(cv, tip[0] + d, tip[1] + 0.2, tip[0] + d + 0.8, tip[1] + 2.4, 'skin0')  # between her fingers
-        hm2 |= k.ell(cv, hx - 5.4, hy + 6.2, 0.9, 0.8, 'skin1')                  # the thumb
-        cv.outline_mask(hm2, 'rose1')
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
     # coat's sleeve is loose: full at the elbow, narrowing to the wrist, where a turned-back cuff
     # stands a little wider than the sleeve; the cloth creases across the inside of the elbow
     sh = tilt(95.0, 70.0)
     wr = (79.4, 70.6)
-    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d, elbow=tilt(88.6, 78.6))
+    if hand_to_mouth:
+        # her near hand has gone to her mouth (drawn last, in front); it is her far hand that
+        # holds his now, its arm from her far shoulder a step darker, behind the near one
+        sh = tilt(99.0, 70.0)
+        coat, coat_l = 'moss0', 'moss1'
+    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d if not hand_to_mouth else 'ink', elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
     k.line(cv, el[0] + 0.4, el[1] - 2.0, wr[0] + 2.6, wr[1] - 1.5, coat_l)
@@ -1527,10 +1529,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # the two hands never read as one
     hs = k.poly(cv, [(69.2, 69.7), (71.6, 69.3), (74.0, 69.7), (75.8, 70.5), (76.0, 71.7), (75.0, 72.6),
                      (72.8, 73.0), (70.6, 73.0), (69.2, 72.4)], 'skin1')
-    cv.fill_mask(hs & below(72.6), 'skin0')                                # the underside of his hand
+    cv.fill_mask(hs & below(72.6), 'rose2')                                # the underside of his hand
     if not small:
-        k.line(cv, 69.8, 69.7, 73.6, 69.6, 'cream')                        # the lit back of his hand
-    cv.outline_mask(hs | kid_arm, 'rose1')
+        k.line(cv, 67.0, 68.4, 69.6, 69.8, 'cream')                        # the lit top of his arm
+        k.line(cv, 69.8, 69.9, 73.6, 69.8, 'cream')                        # the lit back of his hand
+    cv.outline_mask(hs | kid_arm, 'red0')
     sq = 0.5 * squeeze                                                      # her fingers tighten
     hm = k.poly(cv, [(79.6, 68.8), (77.2, 68.0), (75.0, 68.2), (73.2, 69.6 + sq), (72.0, 71.4 + sq),
                      (72.4, 72.8 + sq), (74.2, 72.9 + sq), (76.4, 72.2 + sq * 0.6), (78.0, 71.6), (79.6, 72.2)],
@@ -1547,7 +1550,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         tx_ = 74.6 - 1.6 * thumb
         k.line(cv, 77.6, 68.5, tx_, 68.8, 'skin1')
         dot(tx_ - 0.4, 68.5, 'skin1', 1.0, 0.9)
-    cv.outline_mask(hm, 'rose0')
+    cv.outline_mask(hm, 'wood1')
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
         tips = np.zeros((FH, FW), bool)
@@ -1555,6 +1558,29 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose1')
+    if hand_to_mouth:
+        # her near hand pressed to her mouth: from her near shoulder the arm comes down to an
+        # elbow in front of her chest and the forearm rises to her face, in the green sleeve with
+        # its cuff at the wrist; her fingers over her mouth, the thumb under her chin
+        coat, coat_l = 'moss1', 'moss2'
+        sh2 = tilt(94.0, 70.0)
+        wr2 = (hx - 2.6, hy + 8.8)
+        el2 = (83.0, 80.6)
+        a2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        k.line(cv, sh2[0] - 1.6, sh2[1] - 2.2, sh2[0] + 1.4, sh2[1] - 2.6, coat_l)     # the lit shoulder
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)     # the lit forearm
+        k.line(cv, el2[0] + 0.8, el2[1] + 1.8, sh2[0] + 1.2, sh2[1] + 2.2, coat_d)     # the shaded underside
+        k.line(cv, el2[0] + 1.6, el2[1] - 1.2, wr2[0] + 1.6, wr2[1] + 0.8, coat_d)
+        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.8, 4.8, coat_l)
+        cv.outline_mask(cuff2, coat_d)
+        tip = (hx - 5.6, hy + 3.4)
+        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
+        for d in (-1.2, 0.0, 1.2):
+            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
+        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
+        cv.outline_mask(hm2, 'rose0')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1581,15 +1607,34 @@ def outside(lit=1, snow=0, close=False):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
     litset = set(order[:lit]) if not close else {(1, 0)}
+    glass = np.zeros((FH, FW), bool)
     for (x, y, key) in wins:
         on = key in litset
         cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
         cv.rect(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
+            glass |= rect_mask(x - 1, y - 1, ww + 2, wh + 2)
             cv.rect(x, y + wh - 3, ww, 3, 'warm0')
             cv.rect(x + 2, y + 2, ww - 4, 2, 'warm2')
             cv.rect(x + ww // 2, y, 1, wh, 'warm0')
         cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
+    # the flats above the ground floor each have a small balcony in front of the window: a
+    # concrete slab with snow on it and a plain railing of upright bars, the light of a lit
+    # window showing between them
+    rail = max(4, wh // 3)
+    for (x, y, key) in wins:
+        if key[1] == rows - 1:
+            continue
+        bx0_, bx1_ = x - 3, x + ww + 3
+        sy = y + wh + 1
+        cv.rect(bx0_, sy, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
+        cv.rect(bx0_, sy + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
+        cv.rect(bx0_, sy - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
+        cv.rect(bx0_, sy - rail, bx1_ - bx0_, 1, 'night4')           # the rail
+        cv.rect(bx0_, sy - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
+        for rx in range(bx0_, bx1_, 3 if not close else 4):
+            cv.rect(rx, sy - rail, 1, rail, 'night4')
+        cv.rect(bx1_ - 1, sy - rail, 1, rail, 'night4')
     # his window: the curtain half open, a silhouette by the bed
     hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
     cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
@@ -1615,7 +1660,7 @@ def outside(lit=1, snow=0, close=False):
     lxp = 176 if not close else 122
     top = 66 if not close else 70
     base = 112
-    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, squash=1.1)
+    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
     cv.rect(lxp, top, 2, base - top, 'ink')
     cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
     cv.rect(lxp - 9, top, 9, 2, 'warm3')
