@@ -8,8 +8,8 @@
   0.56 at 576 and 0.37 at 384 pixels high.  The 200 x 70 art is stored enlarged 5 times
   (1000 x 350), so an art pixel is about 2.8 (1.9) window pixels, close to the game's pixel size.
 - returnButton.png: scaled by 1.2 W / 720 and centred on a 0.05 W x 0.05 H
-  rectangle; 10 x 8 art pixels stored 3 times enlarged (30 x 24): 36 x 29 window pixels at 720,
-  24 x 19 at 480, filling the rectangle.  A bold left-pointing arrow: "back".
+  rectangle; 30 x 24 stored pixels, drawn as fine lines at that size: 36 x 29 window pixels at 720,
+  24 x 19 at 480, filling the rectangle.  A thin left-pointing arrow: "back".
 """
 import math
 import numpy as np
@@ -211,27 +211,30 @@ def title_logo():
 
 
 def return_button():
-    cv = Canvas(10, 8)
-    # a bold arrow pointing left, "back", with a shadow underneath
-    rows = [
-        "...#......",
-        "..##......",
-        ".########.",
-        "#########.",
-        ".########.",
-        "..##......",
-        "...#......",
-        "..........",
-    ]
-    m = np.zeros((8, 10), bool)
-    for y, row in enumerate(rows):
-        for x, ch in enumerate(row):
-            m[y, x] = ch == '#'
-    m2 = np.zeros((8, 10), bool)
-    m2[1:, :] = m[:-1, :]
-    cv.fill_mask(m2 & ~m, 'ink')
-    cv.fill_mask(m, 'cream')
-    return cv.scaled(3)
+    """A thin left arrow, "back", drawn like the interface's frames and scroll arrows: a line
+    about two stored pixels wide (2.4 window pixels at 720, 1.6 at 480) in the text colour, its
+    edges smoothed, with a round end.  Drawn at the stored size, not in art pixels, so that it
+    stays as fine as the frames round it."""
+    W, H = 30, 24
+    ss = 8
+    Y, X = np.mgrid[0:H * ss, 0:W * ss]
+    px, py = (X + 0.5) / ss, (Y + 0.5) / ss
+
+    def seg(x0, y0, x1, y1):
+        dx, dy = x1 - x0, y1 - y0
+        t = np.clip(((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy), 0, 1)
+        return np.hypot(px - (x0 + t * dx), py - (y0 + t * dy))
+
+    tip = (7.0, 12.0)
+    d = np.minimum.reduce([seg(tip[0], tip[1], 23.5, 12.0), seg(tip[0], tip[1], 13.0, 6.0),
+                           seg(tip[0], tip[1], 13.0, 18.0)])
+    ink = (d <= 1.05).reshape(H, ss, W, ss).mean(axis=(1, 3))
+    out = np.zeros((H, W, 4), np.uint8)
+    out[:, :, :3] = PAL['cream']
+    out[:, :, 3] = np.round(ink * 255).astype(np.uint8)
+    cv = Canvas(W, H)
+    cv.a[:] = out
+    return cv
 
 
 def generate_all(out):
