@@ -1293,6 +1293,9 @@ void Room::runDiaryLog() {
     Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
                 System::FrameCount());
     const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
+    // The letters themselves, not the region (which also holds leading and trailing line feeds),
+    // set the plate, so that its margin is even on all four sides.
+    const Rect ink = inkBounds(game_.bodyFont, pages[p]);
     int a = 0;
     bool fadingIn = true;
     bool shown = false;
@@ -1301,10 +1304,10 @@ void Room::runDiaryLog() {
       FillBackground((D * 190) / 255);
       // The page lies on a framed plate of the night, fading with it, so that the room's lines
       // under the dimmed capture never run through the letters; the plate keeps a margin of a
-      // few pixels round the text and stays whole inside the window.
+      // few pixels round the letters and stays whole inside the window.
       const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
-      const int margin = std::max(4, l_.H / 48);
-      Rect plate = inflateRect(Rect(at.x, at.y, region.w, region.h), margin);
+      const int margin = std::max(6, l_.H / 40);
+      Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), margin);
       plate.x = std::max(plate.x, 1);
       plate.y = std::max(plate.y, 1);
       plate.w = std::min(plate.w, l_.W - 2 - plate.x);
