@@ -424,8 +424,7 @@ void Room::drawDateLabel() const {
     const double dy = radius - i - 0.5;
     return radius - static_cast<int>(std::lround(std::sqrt(double(radius * radius) - dy * dy)));
   };
-  for (int i = 0; i < radius; ++i)
-    Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
+  for (int i = 0; i < radius; ++i) Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
   Rect(plate.x, plate.y + radius, plate.w, plate.h - radius).draw(fill);
   Rect(plate.x + inset(0), plate.y, plate.w - 2 * inset(0), 1).draw(edge);
   for (int i = 0; i < radius; ++i) {
