@@ -416,20 +416,31 @@ void Room::drawDateLabel() const {
   const int wider = s_ < 3 ? 1 : 0;
   // A plate darker than the night under the muted date colour, so the label reads over the floor
   // and the edge. The label stands so low that its descenders reach the window's last rows: the
-  // plate is a tab resting on the bottom edge, fitted to the letters and framed on its three
-  // other sides, so no frame line runs through them or along the edge.
-  const int pad = std::max(2, l_.H / 192);
+  // plate is a tab standing on the bottom edge, with its bottom line on the frame's last row,
+  // rounded top corners and two art pixels of room on either side of the letters and one above.
+  const int art = std::max(2, l_.H / 192);
+  const int padX = 2 * art, padTop = art + 1, radius = art;
   const Rect ink = dateInk(date);
-  const int left = at.x + ink.x - pad, top = at.y + ink.y - pad;
-  const Rect plate(left, top, ink.w + wider + 2 * pad, l_.H - top);
-  plate.draw(Color{6, 12, 22, 235});
-  const Color edge{60, 54, 80, 255};
-  Rect(plate.x, plate.y, plate.w, 1).draw(edge);
-  Rect(plate.x, plate.y, 1, plate.h).draw(edge);
-  Rect(plate.x + plate.w - 1, plate.y, 1, plate.h).draw(edge);
-  // Fullscreen, the frame sits inside a margin of the night: there the plate ends in a line on the
-  // frame's last row, as a box, instead of stopping short of the screen's edge.
-  if (Window::DrawableSize().y > l_.H) Rect(plate.x, l_.H - 1, plate.w, 1).draw(edge);
+  const int left = at.x + ink.x - padX, top = at.y + ink.y - padTop;
+  const Rect plate(left, top, ink.w + wider + 2 * padX, l_.H - top);
+  const Color fill{6, 12, 22, 235}, edge{60, 54, 80, 255};
+  // How far row i of a rounded corner stands in from the side.
+  const auto inset = [radius](int i) {
+    const double dy = radius - i - 0.5;
+    return radius - static_cast<int>(std::lround(std::sqrt(double(radius * radius) - dy * dy)));
+  };
+  for (int i = 0; i < radius; ++i) Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
+  Rect(plate.x, plate.y + radius, plate.w, plate.h - radius).draw(fill);
+  Rect(plate.x + inset(0), plate.y, plate.w - 2 * inset(0), 1).draw(edge);
+  for (int i = 0; i < radius; ++i) {
+    // Each corner row's edge runs from its own inset to the row above's, so the curve is closed.
+    const int from = inset(i), run = std::max(1, (i == 0 ? from + 1 : inset(i - 1)) - from);
+    Rect(plate.x + from, plate.y + i, run, 1).draw(edge);
+    Rect(plate.x + plate.w - from - run, plate.y + i, run, 1).draw(edge);
+  }
+  Rect(plate.x, plate.y + radius, 1, plate.h - radius).draw(edge);
+  Rect(plate.x + plate.w - 1, plate.y + radius, 1, plate.h - radius).draw(edge);
+  Rect(plate.x, l_.H - 1, plate.w, 1).draw(edge);
   label.draw(at.x, at.y, DateColor);
   if (wider) label.draw(at.x + 1, at.y, DateColor);
 }
@@ -1290,6 +1301,9 @@ void Room::runDiaryLog() {
     Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
                 System::FrameCount());
     const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
+    // The letters themselves, not the region (which also holds leading and trailing line feeds),
+    // set the plate, so that its margin is even on all four sides.
+    const Rect ink = inkBounds(game_.bodyFont, pages[p]);
     int a = 0;
     bool fadingIn = true;
     bool shown = false;
@@ -1298,10 +1312,10 @@ void Room::runDiaryLog() {
       FillBackground((D * 190) / 255);
       // The page lies on a framed plate of the night, fading with it, so that the room's lines
       // under the dimmed capture never run through the letters; the plate keeps a margin of a
-      // few pixels round the text and stays whole inside the window.
+      // few pixels round the letters and stays whole inside the window.
       const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
-      const int margin = std::max(4, l_.H / 48);
-      Rect plate = inflateRect(Rect(at.x, at.y, region.w, region.h), margin);
+      const int margin = std::max(6, l_.H / 40);
+      Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), margin);
       plate.x = std::max(plate.x, 1);
       plate.y = std::max(plate.y, 1);
       plate.w = std::min(plate.w, l_.W - 2 - plate.x);

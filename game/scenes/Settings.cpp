@@ -61,7 +61,11 @@ Texture pictureFrom(std::initializer_list<const char*> rows) {
 }
 
 struct Pictures {
-  Texture gear, speakerOn, speakerOff;
+  Texture speakerOn, speakerOff;
+  // The gear is drawn at the window's own pixel size, not in art pixels, so that its teeth and
+  // hole stay as fine as the frames and letters round it; remade when the window size changes.
+  Texture gear;
+  int gearSide = 0;
 };
 // Made when the screen is installed, with the engine that draws them.
 std::optional<Pictures> g_pictures;
@@ -69,20 +73,6 @@ std::optional<Pictures> g_pictures;
 // clang-format off
 Pictures makePictures() {
   Pictures p;
-  p.gear = pictureFrom({
-      ".....##.....",
-      "..#.####.#..",
-      ".##########.",
-      "..###..###..",
-      ".###....###.",
-      "####....####",
-      "####....####",
-      ".###....###.",
-      "..###..###..",
-      ".##########.",
-      "..#.####.#..",
-      ".....##.....",
-  });
   p.speakerOn = pictureFrom({
       "....#.......",
       "...##...#...",
@@ -112,6 +102,38 @@ Pictures makePictures() {
   return p;
 }
 // clang-format on
+
+// A settings gear `side` pixels across in the text colour: eight square teeth round a solid
+// ring with a round hole, its edges smoothed by 4 x 4 samples per pixel.
+Texture gearPicture(int side) {
+  Image image(side, side, Color(0, 0, 0, 0));
+  constexpr int kTeeth = 8, kSamples = 4;
+  constexpr double kBody = 0.70, kHole = 0.30, kToothHalfWidth = 0.19, kPi = 3.14159265358979323846;
+  const double r = side / 2.0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = (x + (sx + 0.5) / kSamples - r) / r, py = (y + (sy + 0.5) / kSamples - r) / r;
+          const double d = std::hypot(px, py);
+          if (d < kHole || d > 1.0) continue;
+          // Turn the sample onto the axis of its nearest tooth: u along the tooth, v across it.
+          const double step = 2 * kPi / kTeeth;
+          const double a = std::atan2(py, px) + kPi / kTeeth;
+          const double axis = std::round(a / step) * step - kPi / kTeeth;
+          const double u = px * std::cos(axis) + py * std::sin(axis);
+          const double v = -px * std::sin(axis) + py * std::cos(axis);
+          const bool tooth = u <= 0.98 && std::abs(v) <= kToothHalfWidth;
+          if (d <= kBody || tooth) ++inside;
+        }
+      if (inside == 0) continue;
+      Color c = TextColor;
+      c.a = static_cast<uint8_t>(TextColor.a * inside / (kSamples * kSamples));
+      image.at(x, y) = c;
+    }
+  return Texture(image);
+}
 
 void drawPixelArt(const Texture& picture, Point centre, double scale) {
   const SamplerState saved = Graphics2D::GetSamplerState();
@@ -431,7 +453,7 @@ void InstallSettingsScreen() {
 void RequestSettingsScreen() { g_requested = true; }
 
 Rect GearButtonRect() {
-  // A square a little larger than the 12-art-pixel gear, centred 10 art pixels in from the
+  // A square a little larger than the gear, 12 art pixels across, centred 10 art pixels in from the
   // window's bottom left corner as the sound mark is from the top right, so that neither the
   // gear nor its hover frame touches the edge at any size.
   const Layout l = Layout::Current();
@@ -442,7 +464,14 @@ Rect GearButtonRect() {
 
 void DrawGearButton() {
   const Rect r = GearButtonRect();
-  if (g_pictures) drawPixelArt(g_pictures->gear, r.center(), artPixel());
+  if (g_pictures) {
+    const int side = static_cast<int>(std::lround(12 * artPixel()));
+    if (g_pictures->gearSide != side) {
+      g_pictures->gear = gearPicture(side);
+      g_pictures->gearSide = side;
+    }
+    drawPixelArt(g_pictures->gear, r.center(), 1.0);
+  }
   if (Actions::PointerOver(r)) r.drawFrame(1, 0, TextColor);
 }
 
