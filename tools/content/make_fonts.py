@@ -20,7 +20,8 @@ glyphs fitted to the pixel grid without greys up to SMALL_PPEM pixels per em (th
 small window's body and label text, whose grey strokes blur into the night
 background), and for smooth greys above; the decoration font stays smooth.  The copyright and
 licence records are kept, and each font's licence is written beside it.  The body
-font's digits are made tabular (all as wide as the widest).
+font's digits are made tabular (all as wide as the widest), and its colon and double quote
+are reshaped (dots stacked, ticks set apart, advances kept) so that they survive grid-fitting.
 
 The output is deterministic: fixed timestamps, sorted inputs, no randomness.
 The derived files are committed, so the game build needs none of this.
@@ -67,6 +68,12 @@ FONTS = [
         # Words stay apart at the small window, where grid-fitting widens the letters and the
         # source's 0.334 em space closed up to the gaps between letters.
         "space_em": 0.40,
+        # Fitted to the grid at 10 pixels per em, the colon's upper dot (set to the right of the
+        # lower one, as a hand would) fell between pixel centres and vanished, leaving a full
+        # stop; stood straight over the lower dot it keeps its pixel.  The two ticks of the
+        # double quote were 0.06 em apart and closed into one blob; 0.1 em apart they stay two.
+        "stack_colon": True,
+        "quote_gap_em": 0.098,
         "licence": "LICENSE-ComicNeue.txt",
         "credit": "Comic Neue Regular (The Comic Neue Project Authors; designer Craig Rozynski)",
     },
@@ -245,6 +252,56 @@ def extend_note_box(font, em_fraction):
     glyph.recalcBounds(glyf)
 
 
+def contour_ranges(glyph):
+    """The point index ranges of a simple glyph's contours, with each one's box."""
+    coords = glyph.coordinates
+    start = 0
+    out = []
+    for end in glyph.endPtsOfContours:
+        xs = [coords[i][0] for i in range(start, end + 1)]
+        ys = [coords[i][1] for i in range(start, end + 1)]
+        out.append((range(start, end + 1), (min(xs), min(ys), max(xs), max(ys))))
+        start = end + 1
+    return out
+
+
+def move_contour(glyph, points, dx):
+    coords = glyph.coordinates
+    for i in points:
+        x, y = coords[i]
+        coords[i] = (x + dx, y)
+
+
+def two_contour_glyph(font, char):
+    glyf = font["glyf"]
+    glyph = glyf[font.getBestCmap()[ord(char)]]
+    if glyph.isComposite() or glyph.numberOfContours != 2:
+        raise SystemExit("%r must be a simple glyph of two contours" % char)
+    return glyph
+
+
+def stack_colon_dots(font):
+    """Stand the colon's upper dot straight over its lower dot (the advance stays)."""
+    glyph = two_contour_glyph(font, ":")
+    (upper, upper_box), (lower, lower_box) = sorted(contour_ranges(glyph), key=lambda c: -c[1][1])
+    move_contour(glyph, upper, lower_box[0] - upper_box[0])
+    glyph.recalcBounds(font["glyf"])
+
+
+def spread_double_quote(font, em_fraction):
+    """Move the double quote's right tick so that em_fraction of the em lies between the ticks.
+
+    The left tick stays, and so do the left side bearing and the advance."""
+    glyph = two_contour_glyph(font, '"')
+    (left, left_box), (right, right_box) = sorted(contour_ranges(glyph), key=lambda c: c[1][0])
+    gap = round(font["head"].unitsPerEm * em_fraction)
+    move_contour(glyph, right, left_box[2] + gap - right_box[0])
+    glyph.recalcBounds(font["glyf"])
+    name = font.getBestCmap()[ord('"')]
+    if glyph.xMax > font["hmtx"][name][0]:
+        raise SystemExit("the double quote's ticks no longer fit its advance")
+
+
 def set_space_advance(font, em_fraction):
     """Give the space glyph an advance of em_fraction of the em."""
     name = font.getBestCmap()[ord(" ")]
@@ -380,6 +437,10 @@ def build(spec, out_dir):
         tabular_digits(font)
     if "space_em" in spec:
         set_space_advance(font, spec["space_em"])
+    if spec.get("stack_colon"):
+        stack_colon_dots(font)
+    if "quote_gap_em" in spec:
+        spread_double_quote(font, spec["quote_gap_em"])
     if "note_reach_em" in spec:
         extend_note_box(font, spec["note_reach_em"])
     rename(font, spec)
