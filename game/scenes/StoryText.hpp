@@ -40,7 +40,7 @@ inline constexpr const char16_t* kItemDescriptions[kItemCount] = {
     u"",
     // 4 garbage bin
     u"Empty noodle cups, cracker wrappers, the ribbon off the cake box.\nA crumpled letter from school: \"Holiday "
-    u"meals for children.\"",
+    u"meals for children\".",
     // 5 doll
     u"Mr Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd "
     u"sew it back on.\nI told him he's in charge of the bed while I'm up.",

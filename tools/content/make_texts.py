@@ -151,9 +151,9 @@ MOVED_SHELF = [
 # Closing text of the true ending: paragraphs of up to three lines,
 # one per click, after the credits.
 ENDING = [
-    ["monday, january 8"],
-    ["This is my new diary. The old one is still on the table",
-     "where I left it. Mum read it. She cried a bit."],
+    ["monday, february 5"],
+    ["This is my new diary. Mum brought it to the hospital.",
+     "I told her about the room and the thing next door. She cried a bit."],
     ["I was in hospital for two weeks.",
      "I have a scar under my hair. Kei says it looks cool.",
      "Kei stayed with us until his school started."],
@@ -465,7 +465,7 @@ TIPS[9] = [  # A Story about a Mother
 # Each is one text for the room text box; lines separated by "\n".
 ITEM_DESCRIPTIONS = {
     4: ["Empty noodle cups, cracker wrappers, the ribbon off the cake box.",
-        "A crumpled letter from school: \"Holiday meals for children.\""],
+        "A crumpled letter from school: \"Holiday meals for children\"."],
     5: ["Mr Button. Kei gave him to me when he went to live at Grandma's.",
         "One of his ears is coming off. Mum said she'd sew it back on.",
         "I told him he's in charge of the bed while I'm up."],
