@@ -312,8 +312,8 @@ TEST_F(FontTest, BitmapStylesHaveNoSmoothingAndBoldIsWider) {
 }
 
 // The body and label fonts ask (in their 'gasp' table) for one level, fitted to the pixel grid,
-// at the small window's sizes, and for smooth greys from the next window up.
-TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheSmallWindowsSizes) {
+// at both windows' sizes, and for smooth greys in the fullscreen frame.
+TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheWindowsSizes) {
   registerGameFonts();
   const auto levels = [](const Font& font) {
     Image image(300, 60, Color(0, 0, 0, 0));
@@ -325,14 +325,16 @@ TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheSmallWindowsSizes) {
   };
   const struct {
     const String& family;
-    int small;  // the size at a window 384 pixels high
-    int large;  // the size at a window 576 pixels high
-  } cases[] = {{kLeslie, 7, 11}, {kGothic, 8, 12}};
+    int small;       // the size at a window 384 pixels high
+    int large;       // the size at a window 576 pixels high
+    int fullscreen;  // the size in a frame 960 pixels high
+  } cases[] = {{kLeslie, 7, 11, 19}, {kGothic, 8, 12, 20}};
   for (const auto& c : cases) {
     EXPECT_EQ(levels(Font(c.small, c.family)), (std::set<int>{0, 255})) << c.family.toUtf8();
-    EXPECT_GT(levels(Font(c.large, c.family)).size(), 10u) << c.family.toUtf8();
+    EXPECT_EQ(levels(Font(c.large, c.family)), (std::set<int>{0, 255})) << c.family.toUtf8();
+    EXPECT_GT(levels(Font(c.fullscreen, c.family)).size(), 10u) << c.family.toUtf8();
   }
-  EXPECT_GT(levels(Font(13, kLeslie)).size(), 10u);  // the small window's menu stays smooth
+  EXPECT_GT(levels(Font(14, kLeslie)).size(), 10u);  // the larger window's menu stays smooth
   EXPECT_GT(levels(Font(6, kYomogi)).size(), 10u);   // too fine to fit the grid: always smooth
 }
 
@@ -363,7 +365,7 @@ TEST_F(FontTest, SpacesHaveNoBoxAtOneLevelSizesEither) {
       {kLeslie, 7, FontStyle::Regular},  // one level by the font's 'gasp' table
       {kGothic, 8, FontStyle::Regular},
       {kLeslie, 20, FontStyle::Bitmap},   // one level by style
-      {kLeslie, 11, FontStyle::Regular},  // smooth
+      {kLeslie, 19, FontStyle::Regular},  // smooth
   };
   for (const auto& c : cases) {
     const Font font(c.size, c.family, c.style);
@@ -376,8 +378,8 @@ TEST_F(FontTest, SpacesHaveNoBoxAtOneLevelSizesEither) {
 }
 
 // The tip announcement centres "♪" and 27 spaces of the decoration font over the centred title
-// of tip 2 in the body font: the note must land in the title's four leading spaces, clear of its
-// "H", at the small and large windows and at full screen.
+// of tip 2 in the body font: the note must land in the title's four leading spaces (at most a
+// pixel into the margin), clear of its "H", at the small and large windows and at full screen.
 TEST_F(FontTest, TheTipAnnouncementsNoteStandsClearOfTheTitle) {
   registerGameFonts();
   const String title = u"    Hanabira Rin's Anything Hour!";
@@ -393,7 +395,8 @@ TEST_F(FontTest, TheTipAnnouncementsNoteStandsClearOfTheTitle) {
     body(title).overwrite(titleImage, {titleX, 0}, ink);
     decoration(note).overwrite(noteImage, {noteX, 0}, ink);
     const Ink letters = InkIn(titleImage), mark = InkIn(noteImage);
-    EXPECT_GE(mark.left, titleX) << h;
+    // In the title's leading spaces; at 576 the grid-fitted title starts a pixel right of the note.
+    EXPECT_GE(mark.left, titleX - 1) << h;
     EXPECT_GE(letters.left - mark.right - 1, 3)
         << h << ": note ends at " << mark.right << ", \"H\" begins at " << letters.left;
   }

@@ -17,7 +17,7 @@ places glyphs by their advances only), and the name table is rewritten so that
 the family name the game asks for is declared (IDs 1, 4 and 16 on the Windows
 platform in English and Japanese, IDs 2, 3, 6 to match).  A 'gasp' table asks for
 glyphs fitted to the pixel grid without greys up to SMALL_PPEM pixels per em (the
-small window's body and label text, whose grey strokes blur into the night
+body and label text at both windows, whose grey strokes blur into the night
 background), and for smooth greys above; the decoration font stays smooth.  The copyright and
 licence records are kept, and each font's licence is written beside it.  The body
 font's digits are made tabular (all as wide as the widest), and its colon and double quote
@@ -364,10 +364,11 @@ def fix_tables(font):
     font["cmap"].tables = tables
 
 
-# The sizes up to which a font is drawn in one level, fitted to the pixel grid: at 480 x 384
-# the body text is 10 pixels per em and the label 11; the menu (13) and every size of the
-# larger windows stay smooth.
-SMALL_PPEM = 12
+# The sizes up to which a font is drawn in one level, fitted to the pixel grid, as the room's
+# pixel art is: the body text and the label at both windows (10 and 11 pixels per em at 480 x 384,
+# 15 and 16 at 720 x 576) and the small window's menu.  The larger window's menu (19) and every
+# size of the fullscreen frame stay smooth.
+SMALL_PPEM = 17
 GASP_GRIDFIT = 0x0001
 GASP_DOGRAY = 0x0002
 
