@@ -1491,18 +1491,37 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(m, edge)
         return m, el
 
+    if hand_to_mouth:
+        # her far hand pressed to her mouth, while the near one keeps hold of his: the far arm
+        # is behind her body, its elbow tucked in at her side behind the near arm, and only the
+        # forearm shows, rising in front of her chest to her face above the near forearm, the
+        # sleeve a step darker than the near one.  Her fingers over her mouth, the thumb under
+        # her chin
+        far_c, far_l, far_d = 'moss0', 'moss1', 'night0'
+        wr2 = (hx - 2.6, hy + 8.8)
+        el2 = (90.0, 75.0)
+        fore2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.8, far_c)
+        cv.outline_mask(fore2, 'ink')
+        k.line(cv, el2[0] - 2.0, el2[1] - 1.0, wr2[0] - 1.6, wr2[1] + 0.6, far_l)     # the lit forearm
+        k.line(cv, el2[0] + 1.4, el2[1] - 1.4, wr2[0] + 1.6, wr2[1] + 0.8, far_d)     # its shaded side
+        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.6, 4.6, far_l)
+        cv.outline_mask(cuff2, 'ink')
+        tip = (hx - 5.6, hy + 3.4)
+        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
+        for d in (-1.2, 0.0, 1.2):
+            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
+        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
+        cv.outline_mask(hm2, 'rose0')
+
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
     # coat's sleeve is loose: full at the elbow, narrowing to the wrist, where a turned-back cuff
     # stands a little wider than the sleeve; the cloth creases across the inside of the elbow
     sh = tilt(95.0, 70.0)
     wr = (79.4, 70.6)
-    if hand_to_mouth:
-        # her near hand has gone to her mouth (drawn last, in front); it is her far hand that
-        # holds his now, its arm from her far shoulder a step darker, behind the near one
-        sh = tilt(99.0, 70.0)
-        coat, coat_l = 'moss0', 'moss1'
-    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d if not hand_to_mouth else 'ink', elbow=tilt(88.6, 78.6))
+    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d, elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
     k.line(cv, el[0] + 0.4, el[1] - 2.0, wr[0] + 2.6, wr[1] - 1.5, coat_l)
@@ -1558,29 +1577,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose1')
-    if hand_to_mouth:
-        # her near hand pressed to her mouth: from her near shoulder the arm comes down to an
-        # elbow in front of her chest and the forearm rises to her face, in the green sleeve with
-        # its cuff at the wrist; her fingers over her mouth, the thumb under her chin
-        coat, coat_l = 'moss1', 'moss2'
-        sh2 = tilt(94.0, 70.0)
-        wr2 = (hx - 2.6, hy + 8.8)
-        el2 = (83.0, 80.6)
-        a2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
-        k.line(cv, sh2[0] - 1.6, sh2[1] - 2.2, sh2[0] + 1.4, sh2[1] - 2.6, coat_l)     # the lit shoulder
-        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)     # the lit forearm
-        k.line(cv, el2[0] + 0.8, el2[1] + 1.8, sh2[0] + 1.2, sh2[1] + 2.2, coat_d)     # the shaded underside
-        k.line(cv, el2[0] + 1.6, el2[1] - 1.2, wr2[0] + 1.6, wr2[1] + 0.8, coat_d)
-        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.8, 4.8, coat_l)
-        cv.outline_mask(cuff2, coat_d)
-        tip = (hx - 5.6, hy + 3.4)
-        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
-        for d in (-1.2, 0.0, 1.2):
-            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
-        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
-        cv.outline_mask(hm2, 'rose0')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
