@@ -1268,7 +1268,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     py_ = np.interp(px_, [q[0] for q in prof], [q[1] for q in prof])
     py_ = np.convolve(np.pad(py_, 2, mode='edge'), np.ones(5) / 5, mode='valid')      # rounded
     outline = list(zip(px_, py_))
-    blanket = k.poly(cv, outline + [(114.0, 86.0), (60.0, 86.0)], 'frost1')
+    blanket = k.poly(cv, outline + [(114.0, 86.0), (57.0, 86.0), (57.0, 70.0)], 'frost1')
     # its top, where the light from the window falls, down to where it turns over the side
     # of the mattress; the contour lit more where the cloth slopes down toward the window and
     # a step darker where it turns away
@@ -1279,7 +1279,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.rect(cv, x_ - 0.25, y_, 0.5, 1.0, 'frost3')
         elif s_ < -0.3:
             k.rect(cv, x_ - 0.25, y_ + 0.4, 0.5, 1.6, 'frost1')
-    k.line(cv, 60, 68.0, 114, 68.0, 'frost1')                       # the edge over the mattress
+    k.line(cv, 57, 68.0, 114, 68.0, 'frost1')                       # the edge over the mattress
     # folds falling from the hollows (waist, behind the knee, over the ankles) to the hem, and
     # a lit fold from the knee
     for (fx0, fy0, fx1, fy1, c_) in ((76.5, 66.0, 74.0, 84.0, 'frost0'), (88.0, 65.4, 87.0, 84.0, 'frost0'),
@@ -1288,16 +1288,30 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, fx0, fy0, fx1, fy1, c_)
         if c_ == 'frost0':
             k.line(cv, fx0 + 0.9, fy0 + 0.4, fx1 + 0.9, fy1, 'frost2')
-    k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
-    k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
-    # the sheet turned down over the blanket at his chest, following its rise
-    sy0 = np.interp(62.0, px_, py_)
-    sy1 = np.interp(68.5, px_, py_)
-    k.poly(cv, [(60, 66.2), (62.0, sy0), (68.5, sy1), (67.6, sy1 + 1.8), (64.2, 67.6), (62, 70.2), (60, 70.2)],
-           'frost3')
-    k.line(cv, 62.2, sy0 + 0.2, 68.3, sy1 + 0.2, 'cream')
-    k.line(cv, 67.6, sy1 + 1.8, 64.2, 67.6, 'frost2')               # its turned edge in shade
+    k.rect(cv, 57, 83.4, 57, 0.8, 'frost0')                         # the mattress's edge under it
+    k.rect(cv, 57, 85.2, 57, 0.8, 'frost2')                         # the hem
     cv.outline_mask(blanket, 'frost0')
+    # above the blanket, turned down across his chest, his shoulder and the top of his chest
+    # in the gown (rising with his breath), its round collar, and his neck from under his chin
+    # into it; the gown tucked in behind his head on the pillow
+    cr = 0.6 * rise
+    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.4, 66.8), (59.4, 65.4), (62.6, 64.8 - cr),
+                                                  (65.6, 65.0 - cr), (67.6, 66.4 - cr), (68.6, 69.2))]) & ~face
+    cv.fill_mask(chest, GOWN)
+    cv.fill_mask(chest & ~right_of(59.4), GOWN_SHADE)               # turned away from the window
+    neck = ell(59.6, 65.8, 1.9, 1.5) & ~face & chest
+    cv.fill_mask(neck, 'skin0')
+    cv.outline_mask(chest, GOWN_EDGE)
+    if not small:
+        k.line(cv, 57.8, 66.6, 59.4, 67.6, GOWN_EDGE)               # the collar round his neck
+        k.line(cv, 59.4, 67.6, 61.2, 66.8, GOWN_EDGE)
+        k.line(cv, 63.0, 65.4 - cr, 66.0, 65.6 - cr, 'frost2')      # the lit top of his shoulder
+    # the sheet turned down over the blanket at his chest, its edge lit, its fold in shade
+    sy1 = np.interp(68.5, px_, py_)
+    sheet = k.poly(cv, [(57.0, 69.4), (68.8, 68.4), (69.4, 70.0), (68.6, 71.4), (57.0, 71.6)], 'frost3')
+    k.line(cv, 57.2, 69.4, 68.6, 68.5, 'cream')
+    k.line(cv, 57.2, 71.2, 68.4, 71.0, 'frost2')                    # its turned edge in shade
+    cv.outline_mask(sheet & ~below(sy1), 'frost1')
     # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
     # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
     # the gown is a pale lilac grey, so his arm stands out against the blue-white bed
