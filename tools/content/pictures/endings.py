@@ -1184,17 +1184,22 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
     # the hospital bed: a tubular metal head rail, the mattress on its frame, the legs on small
     # wheels; the pillow, plump, its corners pulled in and its lower edge in shadow
+    # the bed stands out from the wall on the floor: its shadow under it
+    k.rect(cv, 44, 98.4, 70, 1.8, 'night1')
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
     k.rect(cv, 44, 84, 70, 0.6, 'frost1')
-    for lx_ in (47, 109):
-        # the legs, each on a castor: a small fork holding a grey wheel with its light hub
-        k.rect(cv, lx_, 88, 1.6, 0.8, 'night4')
-        k.rect(cv, lx_ - 0.4, 88.6, 2.4, 0.6, 'frost1')
-        k.ell(cv, lx_ + 0.8, 89.6, 1.1, 1.0, 'dusk2')
-        dot(lx_ + 0.5, 89.3, 'dusk4', 0.8, 0.8)
-    k.rect(cv, 42, 52, 4, 38, 'night4')
-    k.rect(cv, 42, 52, 1, 38, 'frost1')
+    for lx_ in (47, 111.6):
+        # the legs, tubes down from the frame, each on a castor: a small fork holding a grey
+        # wheel with its light hub
+        k.rect(cv, lx_, 88, 1.6, 8.6, 'night4')
+        k.rect(cv, lx_, 88, 0.6, 8.6, 'frost1')
+        k.rect(cv, lx_ - 0.4, 96.4, 2.4, 0.8, 'frost1')
+        k.ell(cv, lx_ + 0.8, 98.2, 1.3, 1.2, 'dusk2')
+        dot(lx_ + 0.5, 97.9, 'dusk4', 0.8, 0.8)
+    k.rect(cv, 42, 52, 4, 47, 'night4')                               # the head rail's post to the floor
+    k.rect(cv, 42, 52, 1, 47, 'frost1')
+    k.rect(cv, 41.4, 98.6, 5.2, 0.8, 'night1')                        # its foot
     k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
     k.rect(cv, 42, 51, 9, 0.6, 'frost1')
     k.rect(cv, 49.4, 51, 1.4, 8, 'night4')                            # its far post, behind the pillow
@@ -1246,7 +1251,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     if not small:
         dot(57.8, 61.4, 'skin0', 0.8, 0.8)                            # nose
     if small:
-        dot(57.6, 63.2, 'rose1', 1.0, 0.8)
+        k.line(cv, 57.0, 63.3, 58.6, 63.3, 'rose1')                # asleep: the mouth closed, a short line
     elif eyes == 'open':
         # a weak, relieved smile: the corners only just lifted
         k.line(cv, 57.2, 63.6, 58.8, 63.6, 'rose1')
@@ -1334,15 +1339,19 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     else:
         hx, hy = 92, 58
     hy += head_dy
-    # the chair: a hospital chair with a padded grey seat and back on tubular legs
-    k.rect(cv, 108.2, 98.0, 1.8, 18.0, 'night4')                    # the rear leg
-    k.rect(cv, 109.2, 98.0, 0.8, 18.0, 'frost1')
+    # the chair: a hospital chair with a padded grey seat and back on two tubular legs seen from
+    # the side, set in under the seat so her shins stand clear in front of them, a bar between
+    # them
+    for lx_ in (95.0, 107.6):
+        k.rect(cv, lx_, 99.0, 1.6, 17.0, 'night4')
+        k.rect(cv, lx_, 99.0, 0.6, 17.0, 'frost1')
+        k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
+    k.rect(cv, 95.0, 108.0, 14.2, 1.0, 'night4')                     # the bar between the legs
+    k.rect(cv, 95.0, 108.0, 14.2, 0.4, 'frost1')
     k.rect(cv, 104.0, 72.0, 6.6, 24.0, 'dusk2')                     # the back rest
     k.rect(cv, 104.0, 72.0, 6.6, 1.0, 'dusk4')
     k.rect(cv, 109.6, 73.0, 1.0, 23.0, 'dusk3')
     k.rect(cv, 106.4, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
-    k.rect(cv, 88.2, 99.0, 1.6, 17.0, 'night4')                     # the front leg
-    k.rect(cv, 88.2, 99.0, 0.6, 17.0, 'frost1')
     k.rect(cv, 86.0, 96.2, 25.0, 3.6, 'dusk2')                      # the seat
     k.rect(cv, 86.0, 96.2, 25.0, 0.9, 'dusk3')
     k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
@@ -1355,18 +1364,21 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
 
-    # her legs from the knees at the seat's front edge: the far shin a step darker behind, the
-    # near one in front, shoes flat on the floor pointing toward the bed
-    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, 'night0')
-    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, 'night0')
-    k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'ink')
-    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, 'night1')
-    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, 'night1')              # the knee
-    k.line(cv, 88.2, 95.6, 86.4, 113.4, 'night0')                   # its shaded back
-    k.line(cv, 84.4, 92.2, 85.6, 91.4, 'night3')                    # light on the knee
-    k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'ink')
-    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'night3')                  # the lit top of the shoe
-    cv.outline_mask(far_leg | near_leg, 'ink')
+    # her legs from the knees at the seat's front edge, in brown work trousers: the far shin a
+    # step darker behind, the near one in front, lit down its front; dark shoes flat on the
+    # floor pointing toward the bed, their tops catching the light
+    trou, trou_d, trou_l = 'wood2', 'wood1', 'wood3'
+    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, trou_d)
+    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, trou_d)
+    far_shoe = k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'wood0')
+    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, trou)
+    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, trou)              # the knee
+    k.line(cv, 88.2, 95.6, 86.4, 113.4, trou_d)                     # its shaded back
+    k.line(cv, 84.2, 95.4, 83.0, 113.0, trou_l)                     # the lit front of the shin
+    k.line(cv, 84.4, 92.2, 85.6, 91.4, trou_l)                      # light on the knee
+    near_shoe = k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'wood0')
+    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'wood2')                   # the lit top of the shoe
+    cv.outline_mask(far_leg | near_leg | far_shoe | near_shoe, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
 
