@@ -1610,36 +1610,55 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 
 # ------------------------------------------------------------------------------------------------
 # Scene H: outside, the hospital window from the courtyard (true 56-60)
+OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
+
+
 def outside(lit=1, snow=0, close=False):
+    """The hospital from the courtyard; close is the same scene seen closer (everything scaled
+    about a point between his window and the streetlamp), so the lamp stands in front at street
+    level with his lit window above and to the side of it."""
     cv = Canvas(FW, FH, 'night0')
     X, Y = grid()
-    # sky and falling snow behind the building
-    cv.fill_mask(Y < 40, 'night0')
+    z = OUT_ZOOM if close else 1.0
+    k = Cam(z, 126, 77) if close else Cam(1.0, 96, 66)
+
+    def R(x, y, w, h, c):
+        # a rectangle in the courtyard, its corners and size rounded to whole pixels on screen
+        a = k.p(x, y)
+        cv.rect(int(round(a[0])), int(round(a[1])), max(1, int(round(w * z))), max(1, int(round(h * z))), c)
+
+    def R_mask(x, y, w, h):
+        a = k.p(x, y)
+        return rect_mask(round(a[0]), round(a[1]), max(1, round(w * z)), max(1, round(h * z)))
+
+    def sy(y):
+        return k.p(0, y)[1]
+
     # the building
-    bx0, bx1 = (24, 168) if not close else (0, 192)
-    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 100, 'night2')
-    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 2, 'night3')
+    bx0, bx1 = 24, 168
+    R(bx0, 8, bx1 - bx0, 100, 'night2')
+    R(bx0, 8, bx1 - bx0, 2, 'night3')
     # his window first: the third storey counted up from the ground (rows run from the top)
     order = [(2, 1), (0, 2), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
     wins = []
-    cols, rows = (6, 4) if not close else (4, 3)
-    ww, wh, gx, gy = (14, 12, 22, 22) if not close else (26, 20, 48, 32)
-    ox, oy = (bx0 + 10, 18) if not close else (14, 6)
+    cols, rows = 6, 4
+    ww, wh, gx, gy = 14, 12, 22, 22
+    ox, oy = bx0 + 10, 18
     for c in range(cols):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
-    litset = set(order[:lit]) if not close else {(1, 0)}
+    litset = set(order[:lit])
     glass = np.zeros((FH, FW), bool)
     for (x, y, key) in wins:
         on = key in litset
-        cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
-        cv.rect(x, y, ww, wh, 'warm1' if on else 'night1')
+        R(x - 1, y - 1, ww + 2, wh + 2, 'night3')
+        R(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
-            glass |= rect_mask(x - 1, y - 1, ww + 2, wh + 2)
-            cv.rect(x, y + wh - 3, ww, 3, 'warm0')
-            cv.rect(x + 2, y + 2, ww - 4, 2, 'warm2')
-            cv.rect(x + ww // 2, y, 1, wh, 'warm0')
-        cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
+            glass |= R_mask(x - 1, y - 1, ww + 2, wh + 2)
+            R(x, y + wh - 3, ww, 3, 'warm0')
+            R(x + 2, y + 2, ww - 4, 2, 'warm2')
+            R(x + ww // 2, y, 1, wh, 'warm0')
+        R(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
     # the flats above the ground floor each have a small balcony in front of the window: a
     # concrete slab with snow on it and a plain railing of upright bars, the light of a lit
     # window showing between them
@@ -1648,53 +1667,56 @@ def outside(lit=1, snow=0, close=False):
         if key[1] == rows - 1:
             continue
         bx0_, bx1_ = x - 3, x + ww + 3
-        sy = y + wh + 1
-        cv.rect(bx0_, sy, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
-        cv.rect(bx0_, sy + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
-        cv.rect(bx0_, sy - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
-        cv.rect(bx0_, sy - rail, bx1_ - bx0_, 1, 'night4')           # the rail
-        cv.rect(bx0_, sy - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
-        for rx in range(bx0_, bx1_, 3 if not close else 4):
-            cv.rect(rx, sy - rail, 1, rail, 'night4')
-        cv.rect(bx1_ - 1, sy - rail, 1, rail, 'night4')
+        sy_ = y + wh + 1
+        R(bx0_, sy_, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
+        R(bx0_, sy_ + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
+        R(bx0_, sy_ - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
+        R(bx0_, sy_ - rail, bx1_ - bx0_, 1, 'night4')           # the rail
+        R(bx0_, sy_ - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
+        for rx in range(bx0_, bx1_, 3):
+            R(rx, sy_ - rail, 1, rail, 'night4')
+        R(bx1_ - 1, sy_ - rail, 1, rail, 'night4')
     # his window: the curtain half open, a silhouette by the bed
-    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
-    cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
+    hx, hy, _ = [w for w in wins if w[2] == order[0]][0]
+    R(hx + 2, hy + wh - 6, 4, 6, 'wood1')
     # the snowy courtyard, a snow-covered bush by the wall and the streetlamp in front of the
     # building, at street level and off to the side of his window
-    cv.rect(0, 104, FW, 28, 'frost1')
-    cv.rect(0, 106, FW, 26, 'frost2')
+    R(-200, 104, 600, 60, 'frost1')
+    R(-200, 106, 600, 60, 'frost2')
+    clumps = [(k.p(bx, by) + (br * z,)) for (bx, by, br) in
+              ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5))]
     bush = np.zeros((FH, FW), bool)
-    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+    for (bx, by, br) in clumps:
         bush |= cv.ellipse_mask(bx, by, br, br * 0.95)
-    bush &= Y < 107
+    bush &= Y < sy(107)
     cv.fill_mask(bush, 'moss0')
-    cv.fill_mask(bush & (Y > 103), 'night1')
+    cv.fill_mask(bush & (Y > sy(103)), 'night1')
     # thick snow lying on top of each rounded clump, a few leaves showing under it
-    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+    for (bx, by, br) in clumps:
         cap = cv.ellipse_mask(bx, by, br, br * 0.95) & (Y < by - br * 0.1) & bush
         cv.fill_mask(cap, 'frost2')
         cv.fill_mask(cap & (Y < by - br * 0.55), 'frost3')
     for (px_, py_) in ((33, 101), (44, 100), (37, 103), (53, 103), (27, 104)):
-        cv.px(px_, py_, 'moss1')
+        R(px_, py_, 1, 1, 'moss1')
     cv.outline_mask(bush, 'night1')
-    cv.rect(18, 106, 46, 1, 'frost1')
-    lxp = 176 if not close else 122
-    top = 66 if not close else 70
-    base = 112
-    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
-    cv.rect(lxp, top, 2, base - top, 'ink')
-    cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
-    cv.rect(lxp - 9, top, 9, 2, 'warm3')
+    R(18, 106, 46, 1, 'frost1')
+    lxp, top, base = 176, 66, 112
+    gx_, gy_ = k.p(lxp - 4, top + 1)
+    lamp_glow(cv, gx_, gy_, 20.0 * z, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
+    R(lxp, top, 2, base - top, 'ink')
+    R(lxp - 9, top - 2, 11, 2, 'ink')
+    R(lxp - 9, top, 9, 2, 'warm3')
     # the pool of light on the snow round the foot of the post
-    pm = (np.abs((X - lxp + 4) / 22.0) ** 2 + ((Y - 113) / 5.0) ** 2) < 1
-    cv.fill_mask(pm & (Y > 106), 'warm2')
-    cv.fill_mask(pm & (Y > 106) & (np.abs((X - lxp + 4) / 14.0) ** 2 + ((Y - 113) / 3.2) ** 2 < 1), 'warm3')
-    cv.rect(lxp, top, 2, base - top, 'ink')
-    cv.rect(lxp - 1, base - 1, 4, 2, 'ink')
-    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lxp + 6, (y - top) * 1.1) / 24.0)
+    pcx, pcy = k.p(lxp - 4, 113)
+    pm = (np.abs((X - pcx) / (22.0 * z)) ** 2 + ((Y - pcy) / (5.0 * z)) ** 2) < 1
+    cv.fill_mask(pm & (Y > sy(106)), 'warm2')
+    cv.fill_mask(pm & (Y > sy(106)) & (np.abs((X - pcx) / (14.0 * z)) ** 2 + ((Y - pcy) / (3.2 * z)) ** 2 < 1),
+                 'warm3')
+    R(lxp, top, 2, base - top, 'ink')
+    R(lxp - 1, base - 1, 4, 2, 'ink')
+    glow = lambda x, y: max(0.0, 1 - math.hypot(x - gx_ + 2 * z, (y - gy_ + z) * 1.1) / (24.0 * z))
     allm = np.ones((FH, FW), bool)
-    draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, 104, speed=2.5, drift=1.0), glow)
+    draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, sy(104), speed=2.5, drift=1.0), glow)
     return cv
 
 
@@ -1817,7 +1839,7 @@ def true_frames():
                           grip=1.0, head_dy=-0.6, **close)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
-    frames[60] = outside(snow=60, close=True)
+    frames[60] = outside(lit=10, snow=60, close=True)         # the same courtyard, closer
     return frames
 
 
