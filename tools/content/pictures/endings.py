@@ -384,8 +384,8 @@ def draw_side_door(cv, u0=0.07, u1=0.27):
 
 
 def draw_side_shelf(cv, u0=0.04, u1=0.30):
-    """The bookshelf as he left it, pushed along the wall in front of the door: its front
-    facing into the room, three rows of books, the end toward us."""
+    """The bookshelf against the right wall: its front facing into the room, three rows of
+    books, the end toward us."""
     X, Y = grid()
     h1, d = 38, 5
     m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
@@ -421,11 +421,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
     cv.rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, 'dusk4')
     glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
-    cv.fill_mask(glass, 'night1')
-    cv.fill_mask(glass & (Y > y0 + 22), 'night2')
-    # houses opposite
-    for hx, hh in ((x0, 8), (x0 + 12, 12), (x0 + 30, 6)):
-        cv.fill_mask(glass & (X >= hx) & (X < hx + 11) & (Y > y1 - hh), 'night0')
+    cv.fill_mask(glass, 'night1')                   # the night sky: only the lamp and the snow in it
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
@@ -463,18 +459,28 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'calendar' in objects:
         # the drawing of a house he made for Mum, and the photograph of the two of them
         draw_wall_pictures(cv)
-        # the wall calendar on the right wall as in the room: a red top with its rings, the
-        # month's grid, the past days crossed off
-        u0c, u1c = 0.54, 0.67
-        page = side_quad(cv, u0c, u1c, 28, 48, 'cream')
-        side_quad(cv, u0c, u1c, 42, 48, 'red1')
-        for rr in range(4):
+        # the small wall calendar hung low on the right wall above the radio, as in the room: a
+        # binding with its rings along the top, a red band for the month, a white page ruled
+        # in a grid of days, the days gone by crossed off in red, the last week still blank
+        u0c, u1c, hb, ht = 0.72, 0.88, 35.5, 46.5
+        page = side_quad(cv, u0c, u1c, hb, ht, 'cream')
+        side_quad(cv, u0c, u1c, ht - 3.2, ht - 0.8, 'red1')
+        side_quad(cv, u0c, u1c, ht - 0.8, ht, 'dusk2')
+        for j in range(1, 5):                                          # the columns of days
+            uu = u0c + (u1c - u0c) * j / 5
+            a_, b_ = side_pt(uu, ht - 3.6), side_pt(uu, hb + 0.8)
+            cv.line(a_[0], a_[1], a_[0], b_[1], 'dusk3')
+        for hh in (ht - 3.6, ht - 6.1, ht - 8.6):                      # and its weeks
+            a_, b_ = side_pt(u0c, hh), side_pt(u1c, hh)
+            cv.line(a_[0], a_[1], b_[0] - 1, b_[1], 'dusk3')
+        for rr in range(3):
             for cc in range(5):
-                uu = u0c + 0.015 + (u1c - u0c - 0.03) * cc / 4.6
-                p_ = side_pt(uu, 39 - rr * 3)
-                cv.px(p_[0], p_[1], 'red1' if rr < 3 else 'dusk3')
-        for uu in (u0c + 0.035, u1c - 0.035):
-            p_ = side_pt(uu, 49)
+                if rr == 2 and cc >= 2:
+                    continue                                           # the days still to come
+                p_ = side_pt(u0c + (u1c - u0c) * (cc + 0.5) / 5, ht - 4.9 - 2.5 * rr)
+                cv.px(p_[0], p_[1], 'red2')
+        for uu in (u0c + 0.03, (u0c + u1c) / 2, u1c - 0.03):
+            p_ = side_pt(uu, ht + 0.8)
             cv.px(p_[0], p_[1], 'dusk4')
         cv.outline_mask(page, 'wood0')
     if 'mirror' in objects:
@@ -489,8 +495,8 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
-        # pushed along the wall in front of the door on Friday, as it stands in the room since
-        draw_side_shelf(cv)
+        # against the right wall beside the door, where it stands in the room, the door clear
+        draw_side_shelf(cv, 0.30, 0.54)
     # radio on its low cabinet at the near end of the right wall
     if 'radio' in objects or radio == 'broken':
         cab = side_box(cv, 0.70, 0.90, 16, 9, 'wood2', 'wood1', 'wood3')
