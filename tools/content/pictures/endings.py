@@ -384,8 +384,8 @@ def draw_side_door(cv, u0=0.07, u1=0.27):
 
 
 def draw_side_shelf(cv, u0=0.04, u1=0.30):
-    """The bookshelf as he left it, pushed along the wall in front of the door: its front
-    facing into the room, three rows of books, the end toward us."""
+    """The bookshelf against the right wall: its front facing into the room, three rows of
+    books, the end toward us."""
     X, Y = grid()
     h1, d = 38, 5
     m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
@@ -421,11 +421,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     cv.rect(x0 - 3, y0 - 3, x1 - x0 + 6, y1 - y0 + 6, 'dusk3')
     cv.rect(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, 'dusk4')
     glass = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
-    cv.fill_mask(glass, 'night1')
-    cv.fill_mask(glass & (Y > y0 + 22), 'night2')
-    # houses opposite
-    for hx, hh in ((x0, 8), (x0 + 12, 12), (x0 + 30, 6)):
-        cv.fill_mask(glass & (X >= hx) & (X < hx + 11) & (Y > y1 - hh), 'night0')
+    cv.fill_mask(glass, 'night1')                   # the night sky: only the lamp and the snow in it
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
@@ -463,18 +459,28 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'calendar' in objects:
         # the drawing of a house he made for Mum, and the photograph of the two of them
         draw_wall_pictures(cv)
-        # the wall calendar on the right wall as in the room: a red top with its rings, the
-        # month's grid, the past days crossed off
-        u0c, u1c = 0.54, 0.67
-        page = side_quad(cv, u0c, u1c, 28, 48, 'cream')
-        side_quad(cv, u0c, u1c, 42, 48, 'red1')
-        for rr in range(4):
+        # the small wall calendar hung low on the right wall above the radio, as in the room: a
+        # binding with its rings along the top, a red band for the month, a white page ruled
+        # in a grid of days, the days gone by crossed off in red, the last week still blank
+        u0c, u1c, hb, ht = 0.72, 0.88, 35.5, 46.5
+        page = side_quad(cv, u0c, u1c, hb, ht, 'cream')
+        side_quad(cv, u0c, u1c, ht - 3.2, ht - 0.8, 'red1')
+        side_quad(cv, u0c, u1c, ht - 0.8, ht, 'dusk2')
+        for j in range(1, 5):                                          # the columns of days
+            uu = u0c + (u1c - u0c) * j / 5
+            a_, b_ = side_pt(uu, ht - 3.6), side_pt(uu, hb + 0.8)
+            cv.line(a_[0], a_[1], a_[0], b_[1], 'dusk3')
+        for hh in (ht - 3.6, ht - 6.1, ht - 8.6):                      # and its weeks
+            a_, b_ = side_pt(u0c, hh), side_pt(u1c, hh)
+            cv.line(a_[0], a_[1], b_[0] - 1, b_[1], 'dusk3')
+        for rr in range(3):
             for cc in range(5):
-                uu = u0c + 0.015 + (u1c - u0c - 0.03) * cc / 4.6
-                p_ = side_pt(uu, 39 - rr * 3)
-                cv.px(p_[0], p_[1], 'red1' if rr < 3 else 'dusk3')
-        for uu in (u0c + 0.035, u1c - 0.035):
-            p_ = side_pt(uu, 49)
+                if rr == 2 and cc >= 2:
+                    continue                                           # the days still to come
+                p_ = side_pt(u0c + (u1c - u0c) * (cc + 0.5) / 5, ht - 4.9 - 2.5 * rr)
+                cv.px(p_[0], p_[1], 'red2')
+        for uu in (u0c + 0.03, (u0c + u1c) / 2, u1c - 0.03):
+            p_ = side_pt(uu, ht + 0.8)
             cv.px(p_[0], p_[1], 'dusk4')
         cv.outline_mask(page, 'wood0')
     if 'mirror' in objects:
@@ -489,8 +495,8 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
-        # pushed along the wall in front of the door on Friday, as it stands in the room since
-        draw_side_shelf(cv)
+        # against the right wall beside the door, where it stands in the room, the door clear
+        draw_side_shelf(cv, 0.30, 0.54)
     # radio on its low cabinet at the near end of the right wall
     if 'radio' in objects or radio == 'broken':
         cab = side_box(cv, 0.70, 0.90, 16, 9, 'wood2', 'wood1', 'wood3')
@@ -1184,17 +1190,22 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
     # the hospital bed: a tubular metal head rail, the mattress on its frame, the legs on small
     # wheels; the pillow, plump, its corners pulled in and its lower edge in shadow
+    # the bed stands out from the wall on the floor: its shadow under it
+    k.rect(cv, 44, 98.4, 70, 1.8, 'night1')
     k.rect(cv, 44, 66, 70, 20, 'frost2')
     k.rect(cv, 44, 84, 70, 4, 'night4')
     k.rect(cv, 44, 84, 70, 0.6, 'frost1')
-    for lx_ in (47, 109):
-        # the legs, each on a castor: a small fork holding a grey wheel with its light hub
-        k.rect(cv, lx_, 88, 1.6, 0.8, 'night4')
-        k.rect(cv, lx_ - 0.4, 88.6, 2.4, 0.6, 'frost1')
-        k.ell(cv, lx_ + 0.8, 89.6, 1.1, 1.0, 'dusk2')
-        dot(lx_ + 0.5, 89.3, 'dusk4', 0.8, 0.8)
-    k.rect(cv, 42, 52, 4, 38, 'night4')
-    k.rect(cv, 42, 52, 1, 38, 'frost1')
+    for lx_ in (47, 111.6):
+        # the legs, tubes down from the frame, each on a castor: a small fork holding a grey
+        # wheel with its light hub
+        k.rect(cv, lx_, 88, 1.6, 8.6, 'night4')
+        k.rect(cv, lx_, 88, 0.6, 8.6, 'frost1')
+        k.rect(cv, lx_ - 0.4, 96.4, 2.4, 0.8, 'frost1')
+        k.ell(cv, lx_ + 0.8, 98.2, 1.3, 1.2, 'dusk2')
+        dot(lx_ + 0.5, 97.9, 'dusk4', 0.8, 0.8)
+    k.rect(cv, 42, 52, 4, 47, 'night4')                               # the head rail's post to the floor
+    k.rect(cv, 42, 52, 1, 47, 'frost1')
+    k.rect(cv, 41.4, 98.6, 5.2, 0.8, 'night1')                        # its foot
     k.rect(cv, 42, 51, 9, 1.6, 'night4')                              # the rail's top bar
     k.rect(cv, 42, 51, 9, 0.6, 'frost1')
     k.rect(cv, 49.4, 51, 1.4, 8, 'night4')                            # its far post, behind the pillow
@@ -1246,7 +1257,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     if not small:
         dot(57.8, 61.4, 'skin0', 0.8, 0.8)                            # nose
     if small:
-        dot(57.6, 63.2, 'rose1', 1.0, 0.8)
+        k.line(cv, 57.0, 63.3, 58.6, 63.3, 'rose1')                # asleep: the mouth closed, a short line
     elif eyes == 'open':
         # a weak, relieved smile: the corners only just lifted
         k.line(cv, 57.2, 63.6, 58.8, 63.6, 'rose1')
@@ -1268,7 +1279,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     py_ = np.interp(px_, [q[0] for q in prof], [q[1] for q in prof])
     py_ = np.convolve(np.pad(py_, 2, mode='edge'), np.ones(5) / 5, mode='valid')      # rounded
     outline = list(zip(px_, py_))
-    blanket = k.poly(cv, outline + [(114.0, 86.0), (60.0, 86.0)], 'frost1')
+    blanket = k.poly(cv, outline + [(114.0, 86.0), (57.0, 86.0), (57.0, 70.0)], 'frost1')
     # its top, where the light from the window falls, down to where it turns over the side
     # of the mattress; the contour lit more where the cloth slopes down toward the window and
     # a step darker where it turns away
@@ -1279,7 +1290,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             k.rect(cv, x_ - 0.25, y_, 0.5, 1.0, 'frost3')
         elif s_ < -0.3:
             k.rect(cv, x_ - 0.25, y_ + 0.4, 0.5, 1.6, 'frost1')
-    k.line(cv, 60, 68.0, 114, 68.0, 'frost1')                       # the edge over the mattress
+    k.line(cv, 57, 68.0, 114, 68.0, 'frost1')                       # the edge over the mattress
     # folds falling from the hollows (waist, behind the knee, over the ankles) to the hem, and
     # a lit fold from the knee
     for (fx0, fy0, fx1, fy1, c_) in ((76.5, 66.0, 74.0, 84.0, 'frost0'), (88.0, 65.4, 87.0, 84.0, 'frost0'),
@@ -1288,16 +1299,30 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.line(cv, fx0, fy0, fx1, fy1, c_)
         if c_ == 'frost0':
             k.line(cv, fx0 + 0.9, fy0 + 0.4, fx1 + 0.9, fy1, 'frost2')
-    k.rect(cv, 60, 83.4, 54, 0.8, 'frost0')                         # the mattress's edge under it
-    k.rect(cv, 60, 85.2, 54, 0.8, 'frost2')                         # the hem
-    # the sheet turned down over the blanket at his chest, following its rise
-    sy0 = np.interp(62.0, px_, py_)
-    sy1 = np.interp(68.5, px_, py_)
-    k.poly(cv, [(60, 66.2), (62.0, sy0), (68.5, sy1), (67.6, sy1 + 1.8), (64.2, 67.6), (62, 70.2), (60, 70.2)],
-           'frost3')
-    k.line(cv, 62.2, sy0 + 0.2, 68.3, sy1 + 0.2, 'cream')
-    k.line(cv, 67.6, sy1 + 1.8, 64.2, 67.6, 'frost2')               # its turned edge in shade
+    k.rect(cv, 57, 83.4, 57, 0.8, 'frost0')                         # the mattress's edge under it
+    k.rect(cv, 57, 85.2, 57, 0.8, 'frost2')                         # the hem
     cv.outline_mask(blanket, 'frost0')
+    # above the blanket, turned down across his chest, his shoulder and the top of his chest
+    # in the gown (rising with his breath), its round collar, and his neck from under his chin
+    # into it; the gown tucked in behind his head on the pillow
+    cr = 0.6 * rise
+    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.4, 66.8), (59.4, 65.4), (62.6, 64.8 - cr),
+                                                  (65.6, 65.0 - cr), (67.6, 66.4 - cr), (68.6, 69.2))]) & ~face
+    cv.fill_mask(chest, GOWN)
+    cv.fill_mask(chest & ~right_of(59.4), GOWN_SHADE)               # turned away from the window
+    neck = ell(59.6, 65.8, 1.9, 1.5) & ~face & chest
+    cv.fill_mask(neck, 'skin0')
+    cv.outline_mask(chest, GOWN_EDGE)
+    if not small:
+        k.line(cv, 57.8, 66.6, 59.4, 67.6, GOWN_EDGE)               # the collar round his neck
+        k.line(cv, 59.4, 67.6, 61.2, 66.8, GOWN_EDGE)
+        k.line(cv, 63.0, 65.4 - cr, 66.0, 65.6 - cr, 'frost2')      # the lit top of his shoulder
+    # the sheet turned down over the blanket at his chest, its edge lit, its fold in shade
+    sy1 = np.interp(68.5, px_, py_)
+    sheet = k.poly(cv, [(57.0, 69.4), (68.8, 68.4), (69.4, 70.0), (68.6, 71.4), (57.0, 71.6)], 'frost3')
+    k.line(cv, 57.2, 69.4, 68.6, 68.5, 'cream')
+    k.line(cv, 57.2, 71.2, 68.4, 71.0, 'frost2')                    # its turned edge in shade
+    cv.outline_mask(sheet & ~below(sy1), 'frost1')
     # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
     # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
     # the gown is a pale lilac grey, so his arm stands out against the blue-white bed
@@ -1320,15 +1345,19 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     else:
         hx, hy = 92, 58
     hy += head_dy
-    # the chair: a hospital chair with a padded grey seat and back on tubular legs
-    k.rect(cv, 108.2, 98.0, 1.8, 18.0, 'night4')                    # the rear leg
-    k.rect(cv, 109.2, 98.0, 0.8, 18.0, 'frost1')
+    # the chair: a hospital chair with a padded grey seat and back on two tubular legs seen from
+    # the side, set in under the seat so her shins stand clear in front of them, a bar between
+    # them
+    for lx_ in (95.0, 107.6):
+        k.rect(cv, lx_, 99.0, 1.6, 17.0, 'night4')
+        k.rect(cv, lx_, 99.0, 0.6, 17.0, 'frost1')
+        k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
+    k.rect(cv, 95.0, 108.0, 14.2, 1.0, 'night4')                     # the bar between the legs
+    k.rect(cv, 95.0, 108.0, 14.2, 0.4, 'frost1')
     k.rect(cv, 104.0, 72.0, 6.6, 24.0, 'dusk2')                     # the back rest
     k.rect(cv, 104.0, 72.0, 6.6, 1.0, 'dusk4')
     k.rect(cv, 109.6, 73.0, 1.0, 23.0, 'dusk3')
     k.rect(cv, 106.4, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
-    k.rect(cv, 88.2, 99.0, 1.6, 17.0, 'night4')                     # the front leg
-    k.rect(cv, 88.2, 99.0, 0.6, 17.0, 'frost1')
     k.rect(cv, 86.0, 96.2, 25.0, 3.6, 'dusk2')                      # the seat
     k.rect(cv, 86.0, 96.2, 25.0, 0.9, 'dusk3')
     k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
@@ -1341,18 +1370,21 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
 
-    # her legs from the knees at the seat's front edge: the far shin a step darker behind, the
-    # near one in front, shoes flat on the floor pointing toward the bed
-    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, 'night0')
-    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, 'night0')
-    k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'ink')
-    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, 'night1')
-    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, 'night1')              # the knee
-    k.line(cv, 88.2, 95.6, 86.4, 113.4, 'night0')                   # its shaded back
-    k.line(cv, 84.4, 92.2, 85.6, 91.4, 'night3')                    # light on the knee
-    k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'ink')
-    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'night3')                  # the lit top of the shoe
-    cv.outline_mask(far_leg | near_leg, 'ink')
+    # her legs from the knees at the seat's front edge, in brown work trousers: the far shin a
+    # step darker behind, the near one in front, lit down its front; dark shoes flat on the
+    # floor pointing toward the bed, their tops catching the light
+    trou, trou_d, trou_l = 'wood2', 'wood1', 'wood3'
+    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, trou_d)
+    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, trou_d)
+    far_shoe = k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'wood0')
+    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, trou)
+    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, trou)              # the knee
+    k.line(cv, 88.2, 95.6, 86.4, 113.4, trou_d)                     # its shaded back
+    k.line(cv, 84.2, 95.4, 83.0, 113.0, trou_l)                     # the lit front of the shin
+    k.line(cv, 84.4, 92.2, 85.6, 91.4, trou_l)                      # light on the knee
+    near_shoe = k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'wood0')
+    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'wood2')                   # the lit top of the shoe
+    cv.outline_mask(far_leg | near_leg | far_shoe | near_shoe, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
 
@@ -1491,18 +1523,37 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(m, edge)
         return m, el
 
+    if hand_to_mouth:
+        # her far hand pressed to her mouth, while the near one keeps hold of his: the far arm
+        # is behind her body, its elbow tucked in at her side behind the near arm, and only the
+        # forearm shows, rising in front of her chest to her face above the near forearm, the
+        # sleeve a step darker than the near one.  Her fingers over her mouth, the thumb under
+        # her chin
+        far_c, far_l, far_d = 'moss0', 'moss1', 'night0'
+        wr2 = (hx - 2.6, hy + 8.8)
+        el2 = (90.0, 75.0)
+        fore2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.8, far_c)
+        cv.outline_mask(fore2, 'ink')
+        k.line(cv, el2[0] - 2.0, el2[1] - 1.0, wr2[0] - 1.6, wr2[1] + 0.6, far_l)     # the lit forearm
+        k.line(cv, el2[0] + 1.4, el2[1] - 1.4, wr2[0] + 1.6, wr2[1] + 0.8, far_d)     # its shaded side
+        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.6, 4.6, far_l)
+        cv.outline_mask(cuff2, 'ink')
+        tip = (hx - 5.6, hy + 3.4)
+        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
+        for d in (-1.2, 0.0, 1.2):
+            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
+        for d in (-0.6, 0.6):
+            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
+        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
+        cv.outline_mask(hm2, 'rose0')
+
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
     # coat's sleeve is loose: full at the elbow, narrowing to the wrist, where a turned-back cuff
     # stands a little wider than the sleeve; the cloth creases across the inside of the elbow
     sh = tilt(95.0, 70.0)
     wr = (79.4, 70.6)
-    if hand_to_mouth:
-        # her near hand has gone to her mouth (drawn last, in front); it is her far hand that
-        # holds his now, its arm from her far shoulder a step darker, behind the near one
-        sh = tilt(99.0, 70.0)
-        coat, coat_l = 'moss0', 'moss1'
-    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d if not hand_to_mouth else 'ink', elbow=tilt(88.6, 78.6))
+    up_m, el = arm(sh, wr, +1, 4.8, 4.6, coat, coat_d, elbow=tilt(88.6, 78.6))
     k.line(cv, sh[0] - 1.8, sh[1] - 2.2, sh[0] + 1.6, sh[1] - 2.6, coat_l)   # the lit top of the shoulder
     k.line(cv, sh[0] - 1.0, sh[1] - 2.0, el[0] - 0.4, el[1] - 2.0, coat_l)   # the lit top of the sleeve
     k.line(cv, el[0] + 0.4, el[1] - 2.0, wr[0] + 2.6, wr[1] - 1.5, coat_l)
@@ -1558,29 +1609,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose1')
-    if hand_to_mouth:
-        # her near hand pressed to her mouth: from her near shoulder the arm comes down to an
-        # elbow in front of her chest and the forearm rises to her face, in the green sleeve with
-        # its cuff at the wrist; her fingers over her mouth, the thumb under her chin
-        coat, coat_l = 'moss1', 'moss2'
-        sh2 = tilt(94.0, 70.0)
-        wr2 = (hx - 2.6, hy + 8.8)
-        el2 = (83.0, 80.6)
-        a2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
-        k.line(cv, sh2[0] - 1.6, sh2[1] - 2.2, sh2[0] + 1.4, sh2[1] - 2.6, coat_l)     # the lit shoulder
-        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.6, coat_l)     # the lit forearm
-        k.line(cv, el2[0] + 0.8, el2[1] + 1.8, sh2[0] + 1.2, sh2[1] + 2.2, coat_d)     # the shaded underside
-        k.line(cv, el2[0] + 1.6, el2[1] - 1.2, wr2[0] + 1.6, wr2[1] + 0.8, coat_d)
-        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.8, 4.8, coat_l)
-        cv.outline_mask(cuff2, coat_d)
-        tip = (hx - 5.6, hy + 3.4)
-        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
-        for d in (-1.2, 0.0, 1.2):
-            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
-        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
-        cv.outline_mask(hm2, 'rose0')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1588,36 +1616,55 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 
 # ------------------------------------------------------------------------------------------------
 # Scene H: outside, the hospital window from the courtyard (true 56-60)
+OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
+
+
 def outside(lit=1, snow=0, close=False):
+    """The hospital from the courtyard; close is the same scene seen closer (everything scaled
+    about a point between his window and the streetlamp), so the lamp stands in front at street
+    level with his lit window above and to the side of it."""
     cv = Canvas(FW, FH, 'night0')
     X, Y = grid()
-    # sky and falling snow behind the building
-    cv.fill_mask(Y < 40, 'night0')
+    z = OUT_ZOOM if close else 1.0
+    k = Cam(z, 126, 77) if close else Cam(1.0, 96, 66)
+
+    def R(x, y, w, h, c):
+        # a rectangle in the courtyard, its corners and size rounded to whole pixels on screen
+        a = k.p(x, y)
+        cv.rect(int(round(a[0])), int(round(a[1])), max(1, int(round(w * z))), max(1, int(round(h * z))), c)
+
+    def R_mask(x, y, w, h):
+        a = k.p(x, y)
+        return rect_mask(round(a[0]), round(a[1]), max(1, round(w * z)), max(1, round(h * z)))
+
+    def sy(y):
+        return k.p(0, y)[1]
+
     # the building
-    bx0, bx1 = (24, 168) if not close else (0, 192)
-    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 100, 'night2')
-    cv.rect(bx0, 8 if not close else 0, bx1 - bx0, 2, 'night3')
+    bx0, bx1 = 24, 168
+    R(bx0, 8, bx1 - bx0, 100, 'night2')
+    R(bx0, 8, bx1 - bx0, 2, 'night3')
     # his window first: the third storey counted up from the ground (rows run from the top)
     order = [(2, 1), (0, 2), (4, 0), (1, 3), (3, 1), (5, 2), (0, 3), (2, 0), (4, 3), (5, 0), (1, 1), (3, 3)]
     wins = []
-    cols, rows = (6, 4) if not close else (4, 3)
-    ww, wh, gx, gy = (14, 12, 22, 22) if not close else (26, 20, 48, 32)
-    ox, oy = (bx0 + 10, 18) if not close else (14, 6)
+    cols, rows = 6, 4
+    ww, wh, gx, gy = 14, 12, 22, 22
+    ox, oy = bx0 + 10, 18
     for c in range(cols):
         for r_ in range(rows):
             wins.append((ox + c * gx, oy + r_ * gy, (c, r_)))
-    litset = set(order[:lit]) if not close else {(1, 0)}
+    litset = set(order[:lit])
     glass = np.zeros((FH, FW), bool)
     for (x, y, key) in wins:
         on = key in litset
-        cv.rect(x - 1, y - 1, ww + 2, wh + 2, 'night3')
-        cv.rect(x, y, ww, wh, 'warm1' if on else 'night1')
+        R(x - 1, y - 1, ww + 2, wh + 2, 'night3')
+        R(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
-            glass |= rect_mask(x - 1, y - 1, ww + 2, wh + 2)
-            cv.rect(x, y + wh - 3, ww, 3, 'warm0')
-            cv.rect(x + 2, y + 2, ww - 4, 2, 'warm2')
-            cv.rect(x + ww // 2, y, 1, wh, 'warm0')
-        cv.rect(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
+            glass |= R_mask(x - 1, y - 1, ww + 2, wh + 2)
+            R(x, y + wh - 3, ww, 3, 'warm0')
+            R(x + 2, y + 2, ww - 4, 2, 'warm2')
+            R(x + ww // 2, y, 1, wh, 'warm0')
+        R(x - 1, y + wh + 1, ww + 2, 1, 'frost2')
     # the flats above the ground floor each have a small balcony in front of the window: a
     # concrete slab with snow on it and a plain railing of upright bars, the light of a lit
     # window showing between them
@@ -1626,53 +1673,56 @@ def outside(lit=1, snow=0, close=False):
         if key[1] == rows - 1:
             continue
         bx0_, bx1_ = x - 3, x + ww + 3
-        sy = y + wh + 1
-        cv.rect(bx0_, sy, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
-        cv.rect(bx0_, sy + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
-        cv.rect(bx0_, sy - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
-        cv.rect(bx0_, sy - rail, bx1_ - bx0_, 1, 'night4')           # the rail
-        cv.rect(bx0_, sy - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
-        for rx in range(bx0_, bx1_, 3 if not close else 4):
-            cv.rect(rx, sy - rail, 1, rail, 'night4')
-        cv.rect(bx1_ - 1, sy - rail, 1, rail, 'night4')
+        sy_ = y + wh + 1
+        R(bx0_, sy_, bx1_ - bx0_, 2, 'night4')                  # the slab, its edge
+        R(bx0_, sy_ + 2, bx1_ - bx0_, 1, 'night0')              # and its shadow on the wall
+        R(bx0_, sy_ - 1, bx1_ - bx0_, 1, 'frost2')              # snow lying on it
+        R(bx0_, sy_ - rail, bx1_ - bx0_, 1, 'night4')           # the rail
+        R(bx0_, sy_ - rail - 1, bx1_ - bx0_, 1, 'frost2')       # snow along the rail
+        for rx in range(bx0_, bx1_, 3):
+            R(rx, sy_ - rail, 1, rail, 'night4')
+        R(bx1_ - 1, sy_ - rail, 1, rail, 'night4')
     # his window: the curtain half open, a silhouette by the bed
-    hx, hy, _ = [w for w in wins if w[2] == (order[0] if not close else (1, 0))][0]
-    cv.rect(hx + 2, hy + wh - 6 if not close else hy + wh - 10, 4 if not close else 7, 6 if not close else 10, 'wood1')
+    hx, hy, _ = [w for w in wins if w[2] == order[0]][0]
+    R(hx + 2, hy + wh - 6, 4, 6, 'wood1')
     # the snowy courtyard, a snow-covered bush by the wall and the streetlamp in front of the
     # building, at street level and off to the side of his window
-    cv.rect(0, 104, FW, 28, 'frost1')
-    cv.rect(0, 106, FW, 26, 'frost2')
+    R(-200, 104, 600, 60, 'frost1')
+    R(-200, 106, 600, 60, 'frost2')
+    clumps = [(k.p(bx, by) + (br * z,)) for (bx, by, br) in
+              ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5))]
     bush = np.zeros((FH, FW), bool)
-    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+    for (bx, by, br) in clumps:
         bush |= cv.ellipse_mask(bx, by, br, br * 0.95)
-    bush &= Y < 107
+    bush &= Y < sy(107)
     cv.fill_mask(bush, 'moss0')
-    cv.fill_mask(bush & (Y > 103), 'night1')
+    cv.fill_mask(bush & (Y > sy(103)), 'night1')
     # thick snow lying on top of each rounded clump, a few leaves showing under it
-    for (bx, by, br) in ((29, 100, 7), (40, 96, 9), (51, 100, 7), (22, 104, 4), (58, 103, 5)):
+    for (bx, by, br) in clumps:
         cap = cv.ellipse_mask(bx, by, br, br * 0.95) & (Y < by - br * 0.1) & bush
         cv.fill_mask(cap, 'frost2')
         cv.fill_mask(cap & (Y < by - br * 0.55), 'frost3')
     for (px_, py_) in ((33, 101), (44, 100), (37, 103), (53, 103), (27, 104)):
-        cv.px(px_, py_, 'moss1')
+        R(px_, py_, 1, 1, 'moss1')
     cv.outline_mask(bush, 'night1')
-    cv.rect(18, 106, 46, 1, 'frost1')
-    lxp = 176 if not close else 122
-    top = 66 if not close else 70
-    base = 112
-    lamp_glow(cv, lxp - 4, top + 1, 20.0, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
-    cv.rect(lxp, top, 2, base - top, 'ink')
-    cv.rect(lxp - 9, top - 2, 11, 2, 'ink')
-    cv.rect(lxp - 9, top, 9, 2, 'warm3')
+    R(18, 106, 46, 1, 'frost1')
+    lxp, top, base = 176, 66, 112
+    gx_, gy_ = k.p(lxp - 4, top + 1)
+    lamp_glow(cv, gx_, gy_, 20.0 * z, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
+    R(lxp, top, 2, base - top, 'ink')
+    R(lxp - 9, top - 2, 11, 2, 'ink')
+    R(lxp - 9, top, 9, 2, 'warm3')
     # the pool of light on the snow round the foot of the post
-    pm = (np.abs((X - lxp + 4) / 22.0) ** 2 + ((Y - 113) / 5.0) ** 2) < 1
-    cv.fill_mask(pm & (Y > 106), 'warm2')
-    cv.fill_mask(pm & (Y > 106) & (np.abs((X - lxp + 4) / 14.0) ** 2 + ((Y - 113) / 3.2) ** 2 < 1), 'warm3')
-    cv.rect(lxp, top, 2, base - top, 'ink')
-    cv.rect(lxp - 1, base - 1, 4, 2, 'ink')
-    glow = lambda x, y: max(0.0, 1 - math.hypot(x - lxp + 6, (y - top) * 1.1) / 24.0)
+    pcx, pcy = k.p(lxp - 4, 113)
+    pm = (np.abs((X - pcx) / (22.0 * z)) ** 2 + ((Y - pcy) / (5.0 * z)) ** 2) < 1
+    cv.fill_mask(pm & (Y > sy(106)), 'warm2')
+    cv.fill_mask(pm & (Y > sy(106)) & (np.abs((X - pcx) / (14.0 * z)) ** 2 + ((Y - pcy) / (3.2 * z)) ** 2 < 1),
+                 'warm3')
+    R(lxp, top, 2, base - top, 'ink')
+    R(lxp - 1, base - 1, 4, 2, 'ink')
+    glow = lambda x, y: max(0.0, 1 - math.hypot(x - gx_ + 2 * z, (y - gy_ + z) * 1.1) / (24.0 * z))
     allm = np.ones((FH, FW), bool)
-    draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, 104, speed=2.5, drift=1.0), glow)
+    draw_snow(cv, allm, snow_positions(9, 90, snow, 0, FW, 0, sy(104), speed=2.5, drift=1.0), glow)
     return cv
 
 
@@ -1795,7 +1845,7 @@ def true_frames():
                           grip=1.0, head_dy=-0.6, **close)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
-    frames[60] = outside(snow=60, close=True)
+    frames[60] = outside(lit=10, snow=60, close=True)         # the same courtyard, closer
     return frames
 
 
