@@ -1285,8 +1285,8 @@ PACK_OPENING = {
 # pale blue across, the red cover showing round them and in its thickness under the front
 # edge, the spine's fold down the middle; its edges run with the floor grid.  Beside it the
 # pencil, lying along the other way of the grid, point to the left.
-HOMEWORK_AT = (2, 33)
-PENCIL_AT = (18, 45)
+HOMEWORK_AT = (3, 33)
+PENCIL_AT = (19, 45)
 
 
 def draw_homework(cv, x0, y0):

@@ -97,9 +97,10 @@ def wolf(cv, x0, F, p, legs=True):
     c = p.crouch
     sw = [0, 3, -3][p.phase % 3]
     bob = 0 if p.phase % 3 == 0 else 1
-    # the body stands high on long legs, the way a wolf's does: LEG_LIFT rows over a dog's
-    back = F - 17 - LEG_LIFT + c + bob            # the back over the loins
-    withers = F - 19 - LEG_LIFT + c * 0.7 + bob   # the shoulders under the hackles
+    # the body stands high on long legs, the way a wolf's does: the belly and the chest LEG_LIFT
+    # rows over a dog's, the back a row higher (the ears' tips stay inside the frame)
+    back = F - 18 + c + bob            # the back over the loins
+    withers = F - 20 + c * 0.7 + bob   # the shoulders under the hackles
     belly = F - 9 - LEG_LIFT + c * 0.5 + bob
     chest = F - 7 - LEG_LIFT + c * 0.4 + bob      # the lowest point of the deep chest
 
