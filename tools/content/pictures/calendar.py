@@ -8,7 +8,7 @@ streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a F
 days gone by up to the 24th, and a red circle round the 31st.
 """
 import numpy as np
-from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng
+from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng, text_width
 
 WEEKDAY_FONT = dict(FONT3)
 WEEKDAY_FONT['M'] = [[1 if c == '#' else 0 for c in row]
@@ -29,7 +29,7 @@ def generate():
     cv.rect(89, 10, 1, 127, 'dusk4')
     # spiral binding
     for x in range(9, 86, 5):
-        cv.rect(x, 8, 2, 4, 'dusk2')
+        cv.rect(x, 8, 2, 4, 'dusk3')
         cv.px(x, 8, 'dusk4')
     # picture: the streetlamp in the snow (lanternfall)
     px0, py0, pw, ph = 10, 15, 74, 42
@@ -88,19 +88,14 @@ def generate():
             tx = x + (4 if len(s) == 1 else 0)
             colr = 'red1' if col == 6 else 'night2'
             if day <= 24:
-                # Haru's pencil cross, corner to corner of the day's square in grey pencil;
-                # it stops a pixel short of the printed number, which stays clear on the paper
-                cv.line(x - 1, y - 2, x + 7, y + 6, 'dusk3')
-                cv.line(x + 7, y - 2, x - 1, y + 6, 'dusk3')
-                ink = Canvas(W, H)
-                draw_text(ink, tx, y, s, colr, font=FONT3)
-                m = ink.a[:, :, 3] > 0
-                near = m.copy()
-                near[1:, :] |= m[:-1, :]
-                near[:-1, :] |= m[1:, :]
-                near[:, 1:] |= m[:, :-1]
-                near[:, :-1] |= m[:, 1:]
-                cv.fill_mask(near & ~m, 'cream')
+                # Haru's pencil cross: one clean stroke each way, centred on the printed
+                # number and a pixel or two wider and taller than it; the number is printed
+                # over it and reads through
+                w = text_width(s, FONT3)
+                grow = 2 if len(s) == 1 else 1
+                left, right = tx - grow, tx + w - 1 + grow
+                cv.line(left, y - 2, right, y + 6, 'dusk3')
+                cv.line(right, y - 2, left, y + 6, 'dusk3')
             draw_text(cv, tx, y, s, colr, font=FONT3)
             if day == 31:
                 for a in range(0, 360, 12):

@@ -18,7 +18,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
- 8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out
+ 8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out (4: open on the floor)
  9 bed with Haru (66): 0/1 asleep, breathing (the night ends on 0),
    2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
@@ -891,27 +891,27 @@ BED = (-0.45, 0.55, 0.2, 2.45)
 
 
 # Mr Button, the small worn teddy bear (x, y = bottom centre): one round ear; the other torn
-# half off, flopped over sideways down the side of his head, its pale inside turned out, held
-# by a stitch of pale thread, a wisp of stuffing showing at the tear; one black eye and one big
-# pale button sewn on for the other; a light muzzle and belly.
+# off at its root, where a line of pale stitches crosses his crown, and hanging down the side
+# of his head by one thread, all in his own worn brown; one black eye and one dark wooden
+# button sewn on for the other; a light muzzle and belly.
 DOLL_LEGEND = {'o': OUT, 'B': 'wood4', 'b': 'wood3', 'L': 'skin1', 'd': 'wood2', 'e': OUT,
-               'G': 'frost3', 'g': 'frost1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
+               'k': 'dusk3', 'K': 'wood1', 'n': OUT, 'M': 'skin1', 'x': 'dusk4', 'w': 'cream'}
 DOLL = [
-    ".ooo.........",
-    "oBLBoooxooo..",
-    "oBLBBBBwxLBo.",
-    ".oBBBBBBoLbo.",
-    ".oBeBBBGgoo..",
-    "oBBeBBBggbo..",
-    "oBBBMMMBBbo..",
-    "oBBMMnMMbbo..",
-    ".obBMMMbbo...",
-    "..obbbbbo....",
-    ".oBBLLLBbo...",
-    "oBBoLLLobBo..",
-    "oBboLLLobBo..",
-    ".ooBBoBBBoo..",
-    "..oooxooo....",
+    ".ooo..........",
+    "oBLBoooxoxo...",
+    "oBLBBBBdBdBo..",
+    ".oBBBBBBBBBxo.",
+    ".oBeBBBkKBoobo",
+    "oBBeBBBKKboBbo",
+    "oBBBMMMBBboBdo",
+    "oBBMMnMMbbobdo",
+    ".obBMMMbbo.oo.",
+    "..obbbbbo.....",
+    ".oBBLLLBbo....",
+    "oBBoLLLobBo...",
+    "oBboLLLobBo...",
+    ".ooBBoBBBoo...",
+    "..oooxooo.....",
 ]
 
 
@@ -1281,17 +1281,57 @@ PACK_OPENING = {
         "..orwWWWwrroo..",
         ".oRrwwwwwrrRodo"] + PACK_OPEN[4:],
 }
-# the homework notebook lying open on the floor beside it, its pages fanned: the red cover,
-# a ruled page each side of the spine, the edges of the pages between
-NOTEBOOK_FANNED = [
-    "....oooooooo",
-    "...owwwowwwo",
-    "..oWWwowWwWo",
-    ".owwwwowwwWo",
-    ".oWWwwowWwWWo",
-    "oKKKKKoKKKKKo",
-    ".ooooooooooo.",
-]
+# the homework lying open on the floor in front of it: an exercise book, its two pages ruled in
+# pale blue across, the red cover showing round them and in its thickness under the front
+# edge, the spine's fold down the middle; its edges run with the floor grid.  Beside it the
+# pencil, lying along the other way of the grid, point to the left.
+HOMEWORK_AT = (3, 33)
+PENCIL_AT = (19, 45)
+
+
+def draw_homework(cv, x0, y0):
+    W, PH = 15, 7
+    body = np.zeros((cv.h, cv.w), bool)
+
+    def top(x):
+        return y0 + x // 3
+
+    for x in range(-1, W + 1):
+        t = top(max(0, min(W - 1, x)))
+        for y in range(t - 1, t + PH + 1):
+            cv.px(x0 + x, y, 'red1')
+            body[y, x0 + x] = True
+        cv.px(x0 + x, t + PH + 1, 'red0')
+        body[t + PH + 1, x0 + x] = True
+    for x in range(W):
+        t = top(x)
+        for r in range(PH):
+            ruled = r in (2, 4, 6)
+            c = 'frost1' if ruled else 'cream'
+            if x in (6, 8):
+                c = 'dusk4' if ruled else 'frost3'
+            elif x == 7:
+                c = 'dusk3'
+            cv.px(x0 + x, t + r, c)
+    cv.outline_mask(body, OUT)
+
+
+def draw_pencil(cv, x0, y0, n=9):
+    """The graphite point, the bare wood, the yellow painted body (light on top, darker below),
+    the metal band and the pink rubber."""
+    m = np.zeros((cv.h, cv.w), bool)
+    for i in range(n):
+        x, y = x0 + i, y0 - (i + 1) // 3
+        if i == 0:
+            cv.px(x, y + 1, OUT)
+            m[y + 1, x] = True
+            continue
+        top, bot = {1: ('wood4', 'wood4'), n - 2: ('frost3', 'dusk3'),
+                    n - 1: ('rose2', 'rose1')}.get(i, ('warm2', 'warm0'))
+        cv.px(x, y, top)
+        cv.px(x, y + 1, bot)
+        m[y, x] = m[y + 1, x] = True
+    cv.outline_mask(m, OUT)
 
 
 def stamp(cv, rows, x0, y0, legend):
@@ -1313,7 +1353,8 @@ def row_pack(col):
         return cv
     if col == 4:
         stamp(cv, PACK_OPEN, 16 - 4, 38 - len(PACK_OPEN), PACK_LEGEND)
-        stamp(cv, NOTEBOOK_FANNED, 16 - 15, 38 - 4, PACK_LEGEND)
+        draw_homework(cv, *HOMEWORK_AT)
+        draw_pencil(cv, *PENCIL_AT)
         return cv
     rows = PACK_TOPS[col] + PACK_BODY
     x0, y0 = 16 - 7, 38 - len(rows)

@@ -120,8 +120,8 @@ def _glyph(ch):
 
 def title_art():
     """The word, hand-lettered, and above it a lantern hanging on its wire, its light falling on
-    the letters as warm snow: lanternfall.  Snow rests on the letters' tops; in the counter of
-    the e, straight under the lantern, a small warm light burns like a lit window.  The lantern
+    the letters as warm snow: lanternfall.  Snow rests on the letters' tops; every counter is
+    left open, the night showing through, so each letter reads cleanly at any size.  The lantern
     hangs clear of the letters, so that no part of it reads as one more stroke of the word, and
     its halo is light itself: rings of the lantern's own warm colour, more and more transparent
     outward, over the title's night."""
@@ -135,10 +135,8 @@ def title_art():
     y0 = 35
     m = np.zeros((HH, WW), bool)
     x = x0
-    ctr = np.zeros_like(m)
-    for g, counter in glyphs:
+    for g, _ in glyphs:
         m[y0:y0 + GLYPH_H, x:x + g.shape[1]] |= g
-        ctr[y0:y0 + GLYPH_H, x:x + g.shape[1]] |= counter
         x += g.shape[1] + gap
     Y, X = np.mgrid[0:HH, 0:WW]
     hx, hy = WW // 2, 16
@@ -174,13 +172,6 @@ def title_art():
     rel = (Y - y0) / float(GLYPH_H)
     cv.fill_mask(m & (rel > 0.86), 'dusk4')
     cv.fill_mask(snow, 'frost3')
-    # the light in the e's counter: the hole above its bar, warm, brightest low in the middle
-    ctr &= ~m
-    cv.fill_mask(ctr, 'warm1')
-    rows = np.where(ctr.any(axis=1))[0]
-    cv.fill_mask(ctr & (Y == rows.max()), 'warm2')
-    cols = np.where(ctr.any(axis=0))[0]
-    cv.fill_mask(ctr & (Y == rows.max()) & (np.abs(X - (cols.min() + cols.max()) / 2.0) < 1), 'warm3')
     # the wire from the top edge and the lantern: a dark cap and ring, a glowing glass body
     # between two dark frame bars, a small base
     cv.rect(hx, 0, 1, hy - 6, 'night4')

@@ -16,8 +16,8 @@ Its eyes shine amber.  Frightening by suggestion: nothing is shown of what it do
    walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
    the bed).  The same wolf in profile, drawn again at the size the frame leaves it between the
-   bed's foot and Haru's face: it stands tall on the foot of the bed over his legs, four long
-   legs on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
+   bed's foot and Haru's face: it stands tall on the foot of the bed over his legs, its hind
+   feet on the bed's foot and its forefeet on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
    face from the side with both ears pricked above the line of its back and the amber eye
    shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
    the bed.  The head is carried high, its ears, eye and muzzle above the blanket's line, so
@@ -51,7 +51,9 @@ EYE_RIM = 'warm0'
 # where the head of a night frame is placed in the frame (the bed frame puts Haru's face on
 # columns 30-41, rows 5-16 of these frames)
 NIGHT_HEAD_RIGHT = 28
-BED_FEET = 22        # the row the wolf's feet stand on over the bed
+BED_FEET = 22        # the row the wolf's hind feet stand on over the bed's foot
+FRONT_FEET = 20      # and its forefeet, on the blanket
+LEG_LIFT = 3         # how much longer than a dog's its legs are
 
 
 def _thick_line(m, a, b, width):
@@ -95,18 +97,20 @@ def wolf(cv, x0, F, p, legs=True):
     c = p.crouch
     sw = [0, 3, -3][p.phase % 3]
     bob = 0 if p.phase % 3 == 0 else 1
-    back = F - 17 + c + bob            # the back over the loins
-    withers = F - 19 + c * 0.7 + bob   # the shoulders under the hackles
-    belly = F - 9 + c * 0.5 + bob
-    chest = F - 7 + c * 0.4 + bob      # the lowest point of the deep chest
+    # the body stands high on long legs, the way a wolf's does: the belly and the chest LEG_LIFT
+    # rows over a dog's, the back a row higher (the ears' tips stay inside the frame)
+    back = F - 18 + c + bob            # the back over the loins
+    withers = F - 20 + c * 0.7 + bob   # the shoulders under the hackles
+    belly = F - 9 - LEG_LIFT + c * 0.5 + bob
+    chest = F - 7 - LEG_LIFT + c * 0.4 + bob      # the lowest point of the deep chest
 
     far = np.zeros(sh, bool)
     B = lambda v: x0 + v               # body x
 
     # far legs first (in shadow), set a little behind the near ones so that all four show
     if legs:
-        far |= _leg(sh, (B(26.5), chest - 3), (B(27) - sw, F - 4), (B(27) - sw, F), 3, paw=2)
-        far |= _leg(sh, (B(9.5), back + 6), (B(6) + sw, F - 5), (B(8) + sw, F), 3, paw=2)
+        far |= _leg(sh, (B(26.5), chest - 3), (B(27) - sw, F - 5), (B(27) - sw, F), 3, paw=2)
+        far |= _leg(sh, (B(9.5), back + 6), (B(6) + sw, F - 6), (B(8) + sw, F), 3, paw=2)
 
     # tail: a heavy, bushy brush hanging low behind the haunches, lifted a little when it moves
     tl = p.tail_lift
@@ -166,8 +170,8 @@ def wolf(cv, x0, F, p, legs=True):
     # near legs: a straight, heavy foreleg; a hind leg bent at the hock
     nl = np.zeros(sh, bool)
     if legs:
-        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 4), (B(31) + sw, F), 3, paw=2)
-        nl |= _leg(sh, (B(12), back + 8), (B(10) - sw, F - 5), (B(12) - sw, F), 3, paw=2)
+        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 5), (B(31) + sw, F), 3, paw=2)
+        nl |= _leg(sh, (B(12), back + 8), (B(10) - sw, F - 6), (B(12) - sw, F), 3, paw=2)
 
     head = skull | muzzle | jaw | ears | cheek
     trunk = body | thigh | neck | crest | ruff
@@ -288,22 +292,22 @@ BED_WOLF = [
     ".................FFFXXXX......",
     "................XXXXXXXX......",
     "...............XXXXXXXXXX.....",
-    "...........XXXXXXXXXXXXXX.....",
-    "......XXXXXXXXXXXXXXXXXXXXXXX.",
-    "....XXXXXXXXXXXXXXXXXXXXXXXXX.",
-    "...TXXXXXXXXXXXXXXXXXXXXXXXXX.",
-    "..TTXXXXXXXXXXXXXXXXXXXXXXX...",
-    "..TTXXXXXXXXXXXXXXXXXX........",
-    "..TTTXXXXXXXXXXXXXXXXX........",
-    "..TTTXXXXXXXXXXXXXXXXX........",
-    "..TTT.XXXXF.....XXXXXX........",
-    "..TT..XXXFF.....FFXXX.........",
-    "..TT..XXXFF.....FF.XX.........",
-    "..T...XX.FF.....FF.XX.........",
-    "..T...XX.FF.....FF.XX.........",
-    ".....XX..FF.....FF.XX.........",
-    ".....XX..FF.....FF.XX.........",
-    "....XXX..FFF....FFF.XXX.......",
+    "..............XXXXXXXXXXX.....",
+    ".........XXXXXXXXXXXXXXXXXXXX.",
+    ".......XXXXXXXXXXXXXXXXXXXXXX.",
+    "......TXXXXXXXXXXXXXXXXXXXXXX.",
+    ".....TTXXXXXXXXXXXXXXXXXXXX...",
+    ".....TTXXXXXXXXXXXXXXX........",
+    ".....TTTXXXXXXXXXXXXXX........",
+    ".....TTTXXXXXXXXXXXXXX........",
+    ".....TTT.XXXXF..XXXXXX........",
+    ".....TT..XXXFF..FFXXX.........",
+    ".....TT..XXXFF..FF.XX.........",
+    ".....T...XX.FF..FF.XX.........",
+    ".....T...XX.FF..FF.XX.........",
+    "........XX..FF..FFF.XXX.......",
+    "........XX..FF................",
+    ".......XXX..FFF...............",
 ]
 HEAD_COL = 18
 # the pale fur over the bed: (column, row) of the template, moved with the head like its columns
@@ -312,8 +316,8 @@ BED_PALE = [(24, 9), (25, 9), (26, 9), (27, 9), (23, 11), (24, 11), (25, 11), (2
 
 
 def bed_wolf(cv, dip, jaws):
-    """The wolf over the bed, drawn at its own scale in the frame: its feet on the blanket and
-    the bed's foot (row BED_FEET), the tail hanging over the foot of the bed, the nose at column
+    """The wolf over the bed, drawn at its own scale in the frame: its hind feet on the bed's
+    foot (row BED_FEET), its forefeet on the blanket (row FRONT_FEET), the tail hanging over the foot of the bed, the nose at column
     NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window in its slate fur,
     lighter than the glass: the back's top line lit, the near ear's front edge caught by the
     window, a pale throat and muzzle, pale paws.  Its eye glows amber."""
@@ -361,8 +365,14 @@ def bed_wolf(cv, dip, jaws):
         yy = y + (dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else 0)
         if near[yy, x]:
             cv.px(x, yy, PALE)
-    cv.fill_mask((near | far) & (Y == BED_FEET), PALE_D)
-    cv.fill_mask(far & (Y == BED_FEET), FUR_D)
+    # the paws: the lowest pixel of every leg (the forefeet stand two rows higher than the hind
+    # feet, further back on the blanket)
+    legs = near | far
+    below = np.zeros_like(legs)
+    below[:-1] = legs[1:]
+    paws = legs & ~below & (Y >= FRONT_FEET)
+    cv.fill_mask(paws, PALE_D)
+    cv.fill_mask(far & paws, FUR_D)
     cv.outline_mask(allm, OUT)
     # the far ear a shade darker than the near one, set apart from it by the outline
     cv.fill_mask(far & (Y < 6 + dip), FUR)

@@ -304,10 +304,11 @@ def draw_hall_door(cv):
 
 
 def draw_calendar(cv):
-    """The small December calendar hung low on the right wall, above the radio, from a single
-    nail: a ringed binding along its top, a red band for the month's name, and under it the
-    month's page of days, a grid of boxes ruled along the wall, the days gone by crossed off,
-    the last week still blank; the foot of the page, mostly behind the radio, is plain."""
+    """The small December calendar hung low on the right wall, above the radio, from a nail
+    through the white ring of its binding: a red band across its top for the month, and under
+    it the white page of days, three rows of big boxes ruled along the wall, the first days
+    struck off in red, the rest still blank; the foot of the page, mostly behind the radio,
+    is plain."""
     w = ISO
     gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
     Y, X = np.mgrid[0:H, 0:W]
@@ -322,31 +323,39 @@ def draw_calendar(cv):
     for x in cols:
         top[x] = np.nonzero(paper[:, x])[0].min()
     r = Y - top[None, :]
-    inner = paper & (X > xl) & (X < xr)
-    # the binding: a dark strip, its rings poking up over the top edge
-    cv.fill_mask(paper & (r == 0), 'dusk2')
-    for x in range(xl + 1, xr, 2):
-        cv.px(x, top[x] - 1, 'dusk4')
-    # the month band
-    cv.fill_mask(inner & (r >= 1) & (r <= 2), 'red1')
-    cv.fill_mask(inner & (r == 2) & ((X - xl) % 3 == 2), 'red2')
-    # the days: a grid of boxes ruled along the wall (its rows step down with the wall every
-    # three pixels, as the wall's own lines do), the days gone by crossed off in red, the last
-    # week still blank; nothing is drawn at the page's foot behind the radio, so when the radio
-    # is gone only the plain paper shows there
     q = X - xl
-    rule = inner & (r >= 4) & (r <= 13) & (((r - 4) % 3 == 0) | (q % 3 == 0))
-    cv.fill_mask(rule, 'dusk3')
-    cell = inner & (r >= 5) & (r <= 12) & ((r - 4) % 3 != 0) & (q % 3 != 0)
-    week, day = (r - 5) // 3, q // 3
-    cv.fill_mask(cell & (week < 2) & ((q + r) % 2 == 0), 'red2')
-    cv.fill_mask(cell & (week == 2) & (day < 2) & ((q + r) % 2 == 0), 'red2')
+    # the month band: red, lit along its top, darker at its foot
+    band = paper & (r <= 3)
+    cv.fill_mask(band, 'red1')
+    cv.fill_mask(band & (r == 0), 'red2')
+    cv.fill_mask(band & (r == 3), 'red0')
+    # the days: rows of three big boxes, ruled along the wall (each box stands straight and
+    # the next one steps down with the wall); the days gone by struck off, one red stroke
+    # each, the rest still blank; nothing is drawn at the page's foot behind the radio, so
+    # when the radio is gone only the plain paper shows there
+    for c in range(3):
+        qa = 4 * c + 1
+        ref = top[xl + qa + 2]
+        for row in range(2):
+            y = ref + 5 + 4 * row
+            for k in range(-1, 4):
+                cv.px(xl + qa + k, y - 1, 'dusk3')
+                cv.px(xl + qa + k, y + 3, 'dusk3')
+            for k in range(-1, 4):
+                if c > 0:
+                    cv.px(xl + qa - 1, y + k, 'dusk3')
+                if c < 2:
+                    cv.px(xl + qa + 3, y + k, 'dusk3')
+            if row * 3 + c < 4:
+                for u, v in ((0, 2), (1, 1), (2, 0)):
+                    cv.px(xl + qa + u, y + v, 'red1')
     # the foot of the page: its lower edge in shadow
     cv.fill_mask(paper & (r == 15), 'dusk4')
-    # the nail it hangs from, just above the binding's middle
+    # the white ring of the binding over the band's middle, and the nail through it
     nx = (xl + xr) // 2
-    cv.px(nx, top[nx] - 2, 'dusk4')
-    cv.px(nx, top[nx] - 1, 'ink')
+    for dx, dy, c in ((-1, -1, 'cream'), (0, -2, 'cream'), (1, -1, 'cream'), (-1, 0, 'cream'),
+                      (1, 0, 'cream'), (0, -1, 'ink'), (0, 0, 'red0')):
+        cv.px(nx + dx, top[nx + dx] + dy if dx else top[nx] + dy, c)
     return paper
 
 
