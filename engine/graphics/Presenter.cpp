@@ -5,7 +5,17 @@
 
 namespace varnel {
 
-FramePlacement PlaceFrame(Point frame, Point drawable) {
+namespace {
+
+// How many times the frame holds the base in both directions: 0 unless it is a whole multiple.
+int multipleOf(Point frame, Point base) {
+  if (base.x < 1 || base.y < 1 || frame.x % base.x != 0 || frame.y % base.y != 0) return 0;
+  return frame.x / base.x == frame.y / base.y ? frame.x / base.x : 0;
+}
+
+}  // namespace
+
+FramePlacement PlaceFrame(Point frame, Point drawable, Point base) {
   FramePlacement p;
   if (frame.x < 1 || frame.y < 1 || drawable.x < 1 || drawable.y < 1) {
     p.dest = {0, 0, std::max(frame.x, 0), std::max(frame.y, 0)};
@@ -13,7 +23,14 @@ FramePlacement PlaceFrame(Point frame, Point drawable) {
   }
   p.factor = std::min(drawable.x / frame.x, drawable.y / frame.y);
   int w = frame.x * p.factor, h = frame.y * p.factor;
-  if (p.factor == 0) {
+  const int art = multipleOf(frame, base);
+  const int wholeArt = art > 1 ? std::min(drawable.x / base.x, drawable.y / base.y) : 0;
+  if (p.factor == 0 && wholeArt >= 1) {
+    // Smaller than the frame, but room for its art at a whole scale: every art pixel stays a
+    // square of whole window pixels.
+    w = base.x * wholeArt;
+    h = base.y * wholeArt;
+  } else if (p.factor == 0) {
     // Smaller than the frame: reduced, the aspect kept, by whichever side is tighter.
     if (int64_t(drawable.x) * frame.y <= int64_t(drawable.y) * frame.x) {
       w = drawable.x;
@@ -28,10 +45,10 @@ FramePlacement PlaceFrame(Point frame, Point drawable) {
   return p;
 }
 
-MappedPointer MapPointerToFrame(Vec2 windowPoint, Point windowSize, Point drawable, Point frame) {
+MappedPointer MapPointerToFrame(Vec2 windowPoint, Point windowSize, Point drawable, Point frame, Point base) {
   if (drawable.x < 1 || drawable.y < 1) drawable = frame;
   if (windowSize.x < 1 || windowSize.y < 1) windowSize = drawable;
-  const FramePlacement p = PlaceFrame(frame, drawable);
+  const FramePlacement p = PlaceFrame(frame, drawable, base);
   MappedPointer m;
   if (p.dest.w < 1 || p.dest.h < 1) return m;
   // Points to pixels, then pixels to the frame's pixels.

@@ -172,7 +172,8 @@ void CInput::update() {
   MappedPointer mapped{Vec2(mouse_.clientPos), false};
   if (auto* w = VarnelEngine::GetWindow()) {
     const WindowSizes window = w->getSizes();
-    mapped = MapPointerToFrame(Vec2(mouse_.clientPos), window.windowSize, window.drawableSize, window.clientSize);
+    mapped = MapPointerToFrame(Vec2(mouse_.clientPos), window.windowSize, window.drawableSize, window.clientSize,
+                               w->getBaseSize());
   }
   mouse_.mappedPos = mapped.pos;
   mouse_.mappedPoint = {static_cast<int32_t>(std::floor(mapped.pos.x)), static_cast<int32_t>(std::floor(mapped.pos.y))};

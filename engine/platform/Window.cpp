@@ -39,6 +39,9 @@ void Resize(int width, int height, bool centering) {
 void SetTitle(const String& title) {
   if (auto* w = VarnelEngine::GetWindow()) w->setTitle(title);
 }
+void SetBaseSize(int width, int height) {
+  if (auto* w = VarnelEngine::GetWindow()) w->setBaseSize({width, height});
+}
 String GetTitle() {
   auto* w = VarnelEngine::GetWindow();
   return w ? w->getState().title : String();

@@ -129,6 +129,9 @@ Point Center();
 void Resize(int width, int height, bool centering = true);
 void SetTitle(const String& title);
 String GetTitle();
+// The size the game draws its frame as a whole multiple of (its pixel art before enlarging): a
+// window too small for the frame then shows it at the largest whole multiple that fits.
+void SetBaseSize(int width, int height);
 
 bool IsFullScreen();
 void SetFullScreen(bool on);

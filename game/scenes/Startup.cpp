@@ -134,6 +134,7 @@ bool RunStartup() {
   GameState& game = Game();
   Config::SetInt(u"SIMD.CurrentSSE", 20);
   Window::SetTitle(u"Lanternfall");
+  Window::SetBaseSize(ArtWidth, ArtHeight);
   Graphics::SetBackground(BackgroundColor);
   game.panelFrameOuter = 3;
   game.panelFrameInner = 1;

@@ -4,14 +4,17 @@
     display_pictures.py CHECK... SHOTS
 
 CHECK is one of
-  window=NAME:WxH:FWxFH   NAME.png is the whole window, W x H, with a frame of FW x FH placed as
+  window=NAME:WxH:FWxFH[:BWxBH]
+                          NAME.png is the whole window, W x H, with a frame of FW x FH placed as
                           the presenter places it (the largest whole factor that fits, centred;
-                          reduced to fit when even 1 does not) and every pixel around it in the
-                          background colour
+                          when even 1 does not, the largest whole multiple of the frame's art,
+                          BW x BH, that fits, or else reduced to fit) and every pixel around it in
+                          the background colour
   same=WINDOW,FRAME       the frame inside WINDOW.png is FRAME.png enlarged by its whole factor,
                           pixel for pixel
-  art=NAME:S              in NAME.png (a frame) the room's pixel art is drawn S pixels per art
-                          pixel: its colour runs come in whole multiples of S, starting on one grid
+  art=NAME:S              in NAME.png (a frame, or a window showing one) the room's pixel art is
+                          drawn S pixels per art pixel: its colour runs come in whole multiples of
+                          S, starting on one grid
 Exit status 1 with the reasons when a check fails."""
 import sys
 
@@ -30,12 +33,15 @@ def size(text):
     return int(w), int(h)
 
 
-def placement(frame, window):
+def placement(frame, window, base=None):
     fw, fh = frame
     ww, wh = window
     k = min(ww // fw, wh // fh)
+    art = base and min(ww // base[0], wh // base[1])
     if k >= 1:
         w, h = fw * k, fh * k
+    elif art:
+        w, h = base[0] * art, base[1] * art
     elif ww * fh <= wh * fw:
         w, h = ww, max(1, fh * ww // fw)
     else:
@@ -44,12 +50,13 @@ def placement(frame, window):
 
 
 def check_window(shots, spec):
-    name, wsize, fsize = spec.split(":")
+    name, wsize, fsize, *bsize = spec.split(":")
     pic = load(shots, name)
     window, frame = size(wsize), size(fsize)
+    base = size(bsize[0]) if bsize else None
     if (pic.shape[1], pic.shape[0]) != window:
         return [f"{name}: {pic.shape[1]}x{pic.shape[0]}, not {wsize}"]
-    k, x, y, w, h = placement(frame, window)
+    k, x, y, w, h = placement(frame, window, base)
     bars = np.ones(pic.shape[:2], bool)
     bars[y:y + h, x:x + w] = False
     wrong = (pic[bars] != BACKGROUND).any(axis=1).sum()

@@ -92,7 +92,7 @@ lanternfall_e2e(last_day last_day.replay none "Day 6 (sunday, december 31) begin
 # five screen pixels to an art pixel, clicks through the mapped coordinates), back to a window,
 # dragged smaller and still played; and the display settings kept across restarts.
 lanternfall_e2e(fullscreen fullscreen.replay none "Day 0 (monday, december 25) begins" "Day 0: the radio was chosen"
-  ENV "E2E_ARGS=--display 1920x1080 --fullscreen;E2E_PICTURES=${E2E_DIR}/display_pictures.py window=title-window:1920x1080:1200x960 same=title-window,title-frame window=room-fullscreen:1920x1080:1200x960 same=room-fullscreen,room-frame art=room-frame:5 window=room-windowed:1200x960:1200x960 window=room-resized:1000x700:1200x960 window=radio-fullscreen-again:1920x1080:1200x960")
+  ENV "E2E_ARGS=--display 1920x1080 --fullscreen;E2E_PICTURES=${E2E_DIR}/display_pictures.py window=title-window:1920x1080:1200x960 same=title-window,title-frame window=room-fullscreen:1920x1080:1200x960 same=room-fullscreen,room-frame art=room-frame:5 window=room-windowed:1200x960:1200x960 window=room-resized:1000x700:1200x960:240x192 art=room-resized:3 window=radio-fullscreen-again:1920x1080:1200x960")
 if(EXISTS ${E2E_DIR}/display_settings.sh)
   add_test(NAME e2e.display_settings COMMAND bash ${E2E_DIR}/display_settings.sh $<TARGET_FILE:lanternfall-replay>)
   set_tests_properties(e2e.display_settings PROPERTIES TIMEOUT 1200 LABELS e2e

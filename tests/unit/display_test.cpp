@@ -46,6 +46,41 @@ TEST(PlaceFrame, WholeFactorsCentredOrReducedToFit) {
   }
 }
 
+// A frame drawn as a whole multiple of its art keeps whole window pixels per art pixel when the
+// window is too small for it: the largest whole multiple of the art that fits, centred.
+TEST(PlaceFrame, AReducedFrameKeepsItsArtAtAWholeScale) {
+  const struct {
+    Point frame, drawable, base;
+    Rect dest;
+  } cases[] = {
+      // The scale-5 frame in a 1000 x 700 window: the art three times over, not 875 x 700.
+      {{1200, 960}, {1000, 700}, {240, 192}, {140, 62, 720, 576}},
+      // Exactly room for the art twice.
+      {{1200, 960}, {480, 384}, {240, 192}, {0, 0, 480, 384}},
+      // Not even room for the art once: reduced to fit as before.
+      {{1200, 960}, {200, 300}, {240, 192}, {0, 70, 200, 160}},
+      // A frame that is not a whole multiple of the base, or the base itself: reduced to fit.
+      {{1200, 960}, {1000, 700}, {250, 192}, {62, 0, 875, 700}},
+      {{240, 192}, {200, 300}, {240, 192}, {0, 70, 200, 160}},
+      // Room for the whole frame: the base changes nothing.
+      {{1200, 960}, {1920, 1080}, {240, 192}, {360, 60, 1200, 960}},
+  };
+  for (const auto& c : cases) {
+    const FramePlacement p = PlaceFrame(c.frame, c.drawable, c.base);
+    SCOPED_TRACE(testing::Message() << c.frame.x << "x" << c.frame.y << " in " << c.drawable.x << "x" << c.drawable.y
+                                    << " on " << c.base.x << "x" << c.base.y);
+    EXPECT_EQ(p.dest.x, c.dest.x);
+    EXPECT_EQ(p.dest.y, c.dest.y);
+    EXPECT_EQ(p.dest.w, c.dest.w);
+    EXPECT_EQ(p.dest.h, c.dest.h);
+  }
+  // The pointer follows the same placement: the window's (738, 486) is the frame's (997, 707).
+  const MappedPointer m = MapPointerToFrame({738.5, 486.5}, {1000, 700}, {1000, 700}, {1200, 960}, {240, 192});
+  EXPECT_TRUE(m.inside);
+  EXPECT_EQ(static_cast<int>(m.pos.x), 997);
+  EXPECT_EQ(static_cast<int>(m.pos.y), 707);
+}
+
 TEST(MapPointerToFrame, FollowsTheBarsTheScaleAndThePixelDensity) {
   const struct {
     Vec2 window;

@@ -114,7 +114,7 @@ bool CD3D11::renderFrame() {
     renderer->flush();
   }
   // Scene frame -> presenter -> window.
-  GLPresenter::Present(sceneFbo_, {width_, height_}, 0, windowDrawable(), getBackground());
+  GLPresenter::Present(sceneFbo_, {width_, height_}, 0, windowDrawable(), getBackground(), windowBase());
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return glGetError() != GL_OUT_OF_MEMORY;
 }
@@ -135,8 +135,14 @@ Point CD3D11::windowDrawable() const {
   return drawable.x > 0 && drawable.y > 0 ? drawable : Point{width_, height_};
 }
 
+Point CD3D11::windowBase() const {
+  auto* window = VarnelEngine::GetWindow();
+  return window ? window->getBaseSize() : Point{};
+}
+
 Image CD3D11::readWindowPicture() {
-  Image out = GLPresenter::PresentToImage(sceneFbo_, {width_, height_}, windowDrawable(), getBackground());
+  Image out =
+      GLPresenter::PresentToImage(sceneFbo_, {width_, height_}, windowDrawable(), getBackground(), windowBase());
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   return out;
 }

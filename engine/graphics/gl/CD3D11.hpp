@@ -37,6 +37,8 @@ class CD3D11 final : public IVarnelGraphics {
   void serveScreenshotKeys();
   // The window's drawable in pixels (the frame's size until the window says otherwise).
   Point windowDrawable() const;
+  // The size the game's frame is a whole multiple of (the window's base size).
+  Point windowBase() const;
 
   void* context_ = nullptr;
   mutable std::mutex mutex_;

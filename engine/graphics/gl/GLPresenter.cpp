@@ -9,8 +9,8 @@
 namespace varnel {
 namespace GLPresenter {
 
-void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, const Color& background) {
-  const FramePlacement p = PlaceFrame(frame, target);
+void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, const Color& background, Point base) {
+  const FramePlacement p = PlaceFrame(frame, target, base);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
   if (!p.fillsWindow) {
@@ -20,7 +20,9 @@ void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, 
     glClear(GL_COLOR_BUFFER_BIT);
   }
   // Both run their rows bottom first: the destination's top edge turns into its distance from the
-  // bottom. Whole factors keep every frame pixel a sharp square; a reduced frame is filtered.
+  // bottom. Whole factors keep every frame pixel a sharp square; a reduced frame is filtered (at a
+  // whole scale of its art, every window pixel samples inside one art pixel, so the art stays
+  // sharp and only the text drawn finer than the art is smoothed).
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
   const int bottom = target.y - (p.dest.y + p.dest.h);
   glBlitFramebuffer(0, 0, frame.x, frame.y, p.dest.x, bottom, p.dest.x + p.dest.w, bottom + p.dest.h,
@@ -28,7 +30,7 @@ void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image PresentToImage(unsigned sourceFbo, Point frame, Point target, const Color& background) {
+Image PresentToImage(unsigned sourceFbo, Point frame, Point target, const Color& background, Point base) {
   if (target.x < 1 || target.y < 1) return Image();
   GLuint texture = 0, fbo = 0;
   glGenTextures(1, &texture);
@@ -40,7 +42,7 @@ Image PresentToImage(unsigned sourceFbo, Point frame, Point target, const Color&
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   Image out;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    Present(sourceFbo, frame, fbo, target, background);
+    Present(sourceFbo, frame, fbo, target, background, base);
     out = Image(target.x, target.y);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

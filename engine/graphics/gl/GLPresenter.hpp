@@ -11,11 +11,12 @@
 namespace varnel {
 
 namespace GLPresenter {
-// Draws the frame held by `sourceFbo` (`frame` pixels) into `targetFbo` (`target` pixels; 0 is
-// the window). Leaves no framebuffer bound.
-void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, const Color& background);
+// Draws the frame held by `sourceFbo` (`frame` pixels, a whole multiple of `base` if that is
+// set) into `targetFbo` (`target` pixels; 0 is the window). Leaves no framebuffer bound.
+void Present(unsigned sourceFbo, Point frame, unsigned targetFbo, Point target, const Color& background,
+             Point base = {});
 // The picture Present would give in a window of `target` pixels, rows top first.
-Image PresentToImage(unsigned sourceFbo, Point frame, Point target, const Color& background);
+Image PresentToImage(unsigned sourceFbo, Point frame, Point target, const Color& background, Point base = {});
 }  // namespace GLPresenter
 
 }  // namespace varnel
