@@ -83,9 +83,8 @@ Rect bodyBounds(const Image& sheet, const Rect& frame) {
   return Rect(left, top, right - left + 1, bottom - top + 1);
 }
 
-// The first row of a frame that holds any drawn pixel, the frame's height when none does.
-// The first row of the frame drawn in its columns x0 <= x < x1, or in any column if nothing is
-// drawn there.
+// The first row of a frame that holds a drawn pixel in its columns x0 <= x < x1 (all columns
+// by default), or else in any column; the frame's height when none does.
 int firstDrawnRow(const Image& sheet, const Rect& frame, int x0 = 0, int x1 = -1) {
   if (x1 < 0) x1 = frame.w;
   x0 = std::max(x0, 0);

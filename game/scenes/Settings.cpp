@@ -109,7 +109,7 @@ Texture gearPicture(int side) {
   Image image(side, side, Color(0, 0, 0, 0));
   constexpr int kTeeth = 8, kSamples = 4;
   constexpr double kBody = 0.70, kHole = 0.30, kToothHalfWidth = 0.19, kPi = 3.14159265358979323846;
-  const double r = side / 2.0;
+  const double r = side / 2.0, step = 2 * kPi / kTeeth;
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       int inside = 0;
@@ -119,7 +119,6 @@ Texture gearPicture(int side) {
           const double d = std::hypot(px, py);
           if (d < kHole || d > 1.0) continue;
           // Turn the sample onto the axis of its nearest tooth: u along the tooth, v across it.
-          const double step = 2 * kPi / kTeeth;
           const double a = std::atan2(py, px) + kPi / kTeeth;
           const double axis = std::round(a / step) * step - kPi / kTeeth;
           const double u = px * std::cos(axis) + py * std::sin(axis);

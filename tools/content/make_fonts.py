@@ -110,8 +110,8 @@ FONTS = [
         # a wider advance would not move the note at all.  At 8 pixels per em the spaces round up
         # less than the title's letters do and the note touched the "H"; reaching the note's black
         # box 1.2 em to the right with an inkless contour widens what is measured, and the note
-        # moves left by half of that: clear of the "H" at 384 pixels high, still inside the
-        # title's leading spaces at 576 and at full screen.
+        # moves left by half of that: clear of the "H" at 384 pixels high, inside the title's
+        # leading spaces at full screen and within a pixel of them at 576.
         "note_reach_em": 1.2,
         # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
         # so it stays smooth at every size.

@@ -964,10 +964,6 @@ def _digit(cv, x0, y0, x1, y1, w0, w1, base='skin1'):
     return m
 
 
-def _along(x0, y0, x1, y1, t):
-    return (x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
-
-
 # his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
 # dark brown: two hands, never one
 KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'

@@ -968,18 +968,12 @@ def draw_doll_in_bed(cv, iso):
 
 
 def draw_head_on_pillow(cv, hx, hy, eyes):
-    """His head lying on the pillow: hair, face, eyes 'shut', 'open' or 'wide' (the whites
-    showing round the pupils), the mouth unless the blanket will cover it."""
+    """His head lying on the pillow: hair, face, eyes 'shut' or 'open', the mouth unless the
+    blanket will cover it."""
     cv.rect(int(hx) - 4, int(hy) - 5, 8, 6, 'skin1')
     cv.rect(int(hx) - 5, int(hy) - 7, 10, 3, 'wood0')
     cv.rect(int(hx) - 5, int(hy) - 4, 2, 3, 'wood0')
-    if eyes == 'wide':
-        for ex in (hx - 1, hx + 2):
-            cv.px(ex, hy - 3, 'cream')
-            cv.px(ex, hy - 2, 'cream')
-            cv.px(ex + 1, hy - 3, 'cream')
-            cv.px(ex + 1, hy - 2, 'ink')
-    elif eyes == 'open':
+    if eyes == 'open':
         cv.px(hx, hy - 2, 'ink')
         cv.px(hx + 2, hy - 2, 'ink')
     else:
@@ -995,8 +989,7 @@ def draw_head_on_pillow(cv, hx, hy, eyes):
 
 
 def draw_sleeper(cv, iso, pose, breath=0):
-    """Haru in bed.  pose: asleep, awake (lying still with the blanket pulled up to his eyes,
-    wide awake in the dark), stir, situp, getin."""
+    """Haru in bed.  pose: asleep, stir, situp, getin."""
     g0, g1, y0, y1 = BED
     hx, hy = iso.P(0.05, y0 + 0.38, 10)
     if pose == 'situp':
@@ -1016,23 +1009,6 @@ def draw_sleeper(cv, iso, pose, breath=0):
         x0, top = int(bx) - 7, int(by) - 19
         child._stamp(cv, child.HEAD_FRONT, x0, top)
         child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
-        return
-    if pose == 'awake':
-        # curled up small, the blanket gathered in his fists up over his nose: only his hair
-        # and his wide open eyes show above it; breath moves him by a pixel, a shiver
-        hy += breath
-        draw_doll_in_bed(cv, iso)
-        draw_head_on_pillow(cv, hx, hy, 'wide')
-        draw_blanket(cv, iso, y0 + 0.55, 11 + breath)
-        # the blanket's edge bunched up under his eyes, his knuckles holding it
-        a = iso.P(-0.4, y0 + 0.55, 11 + breath)
-        b = iso.P(0.52, y0 + 0.55, 11 + breath)
-        cv.line(a[0], a[1], b[0], b[1], 'frost1')
-        cv.px(hx - 2, hy, 'skin1')
-        cv.px(hx + 3, hy, 'skin1')
-        # his knees drawn up under it
-        k = iso.P(0.05, y0 + 1.2, 11 + breath)
-        cv.ellipse(k[0], k[1] + 1, 2.5, 1.2, 'frost1')
         return
     # lying: head on the pillow, blanket up to the chin
     draw_doll_in_bed(cv, iso)

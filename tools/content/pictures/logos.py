@@ -13,7 +13,7 @@
 """
 import math
 import numpy as np
-from .common import Canvas, C, PAL, FONT5, draw_text, draw_text_centered, text_width, rng, LUT_WARM
+from .common import Canvas, C, PAL, FONT5, draw_text_centered, rng, LUT_WARM
 
 
 def circle_logo():

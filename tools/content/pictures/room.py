@@ -323,7 +323,6 @@ def draw_calendar(cv):
     for x in cols:
         top[x] = np.nonzero(paper[:, x])[0].min()
     r = Y - top[None, :]
-    q = X - xl
     # the month band: red, lit along its top, darker at its foot
     band = paper & (r <= 3)
     cv.fill_mask(band, 'red1')
