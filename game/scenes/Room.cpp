@@ -415,8 +415,9 @@ void Room::drawDateLabel() const {
   const int wider = s_ < 3 ? 1 : 0;
   // A plate darker than the night under the muted date colour, so the label reads over the floor
   // and the edge. The label stands so low that its descenders reach the window's last rows: the
-  // plate is a tab standing on the bottom edge, with its bottom line on the frame's last row,
-  // rounded top corners and two art pixels of room on either side of the letters and one above.
+  // plate is a tab rising from the bottom edge and open there, so no line runs under the
+  // descenders, with rounded top corners and two art pixels of room on either side of the
+  // letters and one above.
   const int art = std::max(2, l_.H / 192);
   const int padX = 2 * art, padTop = art + 1, radius = art;
   const Rect ink = dateInk(date);
@@ -439,7 +440,6 @@ void Room::drawDateLabel() const {
   }
   Rect(plate.x, plate.y + radius, 1, plate.h - radius).draw(edge);
   Rect(plate.x + plate.w - 1, plate.y + radius, 1, plate.h - radius).draw(edge);
-  Rect(plate.x, l_.H - 1, plate.w, 1).draw(edge);
   label.draw(at.x, at.y, DateColor);
   if (wider) label.draw(at.x + 1, at.y, DateColor);
 }

@@ -45,7 +45,7 @@ inline constexpr const char16_t* kItemDescriptions[kItemCount] = {
     u"Mr Button. Kei gave him to me when he went to live at Grandma's.\nOne of his ears is coming off. Mum said she'd "
     u"sew it back on.\nI told him he's in charge of the bed while I'm up.",
     // 6 backpack
-    u"My school bag. The winter homework is still in it.\n\"My plans for the new year.\" Mum said we'd go and see the "
+    u"My school bag. The winter homework is still in it.\n\"My plans for the new year\". Mum said we'd go and see the "
     u"first sunrise.",
     // 7 closet
     u"Behind Mum's coats, next to the bottom drawer, there's a CD case.",

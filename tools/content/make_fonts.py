@@ -113,6 +113,11 @@ FONTS = [
         # moves left by half of that: clear of the "H" at 384 pixels high, inside the title's
         # leading spaces at full screen and within a pixel of them at 576.
         "note_reach_em": 1.2,
+        # Klee's note is drawn small for its em; beside the body font's larger letters in the
+        # tips announcement and the tips list it was a faint speck at 8 and 10 pixels per em.
+        # It grows mostly upward and downward: the title's leading spaces leave it little room
+        # across.
+        "note_scale": (1.05, 1.45),
         # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
         # so it stays smooth at every size.
         "small_ppem": 0,
@@ -228,6 +233,20 @@ def tabular_digits(font):
                 glyph.coordinates.translate((shift, 0))
                 glyph.recalcBounds(glyf)
         hmtx[n] = (width, lsb + shift)
+
+
+def scale_note(font, factor):
+    """Scale the ink of U+266A by (sx, sy) about the middle of its box; the advance stays."""
+    name = font.getBestCmap()[ord(MUSIC_NOTE)]
+    glyf = font["glyf"]
+    glyph = glyf[name]
+    if glyph.isComposite() or glyph.numberOfContours <= 0:
+        raise SystemExit("the note must be a simple glyph")
+    cx, cy = (glyph.xMin + glyph.xMax) / 2, (glyph.yMin + glyph.yMax) / 2
+    sx, sy = factor
+    glyph.coordinates = GlyphCoordinates(
+        [(round(cx + (x - cx) * sx), round(cy + (y - cy) * sy)) for x, y in glyph.coordinates])
+    glyph.recalcBounds(glyf)
 
 
 def extend_note_box(font, em_fraction):
@@ -442,6 +461,8 @@ def build(spec, out_dir):
         stack_colon_dots(font)
     if "quote_gap_em" in spec:
         spread_double_quote(font, spec["quote_gap_em"])
+    if "note_scale" in spec:
+        scale_note(font, spec["note_scale"])
     if "note_reach_em" in spec:
         extend_note_box(font, spec["note_reach_em"])
     rename(font, spec)

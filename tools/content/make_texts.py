@@ -470,7 +470,7 @@ ITEM_DESCRIPTIONS = {
         "One of his ears is coming off. Mum said she'd sew it back on.",
         "I told him he's in charge of the bed while I'm up."],
     6: ["My school bag. The winter homework is still in it.",
-        "\"My plans for the new year.\" Mum said we'd go and see the first sunrise."],
+        "\"My plans for the new year\". Mum said we'd go and see the first sunrise."],
     7: ["Behind Mum's coats, next to the bottom drawer, there's a CD case."],
     8: ["Mum's old albums. On one cover she's young, laughing, holding a guitar.",
         "The last song is called \"Lanternfall\". That's our word."],
