@@ -1615,6 +1615,26 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
 
 
+# The streetlamp's light on the night air and the wall beside it: from the dark blue through
+# the dusk violets to a dim rose, the snow on the rails going warm close to the lamp.
+LUT_STREET = _chain_lut({
+    'night0': 'night1', 'night1': 'dusk0', 'dusk0': 'dusk1', 'dusk1': 'rose0', 'rose0': 'rose1',
+    'rose1': 'rose2', 'night2': 'dusk1', 'night3': 'dusk2', 'dusk2': 'rose1', 'night4': 'dusk3',
+    'dusk3': 'rose2', 'frost1': 'frost2', 'frost2': 'frost3', 'frost3': 'warm3',
+})
+STREET_STEPS = 5
+
+
+def street_glow(cv, cx, cy, radius, mask=None):
+    """The streetlamp's halo: round rings of light, each a step of LUT_STREET, fading to nothing
+    at radius; only a thin band between one ring and the next is dithered, so the halo keeps a
+    round soft edge instead of showing the dither's square grain."""
+    X, Y = grid()
+    d = np.hypot(X - cx, Y - cy) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.3 * STREET_STEPS
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=4.0)
+
+
 def outside(lit=1, snow=0, close=False):
     """The hospital from the courtyard; close is the same scene seen closer (everything scaled
     about a point between his window and the streetlamp), so the lamp stands in front at street
@@ -1656,7 +1676,7 @@ def outside(lit=1, snow=0, close=False):
         R(x - 1, y - 1, ww + 2, wh + 2, 'night3')
         R(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
-            glass |= R_mask(x - 1, y - 1, ww + 2, wh + 2)
+            glass |= R_mask(x - 3, y - 1, ww + 6, wh + 5)       # the lit glass and its balcony
             R(x, y + wh - 3, ww, 3, 'warm0')
             R(x + 2, y + 2, ww - 4, 2, 'warm2')
             R(x + ww // 2, y, 1, wh, 'warm0')
@@ -1704,7 +1724,7 @@ def outside(lit=1, snow=0, close=False):
     R(18, 106, 46, 1, 'frost1')
     lxp, top, base = 176, 66, 112
     gx_, gy_ = k.p(lxp - 4, top + 1)
-    lamp_glow(cv, gx_, gy_, 20.0 * z, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
+    street_glow(cv, gx_, gy_, 17.0 * z, mask=~glass)      # kept off the lit windows
     R(lxp, top, 2, base - top, 'ink')
     R(lxp - 9, top - 2, 11, 2, 'ink')
     R(lxp - 9, top, 9, 2, 'warm3')
