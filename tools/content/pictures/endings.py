@@ -143,8 +143,8 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
 
 # ------------------------------------------------------------------------------------------------
 # Scene A: the dream room at night, front view
-WIN = (48, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
-RADIO_FLOOR = (150, 110)    # where the broken radio lies on the floor, its top left corner
+WIN = (54, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
+RADIO_FLOOR = (141, 112)    # where the broken radio lies on the floor, its top left corner
 FLOOR_Y = 92
 
 
@@ -204,69 +204,92 @@ def draw_rug(cv):
 
 
 def draw_desk(cv):
-    """His low table on the rug: the diary on it, the green reading lamp."""
+    """His low table on the rug: his homework book lying open on it, the diary closed beside
+    it, the green reading lamp."""
     cv.rect(110, 98, 34, 3, 'wood2')          # top
     cv.rect(110, 98, 34, 1, 'wood3')
     cv.rect(110, 101, 34, 1, 'wood0')
     for lx in (112, 140):
         cv.rect(lx, 102, 2, 8, 'wood1')
+    # the homework book, open: two pale pages, a few ruled lines, the spine between them
+    book = cv.poly([(110.5, 97.6), (116, 96.2), (121.5, 97.6), (121.5, 98.4), (110.5, 98.4)], 'cream')
+    cv.line(116, 96.2, 116, 97.6, 'dusk3')
+    cv.px(112, 97, 'dusk4')
+    cv.px(119, 97, 'dusk4')
+    cv.outline_mask(book, 'wood0')
     # the diary, closed, its cover blue with a pale label
-    cv.rect(118, 95, 10, 3, 'night3')
-    cv.rect(118, 95, 10, 1, 'night4')
-    cv.rect(121, 96, 4, 1, 'cream')
+    cv.rect(123, 95, 8, 3, 'night3')
+    cv.rect(123, 95, 8, 1, 'night4')
+    cv.rect(125, 96, 4, 1, 'cream')
     # the lamp, switched off: green shade, thin stem
-    cv.rect(134, 88, 1, 10, 'dusk3')
-    cv.poly([(130, 88), (137, 88), (135, 84), (132, 84)], 'moss1')
-    cv.rect(132, 84, 3, 1, 'moss2')
-    cv.rect(131, 97, 7, 1, 'moss0')
+    cv.rect(136, 88, 1, 10, 'dusk3')
+    cv.poly([(132, 88), (139, 88), (137, 84), (134, 84)], 'moss1')
+    cv.rect(134, 84, 3, 1, 'moss2')
+    cv.rect(133, 97, 7, 1, 'moss0')
+
+
+BIN_DX = 5          # the tipped bin lies on the floor below the door, clear of the frame
 
 
 def draw_bin(cv):
-    """The pale ribbed garbage bin as he left it, tipped over on the floor left of the
-    wardrobe: lying on its side with its round dark mouth toward us and its body running back
-    from it, the crumpled letter, a noodle cup, the lid and the cake's ribbon spilled in front."""
+    """The pale ribbed waste-paper bin as he left it, tipped over on the floor by the door: it
+    lies on its side, its closed bottom to the left and its open mouth to the right, and out of
+    the mouth has spilled a little rubbish, crumpled paper, the letter, a noodle cup and the
+    cake's ribbon; the lid has rolled a little way off."""
     X, Y = grid()
-    cv.ellipse(14, 121, 9, 1.6, 'wood1')                               # its shadow
-    body = cv.poly_mask([(8, 106), (19, 106), (21, 117), (7, 117)])
+    cv.ellipse(20, 111.5, 12, 1.5, 'wood1')                            # its shadow
+    # the body, a little wider at the mouth: its upper side catches the light, ribs run round it
+    body = cv.poly_mask([(9, 101.5), (27, 100), (27, 111), (9, 109.5)])
     cv.fill_mask(body, 'dusk3')
-    cv.fill_mask(body & (X >= 17), 'dusk2')
-    for yy in (108, 111, 114):
-        cv.rect(8, yy, 12, 1, 'dusk2')                                  # its ribs
-    cv.rect(9, 106, 9, 1, 'dusk4')
-    mouth = cv.ellipse_mask(14, 117.5, 7.5, 4.2)
-    cv.fill_mask(mouth, 'dusk4')
-    cv.fill_mask(cv.ellipse_mask(14, 117.8, 5.8, 3.0), 'ink')
-    cv.outline_mask(body | mouth, 'ink')
+    cv.fill_mask(body & (Y < 103.5), 'dusk4')
+    cv.fill_mask(body & (Y >= 108), 'dusk2')
+    for rx in (13, 17, 21):
+        cv.rect(rx, 101, 1, 10, 'dusk2')
+    bottom = cv.ellipse_mask(9, 105.5, 1.6, 4.0)
+    cv.fill_mask(bottom, 'dusk2')
+    # the open mouth: its pale rim round the dark inside, crumpled paper showing in it
+    rim = cv.ellipse_mask(27, 105.5, 2.8, 5.8)
+    cv.fill_mask(rim, 'dusk4')
+    cv.fill_mask(cv.ellipse_mask(27.3, 105.5, 1.8, 4.6), 'ink')
+    cv.px(27, 107, 'cream')
+    cv.px(27, 108, 'dusk4')
+    cv.outline_mask(body | rim | bottom, 'ink')
     # what fell out of it
-    cv.fill_mask(cv.ellipse_mask(12.5, 122.5, 2.6, 1.8), 'cream')      # the letter, crumpled
-    cv.px(12, 122, 'dusk4')
-    cv.px(14, 123, 'dusk4')
-    cup = cv.poly([(18, 121), (23, 121), (22.4, 124.4), (18.6, 124.4)], 'cream')   # a noodle cup
-    cv.rect(18, 122, 5, 1, 'red1')
+    for (px_, py_, r_) in ((32, 109.5, 2.0), (38.5, 111, 1.7), (35.5, 107.2, 1.4)):   # paper balls
+        ball = cv.ellipse_mask(px_, py_, r_, r_ * 0.85)
+        cv.fill_mask(ball, 'cream')
+        cv.px(int(px_), int(py_), 'dusk4')
+        cv.outline_mask(ball, 'dusk2')
+    cup = cv.poly([(41, 106.5), (46, 106.5), (45.4, 110.4), (41.6, 110.4)], 'cream')   # a noodle cup
+    cv.rect(41, 107.5, 5, 1, 'red1')
     cv.outline_mask(cup, 'wood0')
-    cv.fill_mask(cv.ellipse_mask(26.5, 123.8, 3.6, 1.3), 'dusk3')       # the lid
-    cv.line(23.5, 123.2, 29.5, 123.2, 'dusk4')
-    cv.line(7, 124.6, 10, 123.4, 'red2')                               # the ribbon
-    cv.line(10, 123.4, 11, 125.0, 'red2')
+    cv.line(30, 112.5, 33, 113.2, 'red2')                               # the ribbon
+    cv.line(33, 113.2, 35, 112.2, 'red2')
+    lid = cv.ellipse_mask(14, 115.5, 4.6, 1.5)                          # the lid
+    cv.fill_mask(lid, 'dusk3')
+    cv.fill_mask(lid & (Y < 115.3), 'dusk4')
+    cv.outline_mask(lid, 'ink')
 
 
-def draw_closet(cv):
-    """His wardrobe, standing in the front of the room by the left door as it does in the room,
-    the tipped-over bin to its left:
-    two brown doors with brass knobs facing us."""
-    X, Y = grid()
-    x0, y0, x1, y1 = 5, 82, 27, 128
-    body = (X >= x0) & (X < x1) & (Y >= y0) & (Y < y1)
-    cv.fill_mask(body, 'wood1')
-    cv.rect(x0 + 1, y0 + 3, 10, y1 - y0 - 8, 'wood2')
-    cv.rect(x0 + 12, y0 + 3, 10, y1 - y0 - 8, 'wood2')
-    cv.rect(x0 + 1, y0 + 3, 10, 1, 'wood3')
-    cv.rect(x0 + 12, y0 + 3, 10, 1, 'wood3')
-    cv.px(x0 + 10, y0 + 26, 'warm1')
-    cv.px(x0 + 13, y0 + 26, 'warm1')
-    cv.rect(x0, y0 - 2, x1 - x0 + 1, 2, 'wood3')
-    cv.rect(x0, y1 - 2, x1 - x0, 2, 'wood0')
-    cv.outline_mask(body | ((X >= x0) & (X < x1 + 1) & (Y >= y0 - 2) & (Y < y0)), 'ink')
+def draw_closet(cv, u0=0.79, u1=1.0, h1=46, d=8):
+    """His wardrobe, standing against the right wall at its near end beyond the radio: two
+    brown doors with brass knobs facing into the room, its top catching a little light."""
+    m = side_box(cv, u0, u1, h1, d, 'wood1', 'wood1', 'wood3')
+    um = (u0 + u1) / 2
+    for (a_, b_) in ((u0 + 0.012, um - 0.004), (um + 0.004, u1 - 0.012)):
+        side_quad(cv, a_, b_, 4, h1 - 3, 'wood2', depth=d)
+        a0, a1 = side_pt(a_, h1 - 3, d), side_pt(a_, 4, d)
+        cv.line(a0[0], a0[1], a1[0], a1[1], 'wood3')
+        side_quad(cv, a_ + 0.015, b_ - 0.015, h1 - 16, h1 - 7, 'wood1', depth=d)
+    for uu in (um - 0.012, um + 0.012):
+        k_ = side_pt(uu, h1 * 0.5, d)
+        cv.px(k_[0], k_[1], 'warm1')
+    side_quad(cv, u0, u1, 0, 3, 'wood0', depth=d)               # the plinth
+    side_quad(cv, u0 - 0.01, u1, h1 - 1.5, h1 + 1.5, 'wood3', depth=d + 1)   # the cornice
+    a0, a1 = side_pt(u0 - 0.01, h1 - 1.5, d + 1), side_pt(u1, h1 - 1.5, d + 1)
+    cv.line(a0[0], a0[1], a1[0], a1[1], 'wood0')
+    cv.outline_mask(m, 'ink')
+    return m
 
 
 def draw_wall_clock(cv, cx, cy):
@@ -302,22 +325,31 @@ def draw_door(cv, x, knob_left=False):
 
 
 def draw_wall_pictures(cv):
-    """On the wall over the head of his bed: the photograph of Mum and him in a dark frame, and
-    under it his drawing of a house, pinned up."""
-    cv.rect(29, 24, 9, 8, 'wood1')            # the photograph
-    cv.rect(30, 25, 7, 6, 'frost0')
-    cv.rect(30, 29, 7, 2, 'moss1')
-    cv.rect(31, 26, 2, 3, 'skin1')
-    cv.rect(34, 27, 2, 2, 'skin1')
-    cv.px(31, 26, 'wood0')
-    cv.px(34, 27, 'wood0')
-    cv.rect(28, 35, 10, 9, 'cream')           # the drawing
-    cv.poly([(29, 39), (32.5, 36), (36, 39)], 'red1')
-    cv.rect(30, 39, 5, 3, 'frost1')
-    cv.px(32, 40, 'wood1')
-    cv.rect(28, 43, 10, 1, 'moss2')
-    cv.px(36, 36, 'warm2')
-    cv.px(33, 35, 'dusk3')
+    """On the wall over the head of his bed: the photograph of Mum and him in its wooden frame,
+    and under it his drawing of a house, pinned up: the red roof, the blue walls with a lit
+    window, the sun and the grass."""
+    cv.rect(29, 16, 15, 13, 'wood3')           # the photograph: the frame
+    cv.rect(30, 17, 13, 11, 'dusk4')
+    cv.rect(31, 19, 4, 3, 'skin1')             # Mum, her dark hair, her green jumper
+    cv.rect(31, 18, 4, 1, 'wood0')
+    cv.rect(31, 19, 1, 3, 'wood0')
+    cv.rect(30, 22, 6, 6, 'moss1')
+    cv.rect(37, 21, 3, 3, 'skin1')             # and him beside her, smaller, in his blue
+    cv.rect(37, 20, 3, 1, 'wood0')
+    cv.rect(36, 24, 5, 4, 'frost0')
+    cv.rect(30, 27, 13, 1, 'frost1')
+    cv.outline_mask(rect_mask(29, 16, 15, 13), 'ink')
+    cv.rect(29, 32, 15, 15, 'cream')           # the drawing
+    cv.poly([(30, 39), (35.5, 34.5), (41, 39)], 'red1')
+    cv.rect(31, 39, 9, 5, 'frost1')
+    cv.rect(32, 40, 2, 2, 'warm1')
+    cv.rect(36, 41, 2, 3, 'wood2')
+    cv.rect(29, 44, 15, 2, 'moss2')
+    cv.rect(30, 45, 5, 1, 'moss1')
+    cv.rect(40, 33, 3, 3, 'warm2')             # the sun
+    cv.px(41, 34, 'warm1')
+    cv.px(36, 32, 'red2')                      # the pin
+    cv.outline_mask(rect_mask(29, 32, 15, 15), 'dusk2')
 
 
 # The room's right-hand wall, seen at a slant: it meets the back wall in the corner behind the
@@ -462,7 +494,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         # the small wall calendar hung low on the right wall above the radio, as in the room: a
         # binding with its rings along the top, a red band for the month, a white page ruled
         # in a grid of days, the days gone by crossed off in red, the last week still blank
-        u0c, u1c, hb, ht = 0.72, 0.88, 35.5, 46.5
+        u0c, u1c, hb, ht = 0.555, 0.675, 35.5, 46.5
         page = side_quad(cv, u0c, u1c, hb, ht, 'cream')
         side_quad(cv, u0c, u1c, ht - 3.2, ht - 0.8, 'red1')
         side_quad(cv, u0c, u1c, ht - 0.8, ht, 'dusk2')
@@ -496,24 +528,27 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
-        draw_side_shelf(cv, 0.30, 0.54)
-    # radio on its low cabinet at the near end of the right wall
+        draw_side_shelf(cv, 0.30, 0.49)
+    # radio on its low cabinet between the shelf and the wardrobe, the calendar above it
     if 'radio' in objects or radio == 'broken':
-        cab = side_box(cv, 0.70, 0.90, 16, 9, 'wood2', 'wood1', 'wood3')
-        side_quad(cv, 0.72, 0.88, 8, 8.8, 'wood1', depth=9)
-        k_ = side_pt(0.80, 11, 9)
+        cab = side_box(cv, 0.52, 0.71, 16, 9, 'wood2', 'wood1', 'wood3')
+        side_quad(cv, 0.54, 0.69, 8, 8.8, 'wood1', depth=9)
+        k_ = side_pt(0.615, 11, 9)
         cv.px(k_[0], k_[1], 'warm1')
         cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        rx0, ry0 = side_pt(0.74, 16, 5)
+        rx0, ry0 = side_pt(0.555, 16, 5)
         rx0, ry0 = int(rx0) - 2, int(ry0)
         cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
         cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
         cv.rect(rx0 + 2, ry0 - 8, 7, 5, 'dusk3')
         cv.px(rx0 + 12, ry0 - 7, 'cream')
         cv.outline_mask(rect_mask(rx0, ry0 - 11, 18, 11), 'ink')
-        cv.line(rx0 + 15, ry0 - 12, rx0 + 19, ry0 - 24, 'dusk3')
-    elif radio == 'broken':
+        cv.line(rx0 + 3, ry0 - 12, rx0, ry0 - 24, 'dusk3')
+    # the wardrobe at the near end of the right wall, in front of the radio's cabinet
+    if 'closet' in objects:
+        draw_closet(cv)
+    if radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
         bx, by = RADIO_FLOOR
@@ -544,12 +579,11 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
         shifted(cv, draw_desk, DESK_DX, DESK_DY)
-    # the bed with Haru asleep and Mr. Button, his backpack standing by its foot
+    # the bed with Haru asleep and Mr. Button, his backpack against the wall past its foot, the
+    # tipped-over bin on the floor by the door
     draw_bed_front(cv, blanket_dark)
     if 'backpack' in objects:
-        shifted(cv, draw_backpack, 1, BACKPACK_DY)
-    if 'closet' in objects:
-        draw_closet(cv)
+        draw_backpack(cv)
     if 'bin' in objects:
         shifted(cv, draw_bin, BIN_DX)
     # specks of light from the radio, flakes drifting inside
@@ -569,28 +603,21 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
 
 
 def draw_backpack(cv):
-    """His school backpack, opened, the homework book lying open in front of it."""
-    # his school backpack: the carry handle, the flap with its gold buckle, the front
-    # pocket with the felt lantern hanging on it, the shoulder strap down its side
-    cv.ellipse(90, 111, 9, 1.5, 'wood0')
-    stamp_template(cv, BACKPACK, 83, 97, BACKPACK_LEGEND)
-    # opened the day he looked at his homework: the flap thrown back over the top, papers
-    # showing in the mouth, the homework book lying open on the floor in front
-    cv.rect(85, 99, 9, 2, 'ink')
-    cv.rect(86, 98, 3, 1, 'cream')
-    cv.rect(90, 98, 2, 1, 'frost2')
-    flap = cv.poly([(84, 95.5), (95, 95.5), (94, 98), (85, 98)], 'night4')
+    """His school backpack, standing against the wall between the foot of his bed and the
+    mirror, opened the day he looked at his homework: the flap thrown back over the top,
+    papers showing in its mouth."""
+    # the carry handle, the flap with its gold buckle, the front pocket with the felt lantern
+    # hanging on it, the shoulder strap down its side
+    cv.ellipse(90.5, 94.5, 7.5, 1.2, 'wood0')
+    x, y = 84, 77
+    stamp_template(cv, BACKPACK, x, y, BACKPACK_LEGEND)
+    cv.rect(x + 2, y + 2, 9, 2, 'ink')
+    cv.rect(x + 3, y + 1, 3, 1, 'cream')
+    cv.rect(x + 7, y + 1, 2, 1, 'frost2')
+    flap = cv.poly([(x + 1, y - 1.5), (x + 12, y - 1.5), (x + 11, y + 1), (x + 2, y + 1)], 'night4')
     cv.outline_mask(flap, 'ink')
-    book = cv.poly([(80, 111), (88, 112), (96, 111), (97, 114.5), (88, 115.5), (79, 114.5)], 'cream')
-    cv.line(88, 112, 88, 115, 'dusk3')
-    for yy in (112.6, 113.8):
-        cv.line(81, yy, 86, yy + 0.3, 'dusk4')
-        cv.line(90, yy + 0.3, 95, yy, 'dusk4')
-    cv.outline_mask(book, 'wood0')
 
 
-BIN_DX = 24         # the tipped bin lies on the floor in front of the bed, right of the wardrobe
-BACKPACK_DY = -9    # the backpack stands against the foot of the bed
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
                    'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
 BACKPACK = [
@@ -1615,6 +1642,26 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
 
 
+# The streetlamp's light on the night air and the wall beside it: from the dark blue through
+# the dusk violets to a dim rose, the snow on the rails going warm close to the lamp.
+LUT_STREET = _chain_lut({
+    'night0': 'night1', 'night1': 'dusk0', 'dusk0': 'dusk1', 'dusk1': 'rose0', 'rose0': 'rose1',
+    'rose1': 'rose2', 'night2': 'dusk1', 'night3': 'dusk2', 'dusk2': 'rose1', 'night4': 'dusk3',
+    'dusk3': 'rose2', 'frost1': 'frost2', 'frost2': 'frost3', 'frost3': 'warm3',
+})
+STREET_STEPS = 5
+
+
+def street_glow(cv, cx, cy, radius, mask=None):
+    """The streetlamp's halo: round rings of light, each a step of LUT_STREET, fading to nothing
+    at radius; only a thin band between one ring and the next is dithered, so the halo keeps a
+    round soft edge instead of showing the dither's square grain."""
+    X, Y = grid()
+    d = np.hypot(X - cx, Y - cy) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.3 * STREET_STEPS
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=4.0)
+
+
 def outside(lit=1, snow=0, close=False):
     """The hospital from the courtyard; close is the same scene seen closer (everything scaled
     about a point between his window and the streetlamp), so the lamp stands in front at street
@@ -1656,7 +1703,7 @@ def outside(lit=1, snow=0, close=False):
         R(x - 1, y - 1, ww + 2, wh + 2, 'night3')
         R(x, y, ww, wh, 'warm1' if on else 'night1')
         if on:
-            glass |= R_mask(x - 1, y - 1, ww + 2, wh + 2)
+            glass |= R_mask(x - 3, y - 1, ww + 6, wh + 5)       # the lit glass and its balcony
             R(x, y + wh - 3, ww, 3, 'warm0')
             R(x + 2, y + 2, ww - 4, 2, 'warm2')
             R(x + ww // 2, y, 1, wh, 'warm0')
@@ -1704,7 +1751,7 @@ def outside(lit=1, snow=0, close=False):
     R(18, 106, 46, 1, 'frost1')
     lxp, top, base = 176, 66, 112
     gx_, gy_ = k.p(lxp - 4, top + 1)
-    lamp_glow(cv, gx_, gy_, 20.0 * z, 5.0, mask=~glass, squash=1.1)      # kept off the lit windows
+    street_glow(cv, gx_, gy_, 17.0 * z, mask=~glass)      # kept off the lit windows
     R(lxp, top, 2, base - top, 'ink')
     R(lxp - 9, top - 2, 11, 2, 'ink')
     R(lxp - 9, top, 9, 2, 'warm3')
