@@ -1643,13 +1643,13 @@ OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
 
 
 # The streetlamp's light on the night air and the wall beside it: from the dark blue through
-# the dusk violets to a dim rose, the snow on the rails going warm close to the lamp.
+# the dusk violets and a rose to the lamp's amber close to it, the snow on the rails going warm close to the lamp.
 LUT_STREET = _chain_lut({
     'night0': 'night1', 'night1': 'dusk0', 'dusk0': 'dusk1', 'dusk1': 'rose0', 'rose0': 'rose1',
-    'rose1': 'rose2', 'night2': 'dusk1', 'night3': 'dusk2', 'dusk2': 'rose1', 'night4': 'dusk3',
+    'rose1': 'rose2', 'rose2': 'warm0', 'warm0': 'warm1', 'night2': 'dusk1', 'night3': 'dusk2', 'dusk2': 'rose1', 'night4': 'dusk3',
     'dusk3': 'rose2', 'frost1': 'frost2', 'frost2': 'frost3', 'frost3': 'warm3',
 })
-STREET_STEPS = 5
+STREET_STEPS = 7
 
 
 def street_glow(cv, cx, cy, radius, mask=None):
@@ -1658,8 +1658,8 @@ def street_glow(cv, cx, cy, radius, mask=None):
     round soft edge instead of showing the dither's square grain."""
     X, Y = grid()
     d = np.hypot(X - cx, Y - cy) / max(radius, 0.5)
-    amt = np.clip(1 - d, 0, 1) ** 1.3 * STREET_STEPS
-    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=4.0)
+    amt = np.clip(1 - d, 0, 1) ** 1.9 * STREET_STEPS
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
 
 
 def outside(lit=1, snow=0, close=False):
