@@ -883,11 +883,13 @@ void Room::drawSelectionMarker(int selected) const {
     drawRing(
         left, top, frame.source.w, frame.source.h, frame.scale,
         [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); }, inFront);
-    // The arrow stands over the top of the thing under its own columns: over the table top
-    // beside the lamp rather than up at the height of the lamp's shade.
+    // The arrow stands over the top of the thing under its own columns, and under the ring
+    // round them: over the table top beside the lamp rather than up at the height of the
+    // lamp's shade, but clear of the ring round the shade where the arrow's width reaches it.
     const int middle = inside.x + inside.w / 2;
     tipX = left + middle * frame.scale + frame.scale / 2;
-    const int under = firstDrawnRow(itemPixels_, frame.source, middle - 2, middle + 3);
+    const int reach = kMarkerWidth / 2 + 1;
+    const int under = firstDrawnRow(itemPixels_, frame.source, middle - reach, middle + reach + 1);
     ringTop = top + (under - 2) * frame.scale;
   }
   // It bobs by one art pixel, in step with the text box's page marker.
