@@ -731,26 +731,41 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(150, 53, 8, 2, 'wood3')
     cv.rect(151, 55, 1, 60, 'wood3')
     cv.outline_mask(fb, 'wood0')
-    # the pillow, soft at its edges
-    pil = cv.ellipse(40, 76, 22, 11, 'frost3')
-    cv.fill_mask(pil & (Y > 82), 'dusk4')
+    # the pillow: plump, its corners pulled in, the dent where his head lies and its lower edge
+    # in shadow on the sheet
+    pil = cv.poly([(17, 61), (22, 58), (40, 59.5), (60, 58), (65, 61), (64, 72), (65, 84), (60, 87),
+                   (40, 85.5), (22, 87), (17, 84), (18, 72)], 'frost3')
+    cv.fill_mask(pil & (Y > 82.5), 'dusk4')
+    cv.fill_mask(pil & ((((X - 40) / 17) ** 2 + ((Y - 74) / 9) ** 2) <= 1) &
+                 ~((((X - 39) / 16) ** 2 + ((Y - 72.5) / 8.5) ** 2) <= 1), 'dusk4')   # the dent
+    cv.line(20, 62, 23, 60, 'cream')
+    cv.line(23, 60, 38, 61, 'cream')                                      # its lit top edge
     cv.outline_mask(pil, 'dusk3')
+    cv.line(18, 88, 62, 88, 'dusk4')                                      # its shadow on the sheet
+    # Mr. Button tucked in beside him, sitting against the pillow behind his shoulder, as big
+    # beside his head as he is in the room; the quilt comes up over his legs
+    draw_button_bear(cv, 61.5, 56.5)
     # the quilt is the teal blanket of his bed in the room; as the night closes in it loses its
     # light (the lit squares and the rise along its top go) but keeps its colour
     ramp = [('frost0', 'frost1', 'night3'), ('frost0', 'frost1', 'night3'), ('frost0', 'frost0', 'night3'),
             ('frost0', 'frost0', 'night2')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    # the patchwork quilt over the small curled body: its top line is the shape of him under it
-    # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
-    # his knees drawn up, his shins and feet), then it falls to the edge of the mattress and
-    # ends in a stitched hem over the bed's side
+    # the line along the top of him: his far shoulder under his chin, then his near shoulder
+    # rising from behind his neck, and under the quilt the dip of his waist, his hip, his knees
+    # drawn up, his shins and feet; then the quilt falls to the edge of the mattress and ends in
+    # a stitched hem over the bed's side
     xx = np.arange(FW) + 0.5
-    ctrl_x = [44, 47, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
-    ctrl_y = [104, 86, 74, 67, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4, 82.6, 92, 104]
+    ctrl_x = [25, 27, 30, 34, 40, 46, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
+    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4,
+              82.6, 92, 104]
     top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
     T = top_line[np.clip(X.astype(int), 0, FW - 1)]
     HEM = 101
-    bl = (X >= 45) & (X < 149) & (Y >= T) & (Y < 104)
+    # the quilt is pulled up over him to his chest, its top edge turned over along a line from
+    # the mattress under his chest up to his near shoulder; above it his T-shirt shows
+    fold_x = 43.0 + (104.0 - Y) * (64.0 - 43.0) / (104.0 - 64.0)
+    bl = (X >= fold_x) & (X < 149) & (Y >= T) & (Y < 104)
+    shirt = (X < fold_x) & (X >= 24) & (Y >= T) & (Y < 104)
     cv.fill_mask(bl, base)
     # the squares follow him: their rows run along his outline and close up toward the hem,
     # their columns lean with the slope of the body under them
@@ -786,16 +801,37 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     hem = bl & (Y >= HEM)
     cv.fill_mask(hem, lo)
     cv.fill_mask(hem & (Y < HEM + 1) & (X.astype(int) % 3 != 0), hi)
+    # the turned-over top edge: a band of the quilt's binding across his chest, lit along its
+    # top, a stitched line down it and the shadow it throws on the quilt below it
+    band = bl & (X < fold_x + 4.5)
+    cv.fill_mask(band, 'frost1' if blanket_dark < 3 else 'night4')
+    cv.fill_mask(band & (np.abs(X - fold_x - 2.2) < 0.5) & (Y.astype(int) % 2 == 0), lo)
+    cv.fill_mask(bl & (X >= fold_x + 4.5) & (X < fold_x + 5.5) & (Y < HEM), lo)
     cv.outline_mask(bl, lo)
-    quilt = cv.a.copy()
+    # his T-shirt above it, the cream one he wears in the room: his shoulders, lit along their
+    # top, in shade toward the mattress; the round collar at his neck
+    cv.fill_mask(shirt, 'cream')
+    cv.fill_mask(shirt & (Y - T > 3.5), 'dusk4')
+    cv.fill_mask(shirt & (Y > 97), 'dusk3')
+    cv.fill_mask(shirt & (X > fold_x - 1.5) & (Y - T > 1.5), 'dusk3')    # in the shadow of the fold
+    cv.outline_mask(shirt, 'dusk2')
+    # his neck from under his chin into the collar
+    neck = (np.abs(X - 40.5) < 3.6) & (Y >= 78) & (Y < 86.5)
+    cv.fill_mask(neck, 'skin0')
+    # the round collar of the T-shirt, its ribbed band lit, edged where it meets the shirt
+    ring = ((((X - 40.5) / 6.0) ** 2 + ((Y - 84.2) / 3.0) ** 2) <= 1)
+    hole = ((((X - 40.5) / 4.0) ** 2 + ((Y - 83.4) / 1.9) ** 2) <= 1)
+    collar = ring & ~hole & (Y > 83.0)
+    cv.fill_mask(collar, 'cream')
+    cv.outline_mask(collar, 'dusk3')
+    # his small hand come up out of the quilt to hold its turned-over edge under his chin
+    hand = ((((X - 52.4) / 2.6) ** 2 + ((Y - 89.0) / 2.1) ** 2) <= 1)
+    cv.fill_mask(hand, 'skin1')
+    cv.fill_mask(hand & (Y > 89.6), 'skin0')
+    cv.fill_mask(hand & (np.abs(X - 52.8) < 0.5) & (Y > 87.8), 'skin0')   # between two fingers
+    cv.outline_mask(hand, 'rose0')
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button sitting against him by the pillow, as big beside his head as he is in the
-    # room, his legs tucked in under the edge of the quilt
-    draw_button_bear(cv, 59.5, 57.5)
-    tuck = bl & (Y >= 72.5) & (X < 70)
-    cv.a[tuck] = quilt[tuck]
-    cv.line(51, 72, 67, 72, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
