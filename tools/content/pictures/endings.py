@@ -758,26 +758,41 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.rect(150, 53, 8, 2, 'wood3')
     cv.rect(151, 55, 1, 60, 'wood3')
     cv.outline_mask(fb, 'wood0')
-    # the pillow, soft at its edges
-    pil = cv.ellipse(40, 76, 22, 11, 'frost3')
-    cv.fill_mask(pil & (Y > 82), 'dusk4')
+    # the pillow: plump, its corners pulled in, the dent where his head lies and its lower edge
+    # in shadow on the sheet
+    pil = cv.poly([(17, 61), (22, 58), (40, 59.5), (60, 58), (65, 61), (64, 72), (65, 84), (60, 87),
+                   (40, 85.5), (22, 87), (17, 84), (18, 72)], 'frost3')
+    cv.fill_mask(pil & (Y > 82.5), 'dusk4')
+    cv.fill_mask(pil & ((((X - 40) / 17) ** 2 + ((Y - 74) / 9) ** 2) <= 1) &
+                 ~((((X - 39) / 16) ** 2 + ((Y - 72.5) / 8.5) ** 2) <= 1), 'dusk4')   # the dent
+    cv.line(20, 62, 23, 60, 'cream')
+    cv.line(23, 60, 38, 61, 'cream')                                      # its lit top edge
     cv.outline_mask(pil, 'dusk3')
+    cv.line(18, 88, 62, 88, 'dusk4')                                      # its shadow on the sheet
+    # Mr. Button tucked in beside him, sitting against the pillow behind his shoulder, as big
+    # beside his head as he is in the room; the quilt comes up over his legs
+    draw_button_bear(cv, 61.5, 56.5)
     # the quilt is the teal blanket of his bed in the room; as the night closes in it loses its
     # light (the lit squares and the rise along its top go) but keeps its colour
     ramp = [('frost0', 'frost1', 'night3'), ('frost0', 'frost1', 'night3'), ('frost0', 'frost0', 'night3'),
             ('frost0', 'frost0', 'night2')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    # the patchwork quilt over the small curled body: its top line is the shape of him under it
-    # (the edge round under his chin, the rise of his shoulder, the dip of his waist, his hip,
-    # his knees drawn up, his shins and feet), then it falls to the edge of the mattress and
-    # ends in a stitched hem over the bed's side
+    # the line along the top of him: his far shoulder under his chin, then his near shoulder
+    # rising from behind his neck, and under the quilt the dip of his waist, his hip, his knees
+    # drawn up, his shins and feet; then the quilt falls to the edge of the mattress and ends in
+    # a stitched hem over the bed's side
     xx = np.arange(FW) + 0.5
-    ctrl_x = [44, 47, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
-    ctrl_y = [104, 86, 74, 67, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4, 82.6, 92, 104]
+    ctrl_x = [25, 27, 30, 34, 40, 46, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
+    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4,
+              82.6, 92, 104]
     top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
     T = top_line[np.clip(X.astype(int), 0, FW - 1)]
     HEM = 101
-    bl = (X >= 45) & (X < 149) & (Y >= T) & (Y < 104)
+    # the quilt is pulled up over him to his chest, its top edge turned over along a line from
+    # the mattress under his chest up to his near shoulder; above it his T-shirt shows
+    fold_x = 43.0 + (104.0 - Y) * (64.0 - 43.0) / (104.0 - 64.0)
+    bl = (X >= fold_x) & (X < 149) & (Y >= T) & (Y < 104)
+    shirt = (X < fold_x) & (X >= 24) & (Y >= T) & (Y < 104)
     cv.fill_mask(bl, base)
     # the squares follow him: their rows run along his outline and close up toward the hem,
     # their columns lean with the slope of the body under them
@@ -813,16 +828,37 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     hem = bl & (Y >= HEM)
     cv.fill_mask(hem, lo)
     cv.fill_mask(hem & (Y < HEM + 1) & (X.astype(int) % 3 != 0), hi)
+    # the turned-over top edge: a band of the quilt's binding across his chest, lit along its
+    # top, a stitched line down it and the shadow it throws on the quilt below it
+    band = bl & (X < fold_x + 4.5)
+    cv.fill_mask(band, 'frost1' if blanket_dark < 3 else 'night4')
+    cv.fill_mask(band & (np.abs(X - fold_x - 2.2) < 0.5) & (Y.astype(int) % 2 == 0), lo)
+    cv.fill_mask(bl & (X >= fold_x + 4.5) & (X < fold_x + 5.5) & (Y < HEM), lo)
     cv.outline_mask(bl, lo)
-    quilt = cv.a.copy()
+    # his T-shirt above it, the cream one he wears in the room: his shoulders, lit along their
+    # top, in shade toward the mattress; the round collar at his neck
+    cv.fill_mask(shirt, 'cream')
+    cv.fill_mask(shirt & (Y - T > 3.5), 'dusk4')
+    cv.fill_mask(shirt & (Y > 97), 'dusk3')
+    cv.fill_mask(shirt & (X > fold_x - 1.5) & (Y - T > 1.5), 'dusk3')    # in the shadow of the fold
+    cv.outline_mask(shirt, 'dusk2')
+    # his neck from under his chin into the collar
+    neck = (np.abs(X - 40.5) < 3.6) & (Y >= 78) & (Y < 86.5)
+    cv.fill_mask(neck, 'skin0')
+    # the round collar of the T-shirt, its ribbed band lit, edged where it meets the shirt
+    ring = ((((X - 40.5) / 6.0) ** 2 + ((Y - 84.2) / 3.0) ** 2) <= 1)
+    hole = ((((X - 40.5) / 4.0) ** 2 + ((Y - 83.4) / 1.9) ** 2) <= 1)
+    collar = ring & ~hole & (Y > 83.0)
+    cv.fill_mask(collar, 'cream')
+    cv.outline_mask(collar, 'dusk3')
+    # his small hand come up out of the quilt to hold its turned-over edge under his chin
+    hand = ((((X - 52.4) / 2.6) ** 2 + ((Y - 89.0) / 2.1) ** 2) <= 1)
+    cv.fill_mask(hand, 'skin1')
+    cv.fill_mask(hand & (Y > 89.6), 'skin0')
+    cv.fill_mask(hand & (np.abs(X - 52.8) < 0.5) & (Y > 87.8), 'skin0')   # between two fingers
+    cv.outline_mask(hand, 'rose0')
     # his head on the pillow, asleep, turned toward the room
     draw_sleeping_face(cv, 40, 71, 10.5)
-    # Mr. Button sitting against him by the pillow, as big beside his head as he is in the
-    # room, his legs tucked in under the edge of the quilt
-    draw_button_bear(cv, 59.5, 57.5)
-    tuck = bl & (Y >= 72.5) & (X < 70)
-    cv.a[tuck] = quilt[tuck]
-    cv.line(51, 72, 67, 72, hi)
     if lamp > 0 and patch > 0:
         # the lamplight from the window lies across the blanket in one clean step
         pm = (Y > 64) & (Y < 64 + 36 * patch) & (np.abs(X - 124 + (Y - 64) * 0.7) < 18 * patch) & bl
@@ -1331,8 +1367,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     cr = 0.6 * rise
     chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.4, 66.8), (59.4, 65.4), (62.6, 64.8 - cr),
                                                   (65.6, 65.0 - cr), (67.6, 66.4 - cr), (68.6, 69.2))]) & ~face
-    cv.fill_mask(chest, GOWN)
-    cv.fill_mask(chest & ~right_of(59.4), GOWN_SHADE)               # turned away from the window
+    # the gown over his chest a step darker than his sleeve, which lies over it in the light
+    cv.fill_mask(chest, GOWN_SHADE)
+    cv.fill_mask(chest & ~right_of(59.4), 'dusk2')                  # turned away from the window
     neck = ell(59.6, 65.8, 1.9, 1.5) & ~face & chest
     cv.fill_mask(neck, 'skin0')
     cv.outline_mask(chest, GOWN_EDGE)
@@ -1346,16 +1383,25 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.line(cv, 57.2, 69.4, 68.6, 68.5, 'cream')
     k.line(cv, 57.2, 71.2, 68.4, 71.0, 'frost2')                    # its turned edge in shade
     cv.outline_mask(sheet & ~below(sy1), 'frost1')
-    # his arm out from under the sheet: the short sleeve of his hospital gown, a thin bare
-    # forearm and his small hand lying on the blanket (the hand is drawn with hers below)
-    # the gown is a pale lilac grey, so his arm stands out against the blue-white bed
-    gown = k.poly(cv, [(62.2, 66.0), (66.6, 67.2), (67.0, 70.6), (62.2, 69.6)], GOWN)
-    k.line(cv, 62.6, 69.2, 66.8, 70.2, GOWN_SHADE)                  # the shaded underside
-    if not small:
-        k.line(cv, 64.4, 66.6, 64.2, 69.8, GOWN_SHADE)              # a fold in the sleeve
+    def limb(x0, y0, x1, y1, w0, w1, c):
+        nx, ny = -(y1 - y0), x1 - x0
+        n = math.hypot(nx, ny) or 1.0
+        nx, ny = nx / n, ny / n
+        return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
+                           (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
+
+    # his arm laid along the top of the sheet toward her: the short sleeve of his hospital gown
+    # from the shoulder, its hem a dark line; then his thin bare forearm narrowing to the wrist
+    # (the hand is drawn with hers below).  The gown is a pale lilac grey, so the sleeve stands
+    # out against the blue-white bed, and the skin against the sleeve
+    gown = limb(63.0, 66.8, 66.2, 68.5, 3.2, 2.8, GOWN)
+    gown |= k.ell(cv, 63.2, 66.9, 1.6, 1.5, GOWN)                 # the round of his shoulder
+    k.line(cv, 63.0, 68.2, 66.0, 69.6, GOWN_SHADE)                  # the shaded underside
     cv.outline_mask(gown, GOWN_EDGE)
-    kid_arm = k.poly(cv, [(66.4, 67.9), (69.6, 69.4), (69.6, 72.0), (66.6, 70.4)], 'skin1')
-    cv.fill_mask(kid_arm & below(71.2), 'rose2')
+    kid_arm = limb(66.6, 68.7, 70.8, 70.6, 2.0, 1.6, 'skin1')
+    k.line(cv, 66.8, 69.6, 70.6, 71.2, 'rose2')                     # the underside of the forearm
+    if not small:
+        k.line(cv, 66.0, 67.4, 66.8, 69.8, GOWN_EDGE)               # the sleeve's hem
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1386,27 +1432,25 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
     k.rect(cv, 86.0, 96.2, 0.8, 3.6, 'dusk3')                       # its rounded front edge
 
-    def limb(x0, y0, x1, y1, w0, w1, c):
-        nx, ny = -(y1 - y0), x1 - x0
-        n = math.hypot(nx, ny) or 1.0
-        nx, ny = nx / n, ny / n
-        return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
-                           (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
-
-    # her legs from the knees at the seat's front edge, in brown work trousers: the far shin a
-    # step darker behind, the near one in front, lit down its front; dark shoes flat on the
-    # floor pointing toward the bed, their tops catching the light
+    # her legs in brown work trousers: the thighs level along the seat from her hip to the knee
+    # just past its front edge, the shins down from the knee to the floor; the far leg a step
+    # darker behind, the near one in front, lit along the top of the thigh and down the front of
+    # the shin; dark shoes flat on the floor pointing toward the bed, their tops catching the
+    # light
     trou, trou_d, trou_l = 'wood2', 'wood1', 'wood3'
-    far_leg = limb(90.4, 95.0, 89.6, 114.0, 4.2, 3.4, trou_d)
-    far_leg |= k.ell(cv, 90.0, 94.6, 2.2, 2.2, trou_d)
-    far_shoe = k.poly(cv, [(85.2, 113.4), (91.0, 113.4), (91.2, 116.2), (84.6, 116.2)], 'wood0')
-    near_leg = limb(86.2, 94.4, 84.6, 114.0, 4.8, 3.8, trou)
-    near_leg |= k.ell(cv, 86.2, 93.8, 2.6, 2.6, trou)              # the knee
-    k.line(cv, 88.2, 95.6, 86.4, 113.4, trou_d)                     # its shaded back
-    k.line(cv, 84.2, 95.4, 83.0, 113.0, trou_l)                     # the lit front of the shin
-    k.line(cv, 84.4, 92.2, 85.6, 91.4, trou_l)                      # light on the knee
-    near_shoe = k.poly(cv, [(78.8, 113.6), (86.0, 113.6), (86.2, 116.4), (78.2, 116.4)], 'wood0')
-    k.line(cv, 79.6, 113.8, 85.4, 113.8, 'wood2')                   # the lit top of the shoe
+    far_leg = limb(99.0, 92.6, 85.0, 92.6, 5.6, 5.0, trou_d)
+    far_leg |= k.ell(cv, 85.0, 93.0, 2.6, 2.6, trou_d)
+    far_leg |= limb(84.0, 94.4, 83.0, 114.0, 4.2, 3.4, trou_d)
+    far_shoe = k.poly(cv, [(78.0, 113.4), (84.4, 113.4), (84.6, 116.2), (77.4, 116.2)], 'wood0')
+    near_leg = limb(100.0, 93.4, 82.0, 93.2, 6.0, 5.2, trou)       # the thigh on the seat
+    near_leg |= k.ell(cv, 82.0, 93.6, 2.8, 2.8, trou)              # the knee
+    near_leg |= limb(81.6, 95.0, 80.4, 114.0, 4.8, 3.8, trou)       # the shin
+    k.line(cv, 84.0, 96.0, 82.4, 113.4, trou_d)                     # its shaded back
+    k.line(cv, 79.6, 95.6, 78.8, 113.0, trou_l)                     # the lit front of the shin
+    k.line(cv, 80.4, 91.2, 88.0, 90.6, trou_l)                      # the lit top of the thigh and knee
+    k.line(cv, 84.6, 96.2, 86.6, 96.2, trou_d)                      # the crease behind the knee
+    near_shoe = k.poly(cv, [(74.6, 113.6), (81.8, 113.6), (82.0, 116.4), (74.0, 116.4)], 'wood0')
+    k.line(cv, 75.4, 113.8, 81.2, 113.8, 'wood2')                   # the lit top of the shoe
     cv.outline_mask(far_leg | near_leg | far_shoe | near_shoe, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
@@ -1417,16 +1461,17 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
     # along the seat to just short of the knee
     body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
-                (88.8, 96.4), (87.8, 95.2), (87.8, 92.2), (89.2, 90.8), (95.0, 90.2), (92.2, 87.4), (89.2, 81),
+                (88.6, 96.4), (87.4, 95.6), (87.0, 92.4), (88.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
                 (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
     k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
                                    (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
     k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    k.poly(cv, [(88.8, 96.4), (87.8, 95.2), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    k.poly(cv, [(88.6, 96.4), (87.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
     cv.outline_mask(torso, coat_d)
-    k.line(cv, 88.6, 91.0, 100.0, 90.6, coat_l)                     # the lit top of her thigh
+    k.line(cv, 88.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
+    k.line(cv, 87.2, 91.4, 87.0, 95.2, coat_d)                      # the coat's hem across her thighs
     k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
     k.line(cv, 88.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
     # creases down the back where it bends
@@ -1596,42 +1641,46 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     if not small:
         k.line(cv, wr[0] + 1.9, wr[1] - 1.8, wr[0] + 1.9, wr[1] + 2.0, coat_d)
         dot(wr[0] + 0.9, wr[1] + 0.4, 'warm0')
-    # his small hand lying on the blanket, palm down, his fingers toward her; her hand come over
-    # it from the right, out of the cuff: her wrist, the back of her hand, her fingers laid
-    # across the back of his hand and curled round its near side.  His skin is a child's, pale
-    # and lit by the sheet; hers a step darker in the shadow of her own arm, and edged darker, so
-    # the two hands never read as one
-    hs = k.poly(cv, [(69.2, 69.7), (71.6, 69.3), (74.0, 69.7), (75.8, 70.5), (76.0, 71.7), (75.0, 72.6),
-                     (72.8, 73.0), (70.6, 73.0), (69.2, 72.4)], 'skin1')
-    cv.fill_mask(hs & below(72.6), 'rose2')                                # the underside of his hand
+    # his small hand lying on the sheet, palm down, his fingers toward her, and her hand come
+    # over it from the right, out of the cuff, holding his fingers: his wrist and the back of
+    # his hand show, and her thumb lies across it.  His skin is a child's, pale and lit by the
+    # sheet, edged in a warm dark; hers a step darker in the shadow of her own arm and edged in
+    # brown, so the two hands never read as one
+    hs = k.poly(cv, [(70.4, 69.8), (72.2, 69.2), (74.4, 69.3), (76.2, 70.0), (76.6, 71.4), (75.6, 72.6),
+                     (73.0, 73.0), (71.2, 72.4), (70.4, 71.5)], 'skin1')
+    cv.fill_mask(hs & below(72.2), 'rose2')                                # the underside of his hand
     if not small:
-        k.line(cv, 67.0, 68.4, 69.6, 69.8, 'cream')                        # the lit top of his arm
-        k.line(cv, 69.8, 69.9, 73.6, 69.8, 'cream')                        # the lit back of his hand
-    cv.outline_mask(hs | kid_arm, 'red0')
+        k.line(cv, 67.0, 68.2, 70.4, 69.8, 'cream')                        # the lit top of his arm
+        k.line(cv, 71.0, 69.6, 74.4, 69.4, 'cream')                        # the lit back of his hand
+        for kx in (72.6, 73.8):
+            dot(kx, 70.6, 'rose2', 0.8, 0.8)                               # his small knuckles
+    cv.outline_mask(hs | kid_arm, 'rose0')
     sq = 0.5 * squeeze                                                      # her fingers tighten
-    hm = k.poly(cv, [(79.6, 68.8), (77.2, 68.0), (75.0, 68.2), (73.2, 69.6 + sq), (72.0, 71.4 + sq),
-                     (72.4, 72.8 + sq), (74.2, 72.9 + sq), (76.4, 72.2 + sq * 0.6), (78.0, 71.6), (79.6, 72.2)],
+    hm = k.poly(cv, [(79.6, 68.8), (77.4, 68.0), (75.8, 68.2), (74.8, 69.6 + sq), (74.0, 71.4 + sq),
+                     (74.4, 72.8 + sq), (76.0, 73.0 + sq), (77.4, 72.3 + sq * 0.6), (78.2, 71.6), (79.6, 72.2)],
                  'skin0')
-    cv.fill_mask(hm & ~below(69.8) & right_of(75.0), 'skin1')                # the lit back of her hand
+    cv.fill_mask(hm & ~below(69.6) & right_of(76.2), 'rose2')                # the lit back of her hand
     if not small:
-        # her four fingers laid across his hand, down to their tips round its near side: a
-        # thin line between each, the lit knuckle of each
-        for q_, (ax, bx) in enumerate(((74.4, 72.8), (75.6, 74.0), (76.8, 75.4), (78.0, 76.8))):
+        # her thumb across the back of his hand, stroking it to and fro (from the door it would
+        # only hide his hand)
+        tx_ = 74.2 - 1.8 * thumb
+        hm |= limb(77.2, 68.9, tx_, 69.9, 1.3, 1.1, 'skin0')
+        hm |= k.ell(cv, tx_, 69.9, 0.7, 0.6, 'skin0')
+        # her four fingers laid across his, down to their tips round its near side: a thin line
+        # between each, the lit knuckle of each
+        for q_, (ax, bx) in enumerate(((75.8, 74.4), (76.9, 75.6), (78.0, 76.8), (79.1, 78.0))):
             if q_:
-                k.line(cv, ax - 0.6, 69.0 + 0.2 * q_, bx - 0.6, 72.7 + sq, 'rose1')
-            dot(ax - 0.2, 69.3 + 0.2 * q_, 'skin1', 0.9, 0.8)
-        # her thumb along the back of his hand, stroking it
-        tx_ = 74.6 - 1.6 * thumb
-        k.line(cv, 77.6, 68.5, tx_, 68.8, 'skin1')
-        dot(tx_ - 0.4, 68.5, 'skin1', 1.0, 0.9)
+                k.line(cv, ax - 0.6, 69.6 + 0.2 * q_, bx - 0.6, 72.8 + sq, 'rose1')
+            dot(ax - 0.2, 69.9 + 0.2 * q_, 'skin1', 0.9, 0.8)
+        k.line(cv, 77.0, 69.6, tx_ + 0.6, 70.5, 'rose1')                # the thumb's shaded underside
     cv.outline_mask(hm, 'wood1')
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
         tips = np.zeros((FH, FW), bool)
-        for q_, gx in enumerate((73.6, 75.0, 76.4)):
+        for q_, gx in enumerate((75.2, 76.5, 77.8)):
             if q_ < int(round(grip * 3)):
-                tips |= k.ell(cv, gx, 73.4 - 0.4 * grip, 0.65, 0.6, 'skin1')
-        cv.outline_mask(tips, 'rose1')
+                tips |= k.ell(cv, gx, 73.5 - 0.4 * grip, 0.65, 0.6, 'skin1')
+        cv.outline_mask(tips, 'rose0')
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
