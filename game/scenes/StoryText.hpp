@@ -85,7 +85,7 @@ inline constexpr const char16_t* kMonologue[13] = {
     u"\u266A Third floor, there's a window I know,\nthere's a small one sleeping there. \u266A",
     u"\u266A The key is cold and the night is long,\nbut I'd run up every stair. \u266A",
     u"\u266A Lanternfall, lanternfall,\nlight the way I go. \u266A",
-    u"\u266A If I'm late, then keep the door\nfor the voice you know. \u266A",
+    u"\u266A If I'm late, then lock the door,\nwait for the voice you know. \u266A",
     u"\u266A Look outside at the lamp and the snow:\nI am walking home below. \u266A",
     // group 3
     u"There you are. I said I'd sing until you woke up.",

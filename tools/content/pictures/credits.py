@@ -73,7 +73,7 @@ def generate():
         for i, (s, c) in enumerate(lines):
             draw_text_centered(cv, W // 2, y0 + i * LINE, s, c)
     # small separators
-    for y in (350, 680, 940, 1100):
+    for y in (390, 490, 790, 1010):
         for dx in (-8, 0, 8):
             cv.px(W // 2 + dx, y, 'dusk2')
     # the streetlamp in the snow beside the last line, whole on the last screen (rows 1680-1871)
