@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/VarnelEngine.hpp"
@@ -116,7 +117,9 @@ TEST_F(FontTest, RegisteredFamiliesAreFoundAndUnknownOnesFallBack) {
   EXPECT_EQ(Font(20, u"DejaVu Sans")(sample).region().w, fallbackWidth);
   EXPECT_EQ(Font(20, kLeslie)(sample).region().w, fallbackWidth);  // not registered yet
   registerGameFonts();
-  std::set<int> widths{fallbackWidth};
+  // Two texts of different letters, so that two faces can hardly measure alike in both.
+  const String other = u"mwMW iljt";
+  std::set<std::pair<int, int>> widths{{fallbackWidth, Font(20, u"No Such Family")(other).region().w}};
   for (const String& name : {kGothic, kYomogi, kLeslie}) {
     const Font font(20, name);
     EXPECT_NE(font.id(), 0u) << name.toUtf8();
@@ -124,7 +127,7 @@ TEST_F(FontTest, RegisteredFamiliesAreFoundAndUnknownOnesFallBack) {
     EXPECT_EQ(font.height(), 40);
     EXPECT_GT(font.ascent(), 20);
     EXPECT_LT(font.ascent(), 40);
-    widths.insert(font(sample).region().w);
+    widths.insert({font(sample).region().w, font(other).region().w});
   }
   EXPECT_EQ(widths.size(), 4u);  // three faces of their own, none of them the fallback
   EXPECT_TRUE(logged_.empty());

@@ -5,7 +5,7 @@
 
 Sources (all SIL Open Font License 1.1, none with a Reserved Font Name):
 
-  body font        "LesliesHand"          <- Comic Neue Regular   (fonts-comic-neue)
+  body font        "LesliesHand"          <- Comic Neue Bold      (fonts-comic-neue)
                                              plus the glyph U+266A taken from Klee One
   label font       "源真ゴシック Normal"   <- M PLUS 1 Regular     (fonts-mplus)
   decoration font  "よもぎフォント"         <- Klee One Regular     (fonts-klee)
@@ -43,7 +43,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_OUT = os.path.join(ROOT, "assets", "EngAssets", "Font")
 
-COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"
+COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
 MPLUS = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"
 KLEE = "/usr/share/fonts/truetype/klee/KleeOne-Regular.ttf"
 
@@ -65,17 +65,20 @@ FONTS = [
         "extra": MUSIC_NOTE,
         "borrow": {MUSIC_NOTE: KLEE},
         "tabular_digits": True,
+        # The bold face: at the one-level sizes its stems come out two pixels wide at 720 x 576,
+        # as heavy as the art's outlines, where the regular face's one-pixel strokes looked thin.
         # Words stay apart at the small window, where grid-fitting widens the letters and the
-        # source's 0.334 em space closed up to the gaps between letters.
-        "space_em": 0.40,
+        # source's 0.356 em space closed up to the gaps between letters ("off the").
+        "space_em": 0.48,
         # Fitted to the grid at 10 pixels per em, the colon's upper dot (set to the right of the
         # lower one, as a hand would) fell between pixel centres and vanished, leaving a full
         # stop; stood straight over the lower dot it keeps its pixel.  The two ticks of the
-        # double quote were 0.06 em apart and closed into one blob; 0.1 em apart they stay two.
+        # double quote were 0.05 em apart and closed into one blob; 0.09 em apart (as far as
+        # the advance allows) they stay two.
         "stack_colon": True,
-        "quote_gap_em": 0.098,
+        "quote_gap_em": 0.09,
         "licence": "LICENSE-ComicNeue.txt",
-        "credit": "Comic Neue Regular (The Comic Neue Project Authors; designer Craig Rozynski)",
+        "credit": "Comic Neue Bold (The Comic Neue Project Authors; designer Craig Rozynski)",
     },
     {
         "file": "GenShinGothic-Normal.ttf",
