@@ -1147,7 +1147,7 @@ def row_closet(col):
             cv.px(mid, top[mid] - 1, 'dusk4')          # the hanger's hook
     # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
     # standing out, turning its pale inner face to the room, then folded right back beside him
-    ang = math.radians({1: 100, 2: 145, 3: 172}[col])
+    ang = math.radians({1: 100, 2: 122, 3: 155}[col])
     L = d1 - dm
     ex, ey = d1 - L * math.cos(ang), y1 + L * math.sin(ang)
 
@@ -1168,6 +1168,15 @@ def row_closet(col):
                                         along(0.9, dh1)], 'wood1')
     cv.fill_mask(edge & leaf, 'wood1')
     cv.outline_mask(leaf, OUT)
+    if inner_side:
+        # the wardrobe's side behind the swung-out door falls into its shadow, a dark strip
+        # just past its free edge, so the door reads as standing out in front of the side
+        ys, xs = np.nonzero(leaf)
+        for y in range(ys.min(), ys.max() + 1):
+            row = xs[ys == y]
+            for x in (row.max() + 2, row.max() + 3):
+                if len(row) and x < cv.w and cv.a[y, x, 3] == 255 and not leaf[y, x]:
+                    cv.px(x, y, 'wood0')
     if not inner_side:
         for hh in (19, 20, 21):
             k = P(*along(0.88, hh)[:2], hh)
