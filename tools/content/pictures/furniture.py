@@ -570,28 +570,20 @@ def row_shelf(col):
 # mirror (row 3)
 MIRROR_POS = (1.48, 0.285)
 
-# What the glass shows in column 4 (bottom rows on the glass's bottom, centred): the ward's wall
-# with the window's light, the pillow, his hair, the bandage round his head tied off at his
-# right, his shut eyes, cheeks and mouth, the sheet turned down over the blanket.
-MIRROR_LEGEND = {'W': 'night3', 'w': 'night4', 'L': 'frost1', 'P': 'frost2', 'p': 'frost1',
-                 'h': 'wood0', 'H': 'wood2', 'B': 'cream', 'b': 'dusk4', 's': 'skin1',
-                 'S': 'skin0', 'e': 'wood1', 'r': 'rose2', 'm': 'skin0', 'T': 'frost3',
-                 'K': 'frost0', 'k': 'frost1', 'o': 'ink'}
-MIRROR_FACE = [
-    "WWWWWWWLLW",
-    "wwwwwwwLLw",
-    "wpPPPPPPpw",
-    "pPPhhhhPPp",
-    "pPhhhHhhPp",
-    "pBBBBBBBBp",
-    "phBBBBBBhB",
-    "phsssssshB",
-    "phsessesSp",
-    "pSrssssrSp",
-    "ppSssmsSpp",
-    "TTTTTTTTTT",
-    "KkKKKKKkKK",
-    "KKKKKKKKKK",
+# What the glass shows in column 4 (bottom rows on the glass's bottom, its left edge on the
+# glass's left edge): the bed beside it seen in the glass, its headboard at the left, the pillow,
+# a small dark-haired head with a white bandage round it, the blanket pulled up.
+MIRROR_LEGEND = {'W': 'wood2', 'w': 'wood1', 'P': 'dusk4', 'h': 'wood0', 'B': 'cream',
+                 's': 'skin0', 'K': 'frost1', 'k': 'frost0', 'o': 'ink'}
+MIRROR_BED = [
+    "W.........",
+    "WwPPPP....",
+    "WPhhhhP...",
+    "WPBBBBP...",
+    "WPsssBB...",
+    "WKKKKKKKKK",
+    "WkkkkkkkkK",
+    "wkkkkkkkkk",
 ]
 
 
@@ -685,24 +677,31 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'night3')
     else:
-        # The glass shows another room: Haru himself in the hospital bed, seen close and from
-        # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
-        # bandage wound round his head with its loose end at the side, the blanket up to his
-        # chin.  Warm skin against the ward's cool dim light, so that he reads as a sleeping boy.
+        # The glass, still a little misted at its foot, reflects the room: the dim far wall, the
+        # warm glint of the desk lamp's light, and low in it the bed beside the mirror with a
+        # boy asleep in it, a white bandage round his head.
+        cv.fill_mask(glass, 'frost0')
+        dither_rows(cv, glass & (v > 0.2) & (v < 0.34), 'frost0', 'night3', Y)
+        cv.fill_mask(glass & (v >= 0.34), 'night3')
+        cv.fill_mask(glass & (v > 0.62) & (((X * 3 + Y * 5) % 7) == 0), 'night4')
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        rows = MIRROR_FACE
-        x0 = (xl + xr + 1 - len(rows[0])) // 2
-        y0 = gbot - len(rows) - 1
-        cv.fill_mask(glass, 'night3')
+        # the lamp's light caught in the glass, a warm glow on the far wall
+        lx, ly = xr - 3, gtop + int(span * 0.42)
+        cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 2), 'warm0')
+        cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 1), 'warm2')
+        cv.px(lx, ly, 'warm3')
+        rows = MIRROR_BED
+        y0 = gbot - len(rows) + 1
         for r, row in enumerate(rows):
             for q, ch in enumerate(row):
-                x, y = x0 + q, y0 + r
+                x, y = xl + q, y0 + r
                 if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
                     cv.px(x, y, MIRROR_LEGEND[ch])
-        # the glass itself: a streak of light across its top corner, clear of his face
-        cv.fill_mask(glass & (np.abs(d + 7) < 0.8) & (Y < y0 + 2), 'frost2')
-        cv.fill_mask(glass & (np.abs(d + 10) < 0.6) & (Y < y0 + 2), 'frost1')
+        # the glass itself: the bright edge down its left and a streak of light across it
+        cv.fill_mask(glass & (X == xl) & (v < 0.55), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 3.5) < 1.1) & (Y < y0), 'frost3')
+        cv.fill_mask(glass & (np.abs(d - 1) < 0.6) & (Y < y0 - 1), 'frost2')
     return cv
 
 
