@@ -310,7 +310,7 @@ def draw_calendar(cv):
     the white page of days, two rows of big boxes ruled along the wall, the first days struck
     off in red, the rest still blank; its lower right corner curls up off the wall."""
     w = ISO
-    gx0, gx1, h0, h1 = 6.6, 7.75, 17.5, 31.5
+    gx0, gx1, h0, h1 = 6.6, 7.75, 19.0, 33.0
     # the soft contact shadow: the wall a step darker just below and right of the page
     sh = w.wall_gy(Canvas(W, H), gx0 + 0.1, gx1 + 0.1, -0.5, h0 - 1, h1 - 1, 'ink')
     paper = w.wall_gy(Canvas(W, H), gx0, gx1, -0.5, h0, h1, 'ink')
