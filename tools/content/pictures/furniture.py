@@ -807,8 +807,8 @@ def draw_bin_fallen(cv, iso, spill):
     off and another ball of paper)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the middle of the open end, on the floor a little behind where the upright bin stood
-    mx, my = iso.P(BIN_POS[0] + 0.15, BIN_POS[1] - 0.05)
-    Rm, Rb, wm = 4.5, 3.7, 3.0                         # mouth and bottom radius, mouth half-width
+    mx, my = iso.P(BIN_POS[0] + 0.05, BIN_POS[1] - 0.05)
+    Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
     L = 11.0                                           # from the mouth to the bottom, in pixels
     dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
 
@@ -862,8 +862,8 @@ def draw_bin_fallen(cv, iso, spill):
     _paper_ball(cv, cx + 0.3, cy + 2.6)
     # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
     # cup on its side and a cracker wrapper
-    _paper_ball(cv, mx - 2.2, my + 2.6, big=True)
-    _noodle_cup(cv, mx + 1.2, my + 2.0)
+    _paper_ball(cv, mx - 0.6, my + 2.6, big=True)
+    _noodle_cup(cv, mx + 2.2, my + 2.0)
     _wrapper(cv, mx - 0.5, my + 5.0, 'warm2', 'red2')
     if spill >= 4:
         # later the lid, rolled off to lie flat on the floor further out, and one more ball
@@ -873,7 +873,7 @@ def draw_bin_fallen(cv, iso, spill):
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
         cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _paper_ball(cv, mx - 4.0, my + 7.0)
+        _paper_ball(cv, mx - 1.4, my + 7.4)
 
 
 def row_bin(col):
