@@ -807,7 +807,7 @@ def draw_bin_fallen(cv, iso, spill):
     off and another ball of paper)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the middle of the open end, on the floor a little behind where the upright bin stood
-    mx, my = iso.P(BIN_POS[0] + 0.05, BIN_POS[1] - 0.05)
+    mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] - 0.05)
     Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
     L = 11.0                                           # from the mouth to the bottom, in pixels
     dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
@@ -848,8 +848,7 @@ def draw_bin_fallen(cv, iso, spill):
         rib = ell(t) & ~(((X + 0.5 - cx + 1.0) / wm) ** 2 + ((Y + 0.5 - cy) / r) ** 2 <= 1.0)
         cv.fill_mask(body & rib & (X + 0.5 > cx) & (r_ > 2) & (Y < bot[None, :] - 2), BIN_SHADE)
     cv.outline_mask(body, OUT)
-    # the open end: the rolled rim, lit along its top and left, round the dark inside, a crumpled
-    # paper still caught in its lower lip
+    # the open end: the rolled rim, lit along its top and left, round the dark inside
     mouth = ell(0.0)
     inner = ell(0.0, 0.9)
     cx, cy, r = end(0.0)
@@ -859,7 +858,6 @@ def draw_bin_fallen(cv, iso, spill):
     cv.fill_mask(inner, 'dusk0')
     cv.fill_mask(inner & (X + 0.5 > cx + 0.3) & (Y + 0.5 > cy - 2.0), 'dusk1')  # the far inside
     cv.outline_mask(mouth, OUT)
-    _paper_ball(cv, cx + 0.3, cy + 2.6)
     # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
     # cup on its side and a cracker wrapper
     _paper_ball(cv, mx - 0.6, my + 2.6, big=True)
