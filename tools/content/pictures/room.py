@@ -15,8 +15,9 @@ wall in the plane gx = -0.5, the right wall in the plane gy = -0.5.
 Things fixed by the scenes and placed here: the window above the bed (left wall), the door on
 the right wall where the pushed shelf ends (x 5.9 -> 3.41) and where the neighbour appears
 (cell (3, 1)), the hall door in the left wall in front of cell (1, 7) where Haru kneels to listen
-on the last day, the December calendar on the right wall inside the calendar hit area above the
-radio (picture x 196-210, y 85-99), the warm pool of the desk lamp around the diary's desk.
+on the last day, the December calendar on the right wall above the radio, hung clear of its
+handle with the lower half of its page inside the calendar hit area (picture x 196-210,
+y 85-99), the warm pool of the desk lamp around the diary's desk.
 """
 import numpy as np
 from .common import (Canvas, Iso, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, KX, KY, FONT3,
