@@ -570,28 +570,20 @@ def row_shelf(col):
 # mirror (row 3)
 MIRROR_POS = (1.48, 0.285)
 
-# What the glass shows in column 4 (bottom rows on the glass's bottom, centred): the ward's wall
-# with the window's light, the pillow, his hair, the bandage round his head tied off at his
-# right, his shut eyes, cheeks and mouth, the sheet turned down over the blanket.
-MIRROR_LEGEND = {'W': 'night3', 'w': 'night4', 'L': 'frost1', 'P': 'frost2', 'p': 'frost1',
-                 'h': 'wood0', 'H': 'wood2', 'B': 'cream', 'b': 'dusk4', 's': 'skin1',
-                 'S': 'skin0', 'e': 'wood1', 'r': 'rose2', 'm': 'skin0', 'T': 'frost3',
-                 'K': 'frost0', 'k': 'frost1', 'o': 'ink'}
-MIRROR_FACE = [
-    "WWWWWWWLLW",
-    "wwwwwwwLLw",
-    "wpPPPPPPpw",
-    "pPPhhhhPPp",
-    "pPhhhHhhPp",
-    "pBBBBBBBBp",
-    "phBBBBBBhB",
-    "phsssssshB",
-    "phsessesSp",
-    "pSrssssrSp",
-    "ppSssmsSpp",
-    "TTTTTTTTTT",
-    "KkKKKKKkKK",
-    "KKKKKKKKKK",
+# What the glass shows in column 4 (bottom rows on the glass's bottom, its left edge on the
+# glass's left edge): the bed beside it seen in the glass, its headboard at the left, the pillow,
+# a small dark-haired head with a white bandage round it, the blanket pulled up.
+MIRROR_LEGEND = {'W': 'wood2', 'w': 'wood1', 'P': 'dusk4', 'h': 'wood0', 'B': 'cream',
+                 's': 'skin0', 'K': 'frost1', 'k': 'frost0', 'o': 'ink'}
+MIRROR_BED = [
+    "W.........",
+    "WwPPPP....",
+    "WPhhhhP...",
+    "WPBBBBP...",
+    "WPsssBB...",
+    "WKKKKKKKKK",
+    "WkkkkkkkkK",
+    "wkkkkkkkkk",
 ]
 
 
@@ -685,24 +677,31 @@ def row_mirror(col):
         if col == 3:
             cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'night3')
     else:
-        # The glass shows another room: Haru himself in the hospital bed, seen close and from
-        # above as in the ending: a child's round face asleep on the pillow, dark hair, a white
-        # bandage wound round his head with its loose end at the side, the blanket up to his
-        # chin.  Warm skin against the ward's cool dim light, so that he reads as a sleeping boy.
+        # The glass, still a little misted at its foot, reflects the room: the dim far wall, the
+        # warm glint of the desk lamp's light, and low in it the bed beside the mirror with a
+        # boy asleep in it, a white bandage round his head.
+        cv.fill_mask(glass, 'frost0')
+        dither_rows(cv, glass & (v > 0.2) & (v < 0.34), 'frost0', 'night3', Y)
+        cv.fill_mask(glass & (v >= 0.34), 'night3')
+        cv.fill_mask(glass & (v > 0.62) & (((X * 3 + Y * 5) % 7) == 0), 'night4')
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
-        rows = MIRROR_FACE
-        x0 = (xl + xr + 1 - len(rows[0])) // 2
-        y0 = gbot - len(rows) - 1
-        cv.fill_mask(glass, 'night3')
+        # the lamp's light caught in the glass, a warm glow on the far wall
+        lx, ly = xr - 3, gtop + int(span * 0.42)
+        cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 2), 'warm0')
+        cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 1), 'warm2')
+        cv.px(lx, ly, 'warm3')
+        rows = MIRROR_BED
+        y0 = gbot - len(rows) + 1
         for r, row in enumerate(rows):
             for q, ch in enumerate(row):
-                x, y = x0 + q, y0 + r
+                x, y = xl + q, y0 + r
                 if ch in MIRROR_LEGEND and 0 <= y < 73 and 0 <= x < 33 and glass[y, x]:
                     cv.px(x, y, MIRROR_LEGEND[ch])
-        # the glass itself: a streak of light across its top corner, clear of his face
-        cv.fill_mask(glass & (np.abs(d + 7) < 0.8) & (Y < y0 + 2), 'frost2')
-        cv.fill_mask(glass & (np.abs(d + 10) < 0.6) & (Y < y0 + 2), 'frost1')
+        # the glass itself: the bright edge down its left and a streak of light across it
+        cv.fill_mask(glass & (X == xl) & (v < 0.55), 'frost2')
+        cv.fill_mask(glass & (np.abs(d + 3.5) < 1.1) & (Y < y0), 'frost3')
+        cv.fill_mask(glass & (np.abs(d - 1) < 0.6) & (Y < y0 - 1), 'frost2')
     return cv
 
 
@@ -800,74 +799,79 @@ def _wrapper(cv, x, y, c1, c2):
 
 def draw_bin_fallen(cv, iso, spill):
     """The bin knocked over, lying on its side in the gap between the wall and the wardrobe
-    (the wardrobe stands in front of everything right of the frame's column 12): the can lies
-    along the floor's gy lines, its bottom back by the wardrobe, its open end turned toward the
-    viewer, a pale rolled rim round the dark inside, and what fell out lies flat on the floor
-    along the boards in front of it, a few pieces side by side (the crumpled school letter, a
-    noodle cup; later the lid rolled off and a cracker wrapper)."""
+    (the wardrobe stands in front of everything right of the frame's column 12): the tapered
+    can lies along the floor's gy lines, seen from the side, its narrow bottom back behind the
+    wardrobe and its wide open end turned toward the viewer on the left, a pale rolled rim round
+    the dark inside, the ribs round its body; what fell out lies on the floor in front of its
+    mouth (the crumpled school letter, a noodle cup, a cracker wrapper; later the lid rolled
+    off and another ball of paper)."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    # the middle of the open end, on the floor point where the upright bin stood
-    mx, my = iso.P(BIN_POS[0] + 0.3, BIN_POS[1] + 0.05)
-    R = 3.6                                            # the can's radius in pixels
-    ex, ey = 0.95, 0.32                                # across the mouth, along the boards (gx)
-    bx, by = 5.0, -1.67                                # from the mouth back to the bottom (-gy)
-    cx, cy = mx, my - R                                # the mouth's centre, R above the floor
+    # the middle of the open end, on the floor a little behind where the upright bin stood
+    mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] - 0.05)
+    Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
+    L = 11.0                                           # from the mouth to the bottom, in pixels
+    dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
 
-    def disc(x0, y0, r):
-        # the round end seen at an angle: a circle in the plane spanned by (ex, ey) and upright
-        u = X + 0.5 - x0
-        a = u / ex
-        v = Y + 0.5 - (y0 + a * ey)
-        return (a / r) ** 2 + (v / r) ** 2 <= 1.0
+    def end(t):
+        """The can's cross-section t of the way from the mouth (0) to the bottom (1): an upright
+        ellipse, narrow because it is seen nearly edge-on, resting on the floor line."""
+        r = Rm + (Rb - Rm) * t
+        cx, fy = mx + dx * L * t, my + dy * L * t
+        return cx, fy - r, r
+
+    def ell(t, inset=0.0):
+        cx, cy, r = end(t)
+        return (((X + 0.5 - cx) / (wm - inset)) ** 2 + ((Y + 0.5 - cy) / (r - inset)) ** 2) <= 1.0
     # its shadow along the floor under it
-    for k in range(0, 6):
-        t = k / 5.0
-        cv.fill_mask(cv.ellipse_mask(mx + bx * t + 0.5, my + by * t - 0.3, R + 0.8, 1.3)
-                     & (cv.a[:, :, 3] == 0), SHADOW)
+    for k in range(0, 7):
+        cx, cy, r = end(k / 6.0)
+        cv.fill_mask(cv.ellipse_mask(cx + 0.8, cy + r + 0.2, wm + 1.5, 1.2) & (cv.a[:, :, 3] == 0),
+                     SHADOW)
     body = np.zeros((cv.h, cv.w), bool)
-    for k in range(0, 11):
-        t = k / 10.0
-        body |= disc(cx + bx * t, cy + by * t, R)
+    for k in range(0, 23):
+        body |= ell(k / 22.0)
     cv.fill_mask(body, BIN_BODY)
-    # round metal: light along its upper side, the underside in shadow, ribs round it
-    top_y = np.full(cv.w, -1)
+    # round metal: a bright stripe along its upper side, the underside in shadow
+    top_y = np.full(cv.w, 10 ** 6)
+    bot = np.full(cv.w, -1)
     for x in range(cv.w):
         col = np.nonzero(body[:, x])[0]
         if len(col):
-            top_y[x] = col.min()
+            top_y[x], bot[x] = col.min(), col.max()
     r_ = Y - top_y[None, :]
-    cv.fill_mask(body & (r_ == 1), BIN_SHINE)
-    bot = np.zeros(cv.w, int)
-    for x in range(cv.w):
-        col = np.nonzero(body[:, x])[0]
-        bot[x] = col.max() if len(col) else -1
-    cv.fill_mask(body & (Y >= bot[None, :] - 1), BIN_SHADE)
-    for t in (0.4, 0.75):
-        ring = disc(cx + bx * t, cy + by * t, R) & ~disc(cx + bx * t - 0.5 * ex, cy + by * t + 0.17, R)
-        cv.fill_mask(body & ring & (r_ > 1), BIN_SHADE)
+    cv.fill_mask(body & (r_ == 2), BIN_SHINE)
+    cv.fill_mask(body & (Y >= bot[None, :] - 2), BIN_SHADE)
+    cv.fill_mask(body & (Y >= bot[None, :]), BIN_DARK)
+    # the ribs round it: two darker bands across its side, each curving away from the mouth
+    for t in (0.4, 0.72):
+        cx, cy, r = end(t)
+        rib = ell(t) & ~(((X + 0.5 - cx + 1.0) / wm) ** 2 + ((Y + 0.5 - cy) / r) ** 2 <= 1.0)
+        cv.fill_mask(body & rib & (X + 0.5 > cx) & (r_ > 2) & (Y < bot[None, :] - 2), BIN_SHADE)
     cv.outline_mask(body, OUT)
-    # the open end: the rolled rim, lit at its top, round the dark inside
-    mouth = disc(cx, cy, R)
-    inner = disc(cx + 0.15, cy + 0.1, R - 1.1)
+    # the open end: the rolled rim, lit along its top and left, round the dark inside
+    mouth = ell(0.0)
+    inner = ell(0.0, 0.9)
+    cx, cy, r = end(0.0)
     cv.fill_mask(mouth, BIN_BODY)
-    cv.fill_mask(mouth & ~inner & (Y + 0.5 > cy + 1.0), BIN_SHADE)
-    cv.fill_mask(mouth & ~inner & (Y + 0.5 < cy - 1.5), BIN_SHINE)
+    cv.fill_mask(mouth & ~inner & (Y + 0.5 < cy - 1.5) & (X + 0.5 < cx + 1.0), BIN_SHINE)
+    cv.fill_mask(mouth & ~inner & (Y + 0.5 > cy + 2.0), BIN_SHADE)
     cv.fill_mask(inner, 'dusk0')
-    cv.fill_mask(inner & (Y + 0.5 < cy - 0.5), 'dusk1')   # the far inside, a little lit
+    cv.fill_mask(inner & (X + 0.5 > cx + 0.3) & (Y + 0.5 > cy - 2.0), 'dusk1')  # the far inside
     cv.outline_mask(mouth, OUT)
-    # what fell out, lying on the floor in front of the mouth along the boards: the crumpled
-    # letter at the lip, the noodle cup beside it further along
-    _paper_ball(cv, mx - 1.0, my + 1.8, big=True)
-    _noodle_cup(cv, mx + 2.0, my + 1.5)
+    # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
+    # cup on its side and a cracker wrapper
+    _paper_ball(cv, mx - 0.6, my + 2.6, big=True)
+    _noodle_cup(cv, mx + 2.2, my + 2.0)
+    _wrapper(cv, mx - 0.5, my + 5.0, 'warm2', 'red2')
     if spill >= 4:
-        # later the lid, rolled off to lie flat on the floor in front, and a cracker wrapper
-        lx, ly = mx - 0.5, my + 7.5
+        # later the lid, rolled off to lie flat on the floor further out, and one more ball
+        lx, ly = mx + 1.5, my + 8.0
         lid = cv.poly(_tilted_ellipse(lx, ly, 3.6, 1.6, 0.32), BIN_BODY)
         cv.fill_mask(lid & (Y + 0.5 > ly + 0.4 + (X + 0.5 - lx) * 0.32), BIN_SHADE)
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
         cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _wrapper(cv, mx + 5.5, my + 6.5, 'warm2', 'red2')
+        _paper_ball(cv, mx - 1.4, my + 7.4)
 
 
 def row_bin(col):
@@ -1140,7 +1144,7 @@ def row_closet(col):
             cv.px(mid, top[mid] - 1, 'dusk4')          # the hanger's hook
     # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
     # standing out, turning its pale inner face to the room, then folded right back beside him
-    ang = math.radians({1: 100, 2: 145, 3: 172}[col])
+    ang = math.radians({1: 100, 2: 122, 3: 155}[col])
     L = d1 - dm
     ex, ey = d1 - L * math.cos(ang), y1 + L * math.sin(ang)
 
@@ -1161,6 +1165,15 @@ def row_closet(col):
                                         along(0.9, dh1)], 'wood1')
     cv.fill_mask(edge & leaf, 'wood1')
     cv.outline_mask(leaf, OUT)
+    if inner_side:
+        # the wardrobe's side behind the swung-out door falls into its shadow, a dark strip
+        # just past its free edge, so the door reads as standing out in front of the side
+        ys, xs = np.nonzero(leaf)
+        for y in range(ys.min(), ys.max() + 1):
+            row = xs[ys == y]
+            for x in (row.max() + 2, row.max() + 3):
+                if len(row) and x < cv.w and cv.a[y, x, 3] == 255 and not leaf[y, x]:
+                    cv.px(x, y, 'wood0')
     if not inner_side:
         for hh in (19, 20, 21):
             k = P(*along(0.88, hh)[:2], hh)

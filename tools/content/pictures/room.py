@@ -15,8 +15,9 @@ wall in the plane gx = -0.5, the right wall in the plane gy = -0.5.
 Things fixed by the scenes and placed here: the window above the bed (left wall), the door on
 the right wall where the pushed shelf ends (x 5.9 -> 3.41) and where the neighbour appears
 (cell (3, 1)), the hall door in the left wall in front of cell (1, 7) where Haru kneels to listen
-on the last day, the December calendar on the right wall inside the calendar hit area above the
-radio (picture x 196-210, y 85-99), the warm pool of the desk lamp around the diary's desk.
+on the last day, the December calendar on the right wall above the radio, hung clear of its
+handle with the lower half of its page inside the calendar hit area (picture x 196-210,
+y 85-99), the warm pool of the desk lamp around the diary's desk.
 """
 import numpy as np
 from .common import (Canvas, Iso, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, KX, KY, FONT3,
@@ -304,24 +305,28 @@ def draw_hall_door(cv):
 
 
 def draw_calendar(cv):
-    """The small December calendar hung low on the right wall, above the radio, from a nail
-    through the white ring of its binding: a red band across its top for the month, and under
-    it the white page of days, three rows of big boxes ruled along the wall, the first days
-    struck off in red, the rest still blank; the foot of the page, mostly behind the radio,
-    is plain."""
+    """The small December calendar hung on the right wall above the radio, clear of its handle:
+    a loop of string from a nail down to the two white rings of its binding, a soft shadow on
+    the wall below and right of the page, a red band across its top for the month, and under it
+    the white page of days, two rows of big boxes ruled along the wall, the first days struck
+    off in red, the rest still blank; its lower right corner curls up off the wall."""
     w = ISO
-    gx0, gx1, h0, h1 = 6.6, 7.75, 11.5, 26.5
-    Y, X = np.mgrid[0:H, 0:W]
-    # shadow and paper
-    w.wall_gy(cv, gx0 + 0.12, gx1 + 0.12, -0.5, h0 - 1, h1 - 1, 'ink')
+    gx0, gx1, h0, h1 = 6.6, 7.75, 19.0, 33.0
+    # the soft contact shadow: the wall a step darker just below and right of the page
+    sh = w.wall_gy(Canvas(W, H), gx0 + 0.1, gx1 + 0.1, -0.5, h0 - 1, h1 - 1, 'ink')
+    paper = w.wall_gy(Canvas(W, H), gx0, gx1, -0.5, h0, h1, 'ink')
+    cv.shade(LUT_DARK, 1.0, mask=sh & ~paper, steps=1, sharp=0)
     paper = w.wall_gy(cv, gx0, gx1, -0.5, h0, h1, 'cream')
+    Y, X = np.mgrid[0:H, 0:W]
     # Everything on the page is laid out by pixel rows counted down each column from the
     # page's top edge, so its bands step with the wall in whole pixels.
     cols = np.nonzero(paper.any(axis=0))[0]
     xl, xr = cols.min(), cols.max()
     top = np.full(W, 10 ** 6)
+    bot = np.full(W, -1)
     for x in cols:
         top[x] = np.nonzero(paper[:, x])[0].min()
+        bot[x] = np.nonzero(paper[:, x])[0].max()
     r = Y - top[None, :]
     # the month band: red, lit along its top, darker at its foot
     band = paper & (r <= 3)
@@ -330,8 +335,7 @@ def draw_calendar(cv):
     cv.fill_mask(band & (r == 3), 'red0')
     # the days: rows of three big boxes, ruled along the wall (each box stands straight and
     # the next one steps down with the wall); the days gone by struck off, one red stroke
-    # each, the rest still blank; nothing is drawn at the page's foot behind the radio, so
-    # when the radio is gone only the plain paper shows there
+    # each, the rest still blank
     for c in range(3):
         qa = 4 * c + 1
         ref = top[xl + qa + 2]
@@ -348,13 +352,28 @@ def draw_calendar(cv):
             if row * 3 + c < 4:
                 for u, v in ((0, 2), (1, 1), (2, 0)):
                     cv.px(xl + qa + u, y + v, 'red1')
-    # the foot of the page: its lower edge in shadow
-    cv.fill_mask(paper & (r == 15), 'dusk4')
-    # the white ring of the binding over the band's middle, and the nail through it
+    # the foot of the page: its lower edge in shadow, and the lower right corner curling up
+    # off the wall, the back of the paper showing and its shadow under it
+    cv.fill_mask(paper & (Y == bot[None, :]), 'dusk4')
+    for dx, dy, c in ((0, 0, None), (0, -1, 'dusk3'), (-1, 0, 'dusk3'), (-1, -1, 'dusk4'),
+                      (0, -2, 'dusk4'), (-2, 0, 'dusk4')):
+        x, y = xr + dx, bot[xr + dx] + dy
+        if c is None:
+            cv.a[y, x] = cv.a[y - 3, x + 1]                 # the wall shows behind the lifted tip
+        else:
+            cv.px(x, y, c)
+    # the two white rings of the binding over the band, the string looped up from them to a
+    # nail in the wall above the page's middle
     nx = (xl + xr) // 2
-    for dx, dy, c in ((-1, -1, 'cream'), (0, -2, 'cream'), (1, -1, 'cream'), (-1, 0, 'cream'),
-                      (1, 0, 'cream'), (0, -1, 'ink'), (0, 0, 'red0')):
-        cv.px(nx + dx, top[nx + dx] + dy if dx else top[nx] + dy, c)
+    ny = top[nx] - 5
+    for rx in (xl + 3, xr - 3):
+        ry = top[rx]
+        cv.line(rx, ry - 2, nx, ny + 1, 'dusk4')
+        for dx, dy, c in ((-1, -1, 'cream'), (0, -2, 'cream'), (1, -1, 'cream'), (0, -1, 'ink'),
+                          (0, 0, 'red0')):
+            cv.px(rx + dx, ry + dy, c)
+    cv.px(nx, ny, 'ink')
+    cv.px(nx, ny - 1, 'dusk4')
     return paper
 
 
