@@ -263,8 +263,10 @@ def wolf(cv, x0, F, p, legs=True):
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
     toward = direction in (1, 2)
-    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, jaws=1 if toward else 0,
-                             turned=toward, tail_lift=0.5 * (col % 3 != 0)))
+    # toward the viewer the head is carried low and the back a little crouched
+    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=1 if toward else 0,
+                             jaws=1 if toward else 0, turned=toward,
+                             tail_lift=0.5 * (col % 3 != 0)))
     if direction in (2, 3):
         cv = cv.flip_h()
     return cv
@@ -467,7 +469,7 @@ def appear_frame(col):
     elif col == 4:
         wolf(cv, 1.0, F, Pose(head_dip=3, crouch=3, eyes=2))
     else:
-        wolf(cv, 1.0, F, Pose(head_dip=2, crouch=1.5, eyes=2, jaws=1, turned=True))
+        wolf(cv, 1.0, F, Pose(head_dip=5, crouch=2.5, eyes=2, jaws=1, turned=True))
     return cv.flip_h()
 
 
