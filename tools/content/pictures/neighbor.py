@@ -282,7 +282,7 @@ def night_frame(col):
     return cv
 
 
-# The wolf over the bed, hand-placed: at this size (27 pixels from the tail to the nose) every
+# The wolf over the bed, hand-placed: at this size (26 pixels from the tail to the nose) every
 # pixel of the outline counts.  'X' the near side, 'F' the far legs and the far ear (in shadow),
 # 'T' the tail.  The bed sits under this frame so that its foot board's top edge runs from
 # column 8, row 22 down to column 18, row 25 and the blanket spreads right of it (rows 16 to 29);
@@ -292,6 +292,8 @@ def night_frame(col):
 # over the foot board, so the bed's end stays whole under it.  The head (columns HEAD_COL and
 # right, rows above HEAD_ROWS) is lowered by the frame's dip; the legs stay planted.
 BED_WOLF = [
+    "........................................",
+    "........................................",
     ".........................F...X..........",
     "........................FF..XX..........",
     "........................FFF.XXX.........",
@@ -299,8 +301,8 @@ BED_WOLF = [
     "..................X..XX.XXXXXXXX........",
     "...............XXXXXXXXXXXXXXXXX........",
     ".............XXXXXXXXXXXXXXXXXXXXX......",
-    "..........TXXXXXXXXXXXXXXXXXXXXXXXX.....",
-    ".........TTXXXXXXXXXXXXXXXXXXXXXXXX.....",
+    "..........TXXXXXXXXXXXXXXXXXXXXXXX......",
+    ".........TTXXXXXXXXXXXXXXXXXXXXXXX......",
     "........TTTXXXXXXXXXXXXXXXXXXXXXXX......",
     "........TTT.XXXXXXXXXXXXXXXXXXXXX.......",
     ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
@@ -309,20 +311,18 @@ BED_WOLF = [
     ".......TTT..XXXXXXX.FF..FF.XXXX.........",
     ".......TTT...XXXXX..FF..FF..XX..........",
     "........TT...XXXX...FF..FF..XX..........",
-    "........T.....XX....FF..FF..XX..........",
-    "..............XX....FF..FF..XX..........",
     "..............XX....FF..FFF.XX..........",
     "..............XX....FF......XXXX........",
     "..............XX....FFFF................",
     "..............XXXX......................",
 ]
 HEAD_COL = 24
-HEAD_ROWS = 12       # the rows of the head and the neck that the dip moves
-NIGHT_HEAD_RIGHT = 34   # the nose's column
+HEAD_ROWS = 14       # the rows of the head and the neck that the dip moves
+NIGHT_HEAD_RIGHT = 33   # the nose's column
 # the pale fur: the side of the muzzle, the cheek, the throat narrowing down the chest; (column,
 # row) of the template, moved with the head like its columns
-BED_PALE = [(31, 8), (32, 8), (33, 8), (27, 9), (28, 9), (28, 10), (29, 10), (28, 11),
-            (29, 11), (28, 12), (29, 12), (29, 13)]
+BED_PALE = [(30, 10), (31, 10), (32, 10), (27, 11), (28, 11), (28, 12), (29, 12), (28, 13),
+            (29, 13), (28, 14), (29, 14), (29, 15)]
 
 
 def bed_wolf(cv, dip, jaws):
@@ -360,7 +360,7 @@ def bed_wolf(cv, dip, jaws):
                 m[:HEAD_ROWS + d, x] = False
                 m[d:HEAD_ROWS + d, x] = src[:HEAD_ROWS, x]
                 m[HEAD_ROWS:, x] |= src[HEAD_ROWS:, x]
-    hy = 8 + dip                      # the nose's row
+    hy = 10 + dip                      # the nose's row
     nose = NIGHT_HEAD_RIGHT
     if jaws:
         # the lower jaw dropped one row: the mouth shows between the jaws
@@ -369,19 +369,19 @@ def bed_wolf(cv, dip, jaws):
     allm = near | far | tail
     body = near | tail
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    ears = Y < 4 + dip
+    ears = Y < 6 + dip
     cv.fill_mask(far, FUR_D)
     cv.fill_mask(near, FUR)
     cv.fill_mask(tail, FUR)
     # the underside in shadow: the inside of the legs, the tail's lower half
-    cv.fill_mask(near & (Y == 13), FUR_D)
-    cv.fill_mask(tail & (Y >= 13), FUR_D)
+    cv.fill_mask(near & (Y == 15), FUR_D)
+    cv.fill_mask(tail & (Y >= 15), FUR_D)
     for (x, y) in BED_PALE:
         yy = y + shift(x)
         if near[yy, x]:
             cv.px(x, yy, PALE)
     # the near legs' front edges turned to the light, so that they stand apart on the blanket
-    for y in range(14, cv.h):
+    for y in range(16, cv.h):
         for x in range(cv.w):
             if near[y, x] and (x + 1 >= cv.w or not near[y, x + 1]):
                 cv.px(x, y, FUR_M)
@@ -403,25 +403,25 @@ def bed_wolf(cv, dip, jaws):
             continue
         y = ys[0]
         cv.px(x, y, FUR_M)
-        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 11 and not (x >= HEAD_COL + 1 and ears[y, x]):
+        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 13 and not (x >= HEAD_COL + 1 and ears[y, x]):
             cv.px(x, y + 1, FUR_M)
     for y in range(cv.h):
         xs = np.nonzero(near[y] & ears[y] & (X[y] >= HEAD_COL))[0]
         if len(xs):
-            cv.px(xs.max(), y, RIM_T if y <= 1 + dip else RIM)
+            cv.px(xs.max(), y, RIM_T if y <= 3 + dip else RIM)
         xs = np.nonzero(far[y] & ears[y])[0]
         if len(xs):
-            cv.px(xs.min(), y, RIM if y <= 1 + dip else FUR_M)
+            cv.px(xs.min(), y, RIM if y <= 3 + dip else FUR_M)
     # the back edge of the tail, fainter
-    for y in range(8, 19):
+    for y in range(10, 19):
         xs = np.nonzero(tail[y])[0]
         if len(xs):
-            cv.px(xs.min(), y, FUR_M if y < 14 else RIM_D)
+            cv.px(xs.min(), y, FUR_M if y < 16 else RIM_D)
     # the fur's lie: the line of the thigh, the shoulder over the foreleg
-    cv.line(14, 11, 16, 14, FUR_D)
-    cv.line(24, 11, 26, 14, FUR_D)
+    cv.line(14, 13, 16, 16, FUR_D)
+    cv.line(24, 13, 26, 16, FUR_D)
     # the inner ear, the nose, the lips drawn back, the fang
-    cv.line(HEAD_COL + 5, 2 + dip, HEAD_COL + 5, 3 + dip, FUR_DD)
+    cv.line(HEAD_COL + 5, 4 + dip, HEAD_COL + 5, 5 + dip, FUR_DD)
     cv.px(nose, hy, OUT)
     cv.px(nose - 1, hy - 1, OUT)
     cv.line(HEAD_COL + 5, hy + 1, nose - 1, hy + 1, OUT)
@@ -432,7 +432,7 @@ def bed_wolf(cv, dip, jaws):
     else:
         cv.px(nose - 3, hy + 2, 'cream')
     # the eye under a heavy brow: amber, glowing, set in a dark socket
-    ex, ey = HEAD_COL + 6, 6 + dip
+    ex, ey = HEAD_COL + 6, 8 + dip
     cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
     cv.px(ex - 1, ey, OUT)
     cv.px(ex, ey, EYE)
