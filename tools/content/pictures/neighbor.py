@@ -13,18 +13,23 @@ dark outline closes the shape and the window's cold light touches only the tufts
 Its eyes shine amber.  Frightening by suggestion: nothing is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
-   walking toward the viewer (rows 1 and 2) it turns its head to him: both eyes shine
+   walking toward the viewer (rows 1 and 2) it carries its head low, at the height of its
+   chest, the way a wolf stalks, and turns it to him: both eyes shine.  The low head keeps the
+   ears under the glass of the mirror it passes in front of on its way to the bed.
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
-   the bed).  The same wolf in profile, drawn again at the size the frame leaves it between the
-   bed's foot and Haru's face: it stands tall on the foot of the bed over his legs, its hind
-   feet on the bed's foot and its forefeet on the blanket, the heavy tail hanging over the bed's foot, its head lowered toward his
-   face from the side with both ears pricked above the line of its back and the amber eye
-   shining; the muzzle stops short of his face, which stays in sight, and the wolf is in front of
-   the bed.  The head is carried high, its ears, eye and muzzle above the blanket's line, so
-   it is seen against the window and the wall.  Drawn by hand at this size, in the same slate fur with its pale throat and
-   paws, lighter than the glass behind it: the back's top line lit, the two pointed ears
-   apart, the near ear's front edge caught by the window.  The head dips to him,
-   lowest in column 4, and rises with the jaws parted.
+   the bed, and drawn after the bed and the mirror).  The same wolf in profile, drawn again at
+   the size the frame leaves it over the bed: it stands on the blanket over Haru's legs, all four
+   paws on the blanket (the hind ones well inside the bed's foot, the forepaws by his chest),
+   the heavy tail hanging against the wall above the bed's foot, so that the foot board's top
+   edge runs whole under it and nothing of the wolf reaches down over the bed's end; its head
+   lowered toward his face from the side with both ears pricked above the line of its back and
+   the amber eye shining; the muzzle stops over the pillow, short of his face, which stays in
+   sight.  The head is carried high, its ears, eye and muzzle above the blanket's line, so it
+   is seen against the window and the wall.  Drawn by hand at this size, in the same slate fur
+   with its pale throat and paws, lighter than the glass behind it: the back's top line lit,
+   the two pointed ears apart, the near ear's front edge caught by the window, the near legs'
+   front edges lit so that they stand apart on the blanket.  The head dips to him, lowest in
+   column 4, and rises with the jaws parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
    the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
 """
@@ -48,11 +53,6 @@ EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
 
-# where the head of a night frame is placed in the frame (the bed frame puts Haru's face on
-# columns 30-41, rows 5-16 of these frames)
-NIGHT_HEAD_RIGHT = 28
-BED_FEET = 22        # the row the wolf's hind feet stand on over the bed's foot
-FRONT_FEET = 20      # and its forefeet, on the blanket
 LEG_LIFT = 3         # how much longer than a dog's its legs are
 
 
@@ -263,16 +263,18 @@ def wolf(cv, x0, F, p, legs=True):
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
     toward = direction in (1, 2)
-    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=1 if toward else 0, jaws=1 if toward else 0,
-                             turned=toward, tail_lift=0.5 * (col % 3 != 0)))
+    # toward the viewer the head is carried low and the back a little crouched
+    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=1 if toward else 0,
+                             jaws=1 if toward else 0, turned=toward,
+                             tail_lift=0.5 * (col % 3 != 0)))
     if direction in (2, 3):
         cv = cv.flip_h()
     return cv
 
 
 def night_frame(col):
-    """Over the bed: the same wolf in profile, standing tall on the foot of the bed over Haru's
-    legs, its head lowered toward his face from the side, never over it."""
+    """Over the bed: the same wolf in profile, standing on the blanket over Haru's legs, its head
+    lowered toward his face from the side, never over it."""
     cv = Canvas(FW, FH)
     dip = {3: 0, 4: 1, 5: 0}[col]
     jaws = {3: 0, 4: 0, 5: 1}[col]
@@ -280,47 +282,56 @@ def night_frame(col):
     return cv
 
 
-# The wolf over the bed, hand-placed: at this size (28 pixels from the tail to the nose) every
+# The wolf over the bed, hand-placed: at this size (26 pixels from the tail to the nose) every
 # pixel of the outline counts.  'X' the near side, 'F' the far legs and the far ear (in shadow),
-# 'T' the tail.  The head (columns HEAD_COL and right, rows above the chest) is lowered by the
-# frame's dip; the legs stay planted.
+# 'T' the tail.  The bed sits under this frame so that its foot board's top edge runs from
+# column 8, row 22 down to column 18, row 25 and the blanket spreads right of it (rows 16 to 29);
+# Haru's hair is on columns 29-38, rows 9-14, his face under it.  All four paws stand on the
+# blanket, the hind ones three columns in from the foot board, and the tail hangs against the
+# wall above the bed's foot, ending over the blanket's corner: nothing of the wolf reaches down
+# over the foot board, so the bed's end stays whole under it.  The head (columns HEAD_COL and
+# right, rows above HEAD_ROWS) is lowered by the frame's dip; the legs stay planted.
 BED_WOLF = [
-    "..............................",
-    "..............................",
-    ".................FF..XX.......",
-    ".................FFF.XXX......",
-    ".................FFFXXXX......",
-    "................XXXXXXXX......",
-    "...............XXXXXXXXXX.....",
-    "..............XXXXXXXXXXX.....",
-    ".........XXXXXXXXXXXXXXXXXXXX.",
-    ".......XXXXXXXXXXXXXXXXXXXXXX.",
-    "......TXXXXXXXXXXXXXXXXXXXXXX.",
-    ".....TTXXXXXXXXXXXXXXXXXXXX...",
-    ".....TTXXXXXXXXXXXXXXX........",
-    ".....TTTXXXXXXXXXXXXXX........",
-    ".....TTTXXXXXXXXXXXXXX........",
-    ".....TTT.XXXXF..XXXXXX........",
-    ".....TT..XXXFF..FFXXX.........",
-    ".....TT..XXXFF..FF.XX.........",
-    ".....T...XX.FF..FF.XX.........",
-    ".....T...XX.FF..FF.XX.........",
-    "........XX..FF..FFF.XXX.......",
-    "........XX..FF................",
-    ".......XXX..FFF...............",
+    "........................................",
+    "........................................",
+    ".........................F...X..........",
+    "........................FF..XX..........",
+    "........................FFF.XXX.........",
+    ".....................X..FFFXXXX.........",
+    "..................X..XX.XXXXXXXX........",
+    "...............XXXXXXXXXXXXXXXXX........",
+    ".............XXXXXXXXXXXXXXXXXXXXX......",
+    "..........TXXXXXXXXXXXXXXXXXXXXXXX......",
+    ".........TTXXXXXXXXXXXXXXXXXXXXXXX......",
+    "........TTTXXXXXXXXXXXXXXXXXXXXXXX......",
+    "........TTT.XXXXXXXXXXXXXXXXXXXXX.......",
+    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
+    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
+    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
+    ".......TTT..XXXXXXX.FF..FF.XXXX.........",
+    ".......TTT...XXXXX..FF..FF..XX..........",
+    "........TT...XXXX...FF..FF..XX..........",
+    "..............XX....FF..FFF.XX..........",
+    "..............XX....FF......XXXX........",
+    "..............XX....FFFF................",
+    "..............XXXX......................",
 ]
-HEAD_COL = 18
-# the pale fur over the bed: (column, row) of the template, moved with the head like its columns
-BED_PALE = [(24, 9), (25, 9), (26, 9), (27, 9), (23, 11), (24, 11), (25, 11), (26, 11),
-            (21, 12), (20, 12), (21, 13)]
+HEAD_COL = 24
+HEAD_ROWS = 14       # the rows of the head and the neck that the dip moves
+NIGHT_HEAD_RIGHT = 33   # the nose's column
+# the pale fur: the side of the muzzle, the cheek, the throat narrowing down the chest; (column,
+# row) of the template, moved with the head like its columns
+BED_PALE = [(30, 10), (31, 10), (32, 10), (27, 11), (28, 11), (28, 12), (29, 12), (28, 13),
+            (29, 13), (28, 14), (29, 14), (29, 15)]
 
 
 def bed_wolf(cv, dip, jaws):
-    """The wolf over the bed, drawn at its own scale in the frame: its hind feet on the bed's
-    foot (row BED_FEET), its forefeet on the blanket (row FRONT_FEET), the tail hanging over the foot of the bed, the nose at column
-    NIGHT_HEAD_RIGHT beside Haru's face.  It stands against the snowy window in its slate fur,
-    lighter than the glass: the back's top line lit, the near ear's front edge caught by the
-    window, a pale throat and muzzle, pale paws.  Its eye glows amber."""
+    """The wolf over the bed, drawn at its own scale in the frame: standing on the blanket over
+    Haru's legs, its hind paws well inside the bed's foot, its forepaws by his chest, the tail
+    hanging against the wall above the bed's foot, the nose at column NIGHT_HEAD_RIGHT over the
+    pillow beside Haru's face.  It stands against the snowy window in its slate fur, lighter
+    than the glass: the back's top line lit, the near ear's front edge caught by the window, a
+    pale throat and muzzle, pale paws.  Its eye glows amber."""
     sh = (cv.h, cv.w)
     near = np.zeros(sh, bool)
     far = np.zeros(sh, bool)
@@ -333,49 +344,57 @@ def bed_wolf(cv, dip, jaws):
                 far[y, x] = True
             elif ch == 'T':
                 tail[y, x] = True
+
+    def shift(x):
+        return dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else dip // 2
+
     # lower the head: the columns of the neck follow it part of the way.  The dip stays small:
-    # the head is carried high, above the blanket, against the window and the wall
+    # the head is carried high, over the pillow, against the window and the wall
     if dip:
         for m in (near, far):
             src = m.copy()
             for x in range(HEAD_COL - 2, cv.w):
-                d = dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else dip // 2
+                d = shift(x)
                 if d == 0:
                     continue
-                m[:, x] = False
-                m[d:13 + d, x] = src[:13, x]
-                m[13:, x] |= src[13:, x]
-    hy = 9 + dip                      # the nose's row
+                m[:HEAD_ROWS + d, x] = False
+                m[d:HEAD_ROWS + d, x] = src[:HEAD_ROWS, x]
+                m[HEAD_ROWS:, x] |= src[HEAD_ROWS:, x]
+    hy = 10 + dip                      # the nose's row
+    nose = NIGHT_HEAD_RIGHT
     if jaws:
         # the lower jaw dropped one row: the mouth shows between the jaws
-        for x in range(HEAD_COL + 6, 28):
+        for x in range(HEAD_COL + 5, nose):
             near[hy + 3, x] |= near[hy + 2, x]
     allm = near | far | tail
     body = near | tail
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
+    ears = Y < 6 + dip
     cv.fill_mask(far, FUR_D)
     cv.fill_mask(near, FUR)
     cv.fill_mask(tail, FUR)
     # the underside in shadow: the inside of the legs, the tail's lower half
-    cv.fill_mask(near & (Y >= 16), FUR_D)
+    cv.fill_mask(near & (Y == 15), FUR_D)
     cv.fill_mask(tail & (Y >= 15), FUR_D)
-    # the pale fur of the face and the front: the side of the muzzle, the cheek, the throat
-    # narrowing down the chest; the paws
     for (x, y) in BED_PALE:
-        yy = y + (dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else 0)
+        yy = y + shift(x)
         if near[yy, x]:
             cv.px(x, yy, PALE)
-    # the paws: the lowest pixel of every leg (the forefeet stand two rows higher than the hind
-    # feet, further back on the blanket)
+    # the near legs' front edges turned to the light, so that they stand apart on the blanket
+    for y in range(16, cv.h):
+        for x in range(cv.w):
+            if near[y, x] and (x + 1 >= cv.w or not near[y, x + 1]):
+                cv.px(x, y, FUR_M)
+    # the paws: the lowest pixel of every leg (the forepaws stand higher, further up the bed)
     legs = near | far
     below = np.zeros_like(legs)
     below[:-1] = legs[1:]
-    paws = legs & ~below & (Y >= FRONT_FEET)
+    paws = legs & ~below & (Y >= 19)
     cv.fill_mask(paws, PALE_D)
     cv.fill_mask(far & paws, FUR_D)
     cv.outline_mask(allm, OUT)
     # the far ear a shade darker than the near one, set apart from it by the outline
-    cv.fill_mask(far & (Y < 6 + dip), FUR)
+    cv.fill_mask(far & ears, FUR)
     # the fur turned to the window's light: the top line of the back, the neck and the head,
     # brightest on the near ear, where the light catches its front edge up to the tip
     for x in range(cv.w):
@@ -384,35 +403,37 @@ def bed_wolf(cv, dip, jaws):
             continue
         y = ys[0]
         cv.px(x, y, FUR_M)
-        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 12 and not (X[y, x] >= HEAD_COL + 1 and y < 6 + dip):
+        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 13 and not (x >= HEAD_COL + 1 and ears[y, x]):
             cv.px(x, y + 1, FUR_M)
     for y in range(cv.h):
-        xs = np.nonzero(near[y] & (Y[y] < 6 + dip) & (X[y] >= HEAD_COL))[0]
+        xs = np.nonzero(near[y] & ears[y] & (X[y] >= HEAD_COL))[0]
         if len(xs):
-            cv.px(xs.max(), y, RIM_T if y <= 2 + dip else RIM)
-        xs = np.nonzero(far[y] & (Y[y] < 6 + dip))[0]
+            cv.px(xs.max(), y, RIM_T if y <= 3 + dip else RIM)
+        xs = np.nonzero(far[y] & ears[y])[0]
         if len(xs):
-            cv.px(xs.min(), y, RIM if y <= 2 + dip else FUR_M)
+            cv.px(xs.min(), y, RIM if y <= 3 + dip else FUR_M)
     # the back edge of the tail, fainter
-    for y in range(11, 18):
+    for y in range(10, 19):
         xs = np.nonzero(tail[y])[0]
         if len(xs):
-            cv.px(xs.min(), y, FUR_M if y < 15 else RIM_D)
+            cv.px(xs.min(), y, FUR_M if y < 16 else RIM_D)
+    # the fur's lie: the line of the thigh, the shoulder over the foreleg
+    cv.line(14, 13, 16, 16, FUR_D)
+    cv.line(24, 13, 26, 16, FUR_D)
     # the inner ear, the nose, the lips drawn back, the fang
-    cv.line(HEAD_COL + 3, 3 + dip, HEAD_COL + 3, 4 + dip, FUR_DD)
-    nose = NIGHT_HEAD_RIGHT
+    cv.line(HEAD_COL + 5, 4 + dip, HEAD_COL + 5, 5 + dip, FUR_DD)
     cv.px(nose, hy, OUT)
     cv.px(nose - 1, hy - 1, OUT)
     cv.line(HEAD_COL + 5, hy + 1, nose - 1, hy + 1, OUT)
     if jaws:
         cv.line(HEAD_COL + 6, hy + 2, nose - 2, hy + 2, 'red0')
         cv.px(nose - 2, hy + 2, 'cream')
-        cv.px(HEAD_COL + 7, hy + 2, 'cream')
+        cv.px(HEAD_COL + 6, hy + 2, 'cream')
     else:
         cv.px(nose - 3, hy + 2, 'cream')
     # the eye under a heavy brow: amber, glowing, set in a dark socket
-    ex, ey = HEAD_COL + 4, 7 + dip
-    cv.line(ex - 1, ey - 1, ex + 2, ey - 1, OUT)
+    ex, ey = HEAD_COL + 6, 8 + dip
+    cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
     cv.px(ex - 1, ey, OUT)
     cv.px(ex, ey, EYE)
     cv.px(ex + 1, ey, EYE_GLOW)
@@ -448,7 +469,7 @@ def appear_frame(col):
     elif col == 4:
         wolf(cv, 1.0, F, Pose(head_dip=3, crouch=3, eyes=2))
     else:
-        wolf(cv, 1.0, F, Pose(head_dip=2, crouch=1.5, eyes=2, jaws=1, turned=True))
+        wolf(cv, 1.0, F, Pose(head_dip=5, crouch=2.5, eyes=2, jaws=1, turned=True))
     return cv.flip_h()
 
 
