@@ -411,8 +411,6 @@ void Room::drawDateLabel() const {
   const String date = todaysDate();
   const auto label = game_.labelFont(date);
   const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
-  // At the small window the letters are only a few pixels high, so they are drawn a pixel wider.
-  const int wider = s_ < 3 ? 1 : 0;
   // A plate darker than the night under the muted date colour, so the label reads over the floor
   // and the edge. The label stands so low that its descenders reach the window's last rows: the
   // plate is a tab rising from the bottom edge and open there, so no line runs under the
@@ -422,7 +420,7 @@ void Room::drawDateLabel() const {
   const int padX = 2 * art, padTop = art + 1, radius = art;
   const Rect ink = dateInk(date);
   const int left = at.x + ink.x - padX, top = at.y + ink.y - padTop;
-  const Rect plate(left, top, ink.w + wider + 2 * padX, l_.H - top);
+  const Rect plate(left, top, ink.w + 2 * padX, l_.H - top);
   const Color fill{6, 12, 22, 235}, edge{60, 54, 80, 255};
   // How far row i of a rounded corner stands in from the side.
   const auto inset = [radius](int i) {
@@ -441,7 +439,6 @@ void Room::drawDateLabel() const {
   Rect(plate.x, plate.y + radius, 1, plate.h - radius).draw(edge);
   Rect(plate.x + plate.w - 1, plate.y + radius, 1, plate.h - radius).draw(edge);
   label.draw(at.x, at.y, DateColor);
-  if (wider) label.draw(at.x + 1, at.y, DateColor);
 }
 
 FrameOutcome Room::frame() {

@@ -7,7 +7,7 @@ Sources (all SIL Open Font License 1.1, none with a Reserved Font Name):
 
   body font        "LesliesHand"          <- Comic Neue Bold      (fonts-comic-neue)
                                              plus the glyph U+266A taken from Klee One
-  label font       "源真ゴシック Normal"   <- M PLUS 1 Regular     (fonts-mplus)
+  label font       "源真ゴシック Normal"   <- M PLUS 1 Bold        (fonts-mplus)
   decoration font  "よもぎフォント"         <- Klee One Regular     (fonts-klee)
 
 Each font is subset to the printable ASCII range plus the few other characters the
@@ -44,7 +44,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 DEFAULT_OUT = os.path.join(ROOT, "assets", "EngAssets", "Font")
 
 COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
-MPLUS = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"
+MPLUS = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf"
 KLEE = "/usr/share/fonts/truetype/klee/KleeOne-Regular.ttf"
 
 ASCII = [chr(c) for c in range(0x20, 0x7F)]
@@ -89,11 +89,14 @@ FONTS = [
         "japanese": True,
         "extra": IDEOGRAPHIC_SPACE,
         "borrow": {},
+        # The bold face, for the same weight as the body text and the art's outlines at every
+        # window size (the regular face was one pixel thin at 720 x 576 and had to be drawn twice
+        # at 480 x 384).
         # The date label's "december 25": at 11 pixels per em the source's 0.287 em space was two
         # pixels, no wider than the gaps inside the word.
         "space_em": 0.33,
         "licence": "LICENSE-MPLUS.txt",
-        "credit": "M PLUS 1 Regular (The M+ FONTS Project Authors; designer Coji Morishita)",
+        "credit": "M PLUS 1 Bold (The M+ FONTS Project Authors; designer Coji Morishita)",
     },
     {
         "file": "YomogiFont.ttf",
