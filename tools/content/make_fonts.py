@@ -8,7 +8,7 @@ Sources (all SIL Open Font License 1.1, none with a Reserved Font Name):
   body font        "LesliesHand"          <- Comic Neue Bold      (fonts-comic-neue)
                                              plus the glyph U+266A taken from Klee One
   label font       "源真ゴシック Normal"   <- M PLUS 1 Bold        (fonts-mplus)
-  decoration font  "よもぎフォント"         <- Klee One Regular     (fonts-klee)
+  decoration font  "よもぎフォント"         <- Klee One SemiBold    (fonts-klee)
 
 Each font is subset to the printable ASCII range plus the few other characters the
 game draws with it ("extra" below), CFF outlines are converted to TrueType
@@ -45,7 +45,7 @@ DEFAULT_OUT = os.path.join(ROOT, "assets", "EngAssets", "Font")
 
 COMIC = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
 MPLUS = "/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf"
-KLEE = "/usr/share/fonts/truetype/klee/KleeOne-Regular.ttf"
+KLEE = "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf"
 
 ASCII = [chr(c) for c in range(0x20, 0x7F)]
 MUSIC_NOTE = "\u266a"      # ♪
@@ -128,7 +128,7 @@ FONTS = [
         # so it stays smooth at every size.
         "small_ppem": 0,
         "licence": "LICENSE-KleeOne.txt",
-        "credit": "Klee One Regular (The Klee Project Authors; designer Fontworks Inc.)",
+        "credit": "Klee One SemiBold (The Klee Project Authors; designer Fontworks Inc.)",
     },
 ]
 
