@@ -1027,6 +1027,28 @@ def _digit(cv, x0, y0, x1, y1, w0, w1, base='skin1'):
     return m
 
 
+def _capsule(X, Y, pts, radii):
+    """A rounded tube along the points pts, its radius going smoothly through radii: fingers,
+    wrists and hands that taper and end round."""
+    m = np.zeros(X.shape, bool)
+    for (a, b, ra, rb) in zip(pts, pts[1:], radii, radii[1:]):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        t = np.clip(((X + 0.5 - a[0]) * dx + (Y + 0.5 - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0)
+        d = np.hypot(X + 0.5 - a[0] - t * dx, Y + 0.5 - a[1] - t * dy)
+        m |= d <= ra + (rb - ra) * t
+    return m
+
+
+def _round_form(cv, m, base, lit, shade, k=2):
+    """Fill m and model it as a rounded form lit from the window at the upper right: a lit rim
+    on that side, a shaded one away from it."""
+    def at(dx, dy):
+        return np.roll(np.roll(m, -dy, axis=0), -dx, axis=1)
+    cv.fill_mask(m, base)
+    cv.fill_mask(m & ~at(-k, k), shade)
+    cv.fill_mask(m & ~at(1, -1) & at(-k, k), lit)
+
+
 # his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
 # dark brown: two hands, never one
 KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
@@ -1068,10 +1090,9 @@ def hands(pale=0.0, snow=0):
     cv.line(20, 21, 56, 13, 'night3')
     cv.line(56, 13, 100, 7, 'night3')
 
-    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm, the
-    # hand lying palm down with its fingers to the right
-    fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
-    cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
+    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm
+    # narrowing to the wrist
+    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.6, 5.8, 4.6))
     gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
     cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
     cv.line(8, 133, 40, 121, GOWN_SHADE)
@@ -1079,7 +1100,7 @@ def hands(pale=0.0, snow=0):
     cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
-    # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
+    # turned-back cuff: a lit band with its button, a dark seam above it
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
     cv.line(127, 39, 151, -2, 'moss2')
@@ -1093,60 +1114,55 @@ def hands(pale=0.0, snow=0):
     cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
     cv.px(141, 56, 'warm3')
     cv.outline_mask(sleeve | cuff, 'ink')
-    # her hand out of the cuff, turned palm up under his: her wrist and the heel of her hand,
-    # the palm going on under his hand and showing round its edges.  It is a step darker than
-    # his, in the shadow of her own arm, as in the hospital room, and edged in dark brown
-    palm = cv.poly([(119, 47), (139, 67), (128, 80), (116, 96), (106, 106), (94, 110), (81, 110), (75, 105),
-                    (80, 98), (92, 88), (100, 78), (108, 60)], MUM_SKIN)
+    # her hand out of the cuff, turned palm up under his: a wrist narrower than the cuff round
+    # it, widening to the heel of her hand and the palm, which goes on under his hand and shows
+    # round its edges.  A step darker than his, in the shadow of her own arm, edged in brown
+    palm = _capsule(X, Y, ((127, 57), (116, 68), (104, 82), (93, 99)), (7.0, 7.6, 10.0, 10.4))
     palm &= ~cuff
-    cv.line(109, 58, 119, 48, MUM_LIT)                              # the lit edge of her wrist
-    cv.fill_mask(palm & (Y > 52 + (X - 118) * 0.95) & (Y < 57 + (X - 118) * 0.95), MUM_SHADE)  # the cuff's shadow
+    _round_form(cv, palm, MUM_SKIN, MUM_LIT, MUM_SHADE)
+    edge_d = ((Y + 0.5 - 46) - (X + 0.5 - 118)) / math.sqrt(2.0)   # how far out of the cuff
+    cv.fill_mask(palm & (edge_d < 2.2), MUM_SHADE)                  # the cuff's shadow on her wrist
     cv.outline_mask(palm, MUM_EDGE)
-    cv.line(112, 60, 124, 72, MUM_SHADE)                            # a tendon of the wrist
-    # his small hand lying in hers, palm down, the fingers a little curled toward her wrist:
-    # the back of his hand narrowing to the wrist, four small fingers apart from one another,
-    # his thumb tucked along the near side
-    kid = cv.poly([(71, 91.5), (80, 88.5), (90, 86), (97.5, 84.5), (101, 88), (101.5, 94.5), (99.5, 98.5),
-                   (89, 101.5), (79, 102.8), (71, 102.5)], KID_SKIN)
-    kid |= fore
-    kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((98.5, 86.2), (110.5, 83.6), 4.2, 3.6), ((100.0, 89.8), (113.0, 88.8), 4.2, 3.6),
-                   ((100.0, 93.4), (112.0, 94.0), 4.0, 3.4), ((98.8, 97.0), (107.5, 98.8), 3.6, 3.0))
-    for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
-    kthumb = _digit(cv, 80, 89.5, 88, 84.8, 4.6, 3.6, base=KID_SKIN)
-    kid |= kf | kthumb
-    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
+    cv.line(114, 65, 106, 75, MUM_SHADE)                            # a soft crease across the heel of the hand
+    # his small hand lying in hers, palm down: the wrist, the rounded back of his hand, his
+    # thumb along its top, four little fingers apart from one another resting over her wrist
+    back = _capsule(X, Y, ((70, 98.2), (79, 94.8), (90, 92.0)), (4.6, 7.0, 7.4))
+    kid = fore | back
+    _round_form(cv, kid, KID_SKIN, 'cream', KID_SHADE)
     cv.outline_mask(kid, KID_EDGE)
-    for j, (r0, r1, w0, w1) in enumerate(fingers_kid):
-        # the dark between one finger and the next, the shaded underside and a small nail
-        if j:
-            cv.line(r0[0] + 1.5, r0[1] - w0 / 2 + 0.3, r1[0] - 1.5, r1[1] - w1 / 2 + 0.3, KID_SHADE)
-        cv.px(r1[0] - 0.5, r1[1] - 0.6, 'cream')
-        cv.px(r0[0] - 0.5, r0[1] - 0.5, 'cream')                    # the little knuckles
-    cv.line(74, 93, 90, 88, 'cream')                                # the lit back of his hand
-    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
-    # her thumb come round over the near side of his hand and laid across its back, thick at
-    # its root in the heel of her hand; her four fingers curled up round the far side of his
-    # hand, their ends lying along its lower edge, nails up
+    cv.line(50, 104, 68, 96, 'cream')                               # the light along his arm
+    kthumb = _capsule(X, Y, ((77.5, 90.2), (81.5, 87.6), (85.2, 86.0)), (2.6, 2.2, 1.9))
+    _round_form(cv, kthumb, KID_SKIN, 'cream', KID_SHADE, k=1)
+    cv.outline_mask(kthumb, KID_EDGE)
+    for j, (r0, r1) in enumerate((((94.5, 87.0), (106.5, 84.8)), ((96.0, 90.4), (109.0, 89.2)),
+                                  ((96.0, 93.8), (108.0, 94.0)), ((94.5, 97.0), (103.5, 98.4)))):
+        f = _capsule(X, Y, (r0, r1), (2.0, 1.7 if j < 3 else 1.5))
+        _round_form(cv, f, KID_SKIN, 'cream', KID_SHADE, k=1)
+        cv.outline_mask(f, KID_EDGE)
+        cv.px(r0[0], r0[1] - 1, 'cream')                            # the little knuckles
+    cv.line(74, 93, 86, 90, 'cream')                                # the lit back of his hand
+    cv.px(84, 94, KID_SHADE)                                        # the dimples between his knuckles
+    cv.px(87, 93, KID_SHADE)
+    # her four fingers curled up round the far side of his hand, their ends lying over its
+    # lower edge; her thumb come round over the near side and laid across its back, thick at
+    # its root in the heel of her hand and tapering to a rounded tip with its nail
     hers = np.zeros((FH, FW), bool)
-    thumb = _digit(cv, 105, 74, 96, 83.5, 8.0, 6.4, base=MUM_SKIN)
-    thumb |= _digit(cv, 96.5, 83, 89, 90.5, 6.2, 5.0, base=MUM_SKIN)
+    for (r0, r1) in (((79.5, 108.5), (82.6, 100.4)), ((86, 110), (88.6, 100.6)), ((92.5, 109.5), (94.6, 99.4)),
+                     ((99, 106.5), (100.2, 98.2))):
+        f = _capsule(X, Y, (r0, r1), (3.0, 2.5))
+        _round_form(cv, f, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
+        cv.outline_mask(f, MUM_EDGE)
+        cv.px(r1[0] - 0.5, r1[1] - 1.2, MUM_LIT)                    # her nails
+        cv.px(r1[0] + 0.5, r1[1] - 1.2, MUM_LIT)
+        cv.line(r0[0] - 1.5, r0[1] - 3.0, r0[0] + 1.5, r0[1] - 3.3, MUM_SHADE)   # the knuckle's crease
+        hers |= f
+    thumb = _capsule(X, Y, ((111, 71), (104.5, 76.5), (98, 81.6), (92.2, 86.4)), (4.4, 3.7, 3.1, 2.6))
+    _round_form(cv, thumb, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
+    cv.outline_mask(thumb, MUM_EDGE)
+    cv.line(108, 71, 99, 78.5, MUM_LIT)                             # the lit top of her thumb
+    cv.rect(92, 84, 2, 2, MUM_LIT)                                  # her thumbnail
+    cv.px(92, 84, 'skin1')
     hers |= thumb
-    cv.line(103, 72, 95, 80.5, MUM_LIT)                             # the lit top of her thumb
-    cv.line(95, 80.5, 89, 87, MUM_LIT)
-    tips = (((79, 109), (82.5, 99.5)), ((86, 110), (88.8, 99.6)), ((92.5, 109.5), (94.8, 98.2)),
-            ((99, 107), (100.2, 96.4)))
-    for (r0, r1) in tips:
-        hers |= _digit(cv, r0[0], r0[1], r1[0], r1[1], 6.0, 5.2, base=MUM_SKIN)
-    cv.outline_mask(hers, MUM_EDGE)
-    for j, (r0, r1) in enumerate(tips):
-        if j:
-            cv.line(r0[0] - 3.0, r0[1], r1[0] - 2.8, r1[1] + 0.5, MUM_EDGE)   # the dark between two fingers
-        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 3, 2, MUM_LIT)      # her nails
-        cv.line(r0[0] - 1.5, r0[1] - 3.5, r0[0] + 1.5, r0[1] - 3.8, MUM_SHADE)   # the knuckle's crease
-    cv.rect(87, 88, 2, 2, MUM_LIT)                                  # her thumbnail
-    cv.fill_mask(thumb & (Y > 95 - (X - 88) * 1.05), MUM_SHADE)     # the underside of her thumb
     hers |= palm
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
