@@ -1202,12 +1202,14 @@ class Cam:
 
 def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='closed', tear=False,
              hand_to_mouth=False, pale=0.0, breath=0.0, squeeze=0.0, thumb=0.0, grip=0.0, head_dy=0.0,
-             mum_eyes=None, tear_run=0.0):
+             mum_eyes=None, tear_run=0.0, mum_look=None):
     """The hospital room at distance z.  Between two frames the two of them live a little:
     breath (0-1) lifts the blanket over his chest, squeeze (0-1) tightens her fingers over his
     hand, thumb (0-1) is where her thumb has stroked to along it, grip (0-1) how far his own
     fingers have closed round hers, head_dy lowers her head (she looks down at their hands),
-    mum_eyes 'down' or 'blink' lowers or closes her eyes, tear_run how far the tear has run."""
+    mum_eyes 'down' or 'blink' lowers or closes her eyes, tear_run how far the tear has run,
+    mum_look 'hope' (his eyelids stir: her brows lift, her eyes widen, her lips part) or
+    'relief' (he looks at her) how her face takes it."""
     cv = Canvas(FW, FH, 'night2')
     k = Cam(z, fx, fy)
     X, Y = grid()
@@ -1547,16 +1549,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             near = ex < hx - 3
             if hand_to_mouth or mum_head == 'lean':
                 # open and wet, looking down at him: the white, the dark eye at its near
-                # corner with a glint, and the lower rim wet on the far eye
-                dot(ex - 1.0, hy - 0.4, 'cream', 3.0, 2.2)
-                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if hand_to_mouth else 2.4)
+                # corner with a glint; the lower lid a little red.  When his eyelids move
+                # (hope) and when they open (relief) her eyes go wide
+                wide = mum_look in ('hope', 'relief')
+                dot(ex - 1.0, hy - (0.8 if wide else 0.4), 'cream', 3.0, 2.8 if wide else 2.2)
+                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if wide else 2.4)
                 dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
-                if not near:
-                    k.line(cv, ex - 0.9, hy + 1.0, ex + 0.6, hy + 1.0, 'frost2')
-                if hand_to_mouth:
-                    # relief: the brows lifted and round
-                    k.line(cv, ex - 1.0, hy - 1.6, ex, hy - 2.0, 'wood0')
-                    k.line(cv, ex, hy - 2.0, ex + 1.0, hy - 1.6, 'wood0')
+                k.line(cv, ex - 0.9, hy + 1.2, ex + 0.6, hy + 1.2, 'rose2')
+                if wide:
+                    # the brows lifted and round
+                    lift = 0.5 if mum_look == 'hope' else 0.3
+                    k.line(cv, ex - 1.0, hy - 1.7 - lift, ex, hy - 2.1 - lift, 'wood0')
+                    k.line(cv, ex, hy - 2.1 - lift, ex + 1.0, hy - 1.7 - lift, 'wood0')
                 else:
                     # worry: the brows drawn up where they meet
                     k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
@@ -1569,11 +1573,16 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
                 dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 1.2 - lid)
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
+                # soft brows, a little raised where they meet: tender, anxious
+                k.line(cv, ex - 1.0, hy - (2.0 if near else 2.5), ex + 0.8, hy - (2.5 if near else 2.0), 'wood1')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
             dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
+        elif mum_look == 'hope':
+            # a breath caught: the mouth a little open
+            k.ell(cv, hx - 4.0, hy + 4.2, 0.6, 0.7, 'red0')
         elif mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
@@ -1583,10 +1592,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
-            # a tear run down onto the cheek below the nearer eye
-            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7 - 0.2 * tear_run, hy + 3.0 + 1.6 * tear_run, 'frost3')
-            if tear_run > 0.6:
-                dot(hx - 2.0 - 0.2 * tear_run, hy + 3.4 + 1.6 * tear_run, 'frost2', 0.9, 0.9)   # about to fall
+            # a tear under the far eye: a thin wet track down the cheek from the lower lid and
+            # the bright drop at its end, further down as it runs
+            ty0 = hy + 1.5
+            ty1 = ty0 + 0.6 + 2.6 * tear_run
+            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1, 'frost2')
+            dot(hx - 2.3 - 0.2 * tear_run, ty1, 'frost3', 2.0, 2.2)
     def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
@@ -1606,30 +1617,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         m |= k.ell(cv, sh[0], sh[1], w_up * 0.55, w_up * 0.52, colour)
         cv.outline_mask(m, edge)
         return m, el
-
-    if hand_to_mouth:
-        # her far hand pressed to her mouth, while the near one keeps hold of his: the far arm
-        # is behind her body, its elbow tucked in at her side behind the near arm, and only the
-        # forearm shows, rising in front of her chest to her face above the near forearm, the
-        # sleeve a step darker than the near one.  Her fingers over her mouth, the thumb under
-        # her chin
-        far_c, far_l, far_d = 'moss0', 'moss1', 'night0'
-        wr2 = (hx - 2.6, hy + 8.8)
-        el2 = (90.0, 75.0)
-        fore2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.8, far_c)
-        cv.outline_mask(fore2, 'ink')
-        k.line(cv, el2[0] - 2.0, el2[1] - 1.0, wr2[0] - 1.6, wr2[1] + 0.6, far_l)     # the lit forearm
-        k.line(cv, el2[0] + 1.4, el2[1] - 1.4, wr2[0] + 1.6, wr2[1] + 0.8, far_d)     # its shaded side
-        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.6, 4.6, far_l)
-        cv.outline_mask(cuff2, 'ink')
-        tip = (hx - 5.6, hy + 3.4)
-        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
-        for d in (-1.2, 0.0, 1.2):
-            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
-        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
-        cv.outline_mask(hm2, 'rose0')
 
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
@@ -1697,6 +1684,39 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.5 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose0')
+    if hand_to_mouth and not small:
+        # her near hand come up to her mouth, her other hand alone holding his: from the near
+        # shoulder the sleeve hangs to the elbow at her side, bends there and rises in front of
+        # her chest to the cuff; her hand over her mouth, the fingers laid over her lips
+        sh2 = tilt(96.0, 70.4)
+        el2 = (93.6, 82.4)
+        wr2 = (hx - 1.4, hy + 8.8)
+        dx_, dy_ = wr2[0] - el2[0], wr2[1] - el2[1]
+        n_ = math.hypot(dx_, dy_)
+        ux, uy = dx_ / n_, dy_ / n_                                  # up the forearm
+        m2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        k.line(cv, sh2[0] - 1.4, sh2[1] - 2.0, sh2[0] + 1.2, sh2[1] - 2.4, coat_l)   # the lit shoulder
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.8, coat_l)   # the lit front of the forearm
+        k.line(cv, el2[0] + 1.6, el2[1] - 1.0, wr2[0] + 1.8, wr2[1] + 0.8, coat_d)   # its shaded back
+        k.line(cv, el2[0] - 1.0, el2[1] + 0.6, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
+        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 5.0, 5.0, coat_l)
+        cv.outline_mask(cuff2, 'ink')
+        kn = (wr2[0] + 3.0 * ux, wr2[1] + 3.0 * uy)                  # her knuckles
+        hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, 'skin1')
+        hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, 'skin1')
+        vx, vy = -0.50, -0.87                                       # the fingers bent toward her lips
+        px2, py2 = -uy, ux
+        for o in (-1.1, 0.0, 1.1):
+            f0 = (kn[0] + o * px2, kn[1] + o * py2)
+            f1 = (f0[0] + 2.2 * vx, f0[1] + 2.2 * vy)
+            hand2 |= limb(f0[0], f0[1], f1[0], f1[1], 1.3, 1.1, 'skin1')
+            hand2 |= k.ell(cv, f1[0], f1[1], 0.6, 0.6, 'skin1')
+        for o in (-0.55, 0.55):
+            f0 = (kn[0] + o * px2, kn[1] + o * py2)
+            k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, 'skin0')
+        k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, 'skin0')  # its shaded edge
+        k.line(cv, wr2[0] - 1.4 * px2, wr2[1] - 1.4 * py2, kn[0] - 1.5 * px2, kn[1] - 1.5 * py2, 'cream')  # its lit edge
+        cv.outline_mask(hand2, MUM_EDGE)
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1947,10 +1967,12 @@ def true_frames():
     # her mouth, her head coming up a little, the tear running down
     close = dict(z=2.2, fx=70, fy=62, mum_head='lean', tear=True, squeeze=1.0)
     frames[52] = hospital(snow=52, breath=0.5, thumb=0.3, **close)
-    frames[53] = hospital(snow=53, eyes='flutter', breath=1.0, thumb=0.3, tear_run=0.4, grip=0.34, **close)
-    frames[54] = hospital(snow=54, eyes='half', breath=0.3, thumb=0.3, tear_run=0.8, grip=0.67, **close)
+    frames[53] = hospital(snow=53, eyes='flutter', breath=1.0, thumb=0.3, tear_run=0.4, grip=0.34,
+                          mum_look='hope', **close)
+    frames[54] = hospital(snow=54, eyes='half', breath=0.3, thumb=0.3, tear_run=0.8, grip=0.67,
+                          mum_look='hope', **close)
     frames[55] = hospital(snow=55, eyes='open', hand_to_mouth=True, breath=0.7, thumb=0.3, tear_run=1.0,
-                          grip=1.0, head_dy=-0.6, **close)
+                          grip=1.0, head_dy=-0.6, mum_look='relief', **close)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
     frames[60] = outside(lit=10, snow=60, close=True)         # the same courtyard, closer
