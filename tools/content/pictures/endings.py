@@ -1571,10 +1571,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             else:
                 lid = 0.5 if mum_eyes == 'down' else 0.1
                 k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
-                dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 1.2 - lid)
+                if mum_eyes == 'down':
+                    dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 0.7)
+                else:
+                    # looking at his face: the dark of the eye under the lid
+                    dot(ex - 0.6, hy + lid, 'ink', 1.5, 1.9)
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
-                # soft brows, a little raised where they meet: tender, anxious
-                k.line(cv, ex - 1.0, hy - (2.0 if near else 2.5), ex + 0.8, hy - (2.5 if near else 2.0), 'wood1')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if small:
