@@ -1027,6 +1027,28 @@ def _digit(cv, x0, y0, x1, y1, w0, w1, base='skin1'):
     return m
 
 
+def _capsule(X, Y, pts, radii):
+    """A rounded tube along the points pts, its radius going smoothly through radii: fingers,
+    wrists and hands that taper and end round."""
+    m = np.zeros(X.shape, bool)
+    for (a, b, ra, rb) in zip(pts, pts[1:], radii, radii[1:]):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        t = np.clip(((X + 0.5 - a[0]) * dx + (Y + 0.5 - a[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0)
+        d = np.hypot(X + 0.5 - a[0] - t * dx, Y + 0.5 - a[1] - t * dy)
+        m |= d <= ra + (rb - ra) * t
+    return m
+
+
+def _round_form(cv, m, base, lit, shade, k=2):
+    """Fill m and model it as a rounded form lit from the window at the upper right: a lit rim
+    on that side, a shaded one away from it."""
+    def at(dx, dy):
+        return np.roll(np.roll(m, -dy, axis=0), -dx, axis=1)
+    cv.fill_mask(m, base)
+    cv.fill_mask(m & ~at(-k, k), shade)
+    cv.fill_mask(m & ~at(1, -1) & at(-k, k), lit)
+
+
 # his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
 # dark brown: two hands, never one
 KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
@@ -1068,10 +1090,9 @@ def hands(pale=0.0, snow=0):
     cv.line(20, 21, 56, 13, 'night3')
     cv.line(56, 13, 100, 7, 'night3')
 
-    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm, the
-    # hand lying palm down with its fingers to the right
-    fore = cv.poly(_limb_poly(30, 115, 73, 96, 15, 13), 'skin1')
-    cv.fill_mask(fore & (Y > 112 - (X - 30) * 0.45), 'skin0')       # the shaded underside
+    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm
+    # narrowing to the wrist
+    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.6, 5.8, 4.6))
     gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
     cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
     cv.line(8, 133, 40, 121, GOWN_SHADE)
@@ -1079,7 +1100,7 @@ def hands(pale=0.0, snow=0):
     cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
-    # turned-back cuff: a lit band with its button, a dark seam above it, its shadow on her wrist
+    # turned-back cuff: a lit band with its button, a dark seam above it
     sleeve = cv.poly([(150, -2), (196, -2), (196, 30), (146, 60), (126, 40)], 'moss1')
     cv.fill_mask(sleeve & (Y > 30 + (X - 126) * 0.2), 'moss0')
     cv.line(127, 39, 151, -2, 'moss2')
@@ -1093,60 +1114,55 @@ def hands(pale=0.0, snow=0):
     cv.rect(141, 56, 3, 3, 'warm1')                                 # its button
     cv.px(141, 56, 'warm3')
     cv.outline_mask(sleeve | cuff, 'ink')
-    # her hand out of the cuff, turned palm up under his: her wrist and the heel of her hand,
-    # the palm going on under his hand and showing round its edges.  It is a step darker than
-    # his, in the shadow of her own arm, as in the hospital room, and edged in dark brown
-    palm = cv.poly([(119, 47), (139, 67), (128, 80), (116, 96), (106, 106), (94, 110), (81, 110), (75, 105),
-                    (80, 98), (92, 88), (100, 78), (108, 60)], MUM_SKIN)
+    # her hand out of the cuff, turned palm up under his: a wrist narrower than the cuff round
+    # it, widening to the heel of her hand and the palm, which goes on under his hand and shows
+    # round its edges.  A step darker than his, in the shadow of her own arm, edged in brown
+    palm = _capsule(X, Y, ((127, 57), (116, 68), (104, 82), (93, 99)), (7.0, 7.6, 10.0, 10.4))
     palm &= ~cuff
-    cv.line(109, 58, 119, 48, MUM_LIT)                              # the lit edge of her wrist
-    cv.fill_mask(palm & (Y > 52 + (X - 118) * 0.95) & (Y < 57 + (X - 118) * 0.95), MUM_SHADE)  # the cuff's shadow
+    _round_form(cv, palm, MUM_SKIN, MUM_LIT, MUM_SHADE)
+    edge_d = ((Y + 0.5 - 46) - (X + 0.5 - 118)) / math.sqrt(2.0)   # how far out of the cuff
+    cv.fill_mask(palm & (edge_d < 2.2), MUM_SHADE)                  # the cuff's shadow on her wrist
     cv.outline_mask(palm, MUM_EDGE)
-    cv.line(112, 60, 124, 72, MUM_SHADE)                            # a tendon of the wrist
-    # his small hand lying in hers, palm down, the fingers a little curled toward her wrist:
-    # the back of his hand narrowing to the wrist, four small fingers apart from one another,
-    # his thumb tucked along the near side
-    kid = cv.poly([(71, 91.5), (80, 88.5), (90, 86), (97.5, 84.5), (101, 88), (101.5, 94.5), (99.5, 98.5),
-                   (89, 101.5), (79, 102.8), (71, 102.5)], KID_SKIN)
-    kid |= fore
-    kf = np.zeros((FH, FW), bool)
-    fingers_kid = (((98.5, 86.2), (110.5, 83.6), 4.2, 3.6), ((100.0, 89.8), (113.0, 88.8), 4.2, 3.6),
-                   ((100.0, 93.4), (112.0, 94.0), 4.0, 3.4), ((98.8, 97.0), (107.5, 98.8), 3.6, 3.0))
-    for (r0, r1, w0, w1) in fingers_kid:
-        kf |= _digit(cv, r0[0], r0[1], r1[0], r1[1], w0, w1, base=KID_SKIN)
-    kthumb = _digit(cv, 80, 89.5, 88, 84.8, 4.6, 3.6, base=KID_SKIN)
-    kid |= kf | kthumb
-    cv.fill_mask(kid & (Y > 99) & (X > 60), KID_SHADE)
+    cv.line(114, 65, 106, 75, MUM_SHADE)                            # a soft crease across the heel of the hand
+    # his small hand lying in hers, palm down: the wrist, the rounded back of his hand, his
+    # thumb along its top, four little fingers apart from one another resting over her wrist
+    back = _capsule(X, Y, ((70, 98.2), (79, 94.8), (90, 92.0)), (4.6, 7.0, 7.4))
+    kid = fore | back
+    _round_form(cv, kid, KID_SKIN, 'cream', KID_SHADE)
     cv.outline_mask(kid, KID_EDGE)
-    for j, (r0, r1, w0, w1) in enumerate(fingers_kid):
-        # the dark between one finger and the next, the shaded underside and a small nail
-        if j:
-            cv.line(r0[0] + 1.5, r0[1] - w0 / 2 + 0.3, r1[0] - 1.5, r1[1] - w1 / 2 + 0.3, KID_SHADE)
-        cv.px(r1[0] - 0.5, r1[1] - 0.6, 'cream')
-        cv.px(r0[0] - 0.5, r0[1] - 0.5, 'cream')                    # the little knuckles
-    cv.line(74, 93, 90, 88, 'cream')                                # the lit back of his hand
-    cv.line(46, 106, 70, 96, 'warm3')                               # the light along his arm
-    # her thumb come round over the near side of his hand and laid across its back, thick at
-    # its root in the heel of her hand; her four fingers curled up round the far side of his
-    # hand, their ends lying along its lower edge, nails up
+    cv.line(50, 104, 68, 96, 'cream')                               # the light along his arm
+    kthumb = _capsule(X, Y, ((77.5, 90.2), (81.5, 87.6), (85.2, 86.0)), (2.6, 2.2, 1.9))
+    _round_form(cv, kthumb, KID_SKIN, 'cream', KID_SHADE, k=1)
+    cv.outline_mask(kthumb, KID_EDGE)
+    for j, (r0, r1) in enumerate((((94.5, 87.0), (106.5, 84.8)), ((96.0, 90.4), (109.0, 89.2)),
+                                  ((96.0, 93.8), (108.0, 94.0)), ((94.5, 97.0), (103.5, 98.4)))):
+        f = _capsule(X, Y, (r0, r1), (2.0, 1.7 if j < 3 else 1.5))
+        _round_form(cv, f, KID_SKIN, 'cream', KID_SHADE, k=1)
+        cv.outline_mask(f, KID_EDGE)
+        cv.px(r0[0], r0[1] - 1, 'cream')                            # the little knuckles
+    cv.line(74, 93, 86, 90, 'cream')                                # the lit back of his hand
+    cv.px(84, 94, KID_SHADE)                                        # the dimples between his knuckles
+    cv.px(87, 93, KID_SHADE)
+    # her four fingers curled up round the far side of his hand, their ends lying over its
+    # lower edge; her thumb come round over the near side and laid across its back, thick at
+    # its root in the heel of her hand and tapering to a rounded tip with its nail
     hers = np.zeros((FH, FW), bool)
-    thumb = _digit(cv, 105, 74, 96, 83.5, 8.0, 6.4, base=MUM_SKIN)
-    thumb |= _digit(cv, 96.5, 83, 89, 90.5, 6.2, 5.0, base=MUM_SKIN)
+    for (r0, r1) in (((79.5, 108.5), (82.6, 100.4)), ((86, 110), (88.6, 100.6)), ((92.5, 109.5), (94.6, 99.4)),
+                     ((99, 106.5), (100.2, 98.2))):
+        f = _capsule(X, Y, (r0, r1), (3.0, 2.5))
+        _round_form(cv, f, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
+        cv.outline_mask(f, MUM_EDGE)
+        cv.px(r1[0] - 0.5, r1[1] - 1.2, MUM_LIT)                    # her nails
+        cv.px(r1[0] + 0.5, r1[1] - 1.2, MUM_LIT)
+        cv.line(r0[0] - 1.5, r0[1] - 3.0, r0[0] + 1.5, r0[1] - 3.3, MUM_SHADE)   # the knuckle's crease
+        hers |= f
+    thumb = _capsule(X, Y, ((111, 71), (104.5, 76.5), (98, 81.6), (92.2, 86.4)), (4.4, 3.7, 3.1, 2.6))
+    _round_form(cv, thumb, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
+    cv.outline_mask(thumb, MUM_EDGE)
+    cv.line(108, 71, 99, 78.5, MUM_LIT)                             # the lit top of her thumb
+    cv.rect(92, 84, 2, 2, MUM_LIT)                                  # her thumbnail
+    cv.px(92, 84, 'skin1')
     hers |= thumb
-    cv.line(103, 72, 95, 80.5, MUM_LIT)                             # the lit top of her thumb
-    cv.line(95, 80.5, 89, 87, MUM_LIT)
-    tips = (((79, 109), (82.5, 99.5)), ((86, 110), (88.8, 99.6)), ((92.5, 109.5), (94.8, 98.2)),
-            ((99, 107), (100.2, 96.4)))
-    for (r0, r1) in tips:
-        hers |= _digit(cv, r0[0], r0[1], r1[0], r1[1], 6.0, 5.2, base=MUM_SKIN)
-    cv.outline_mask(hers, MUM_EDGE)
-    for j, (r0, r1) in enumerate(tips):
-        if j:
-            cv.line(r0[0] - 3.0, r0[1], r1[0] - 2.8, r1[1] + 0.5, MUM_EDGE)   # the dark between two fingers
-        cv.rect(int(r1[0] - 1), int(r1[1] - 1), 3, 2, MUM_LIT)      # her nails
-        cv.line(r0[0] - 1.5, r0[1] - 3.5, r0[0] + 1.5, r0[1] - 3.8, MUM_SHADE)   # the knuckle's crease
-    cv.rect(87, 88, 2, 2, MUM_LIT)                                  # her thumbnail
-    cv.fill_mask(thumb & (Y > 95 - (X - 88) * 1.05), MUM_SHADE)     # the underside of her thumb
     hers |= palm
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
@@ -1186,12 +1202,14 @@ class Cam:
 
 def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='closed', tear=False,
              hand_to_mouth=False, pale=0.0, breath=0.0, squeeze=0.0, thumb=0.0, grip=0.0, head_dy=0.0,
-             mum_eyes=None, tear_run=0.0):
+             mum_eyes=None, tear_run=0.0, mum_look=None):
     """The hospital room at distance z.  Between two frames the two of them live a little:
     breath (0-1) lifts the blanket over his chest, squeeze (0-1) tightens her fingers over his
     hand, thumb (0-1) is where her thumb has stroked to along it, grip (0-1) how far his own
     fingers have closed round hers, head_dy lowers her head (she looks down at their hands),
-    mum_eyes 'down' or 'blink' lowers or closes her eyes, tear_run how far the tear has run."""
+    mum_eyes 'down' or 'blink' lowers or closes her eyes, tear_run how far the tear has run,
+    mum_look 'hope' (his eyelids stir: her brows lift, her eyes widen, her lips part) or
+    'relief' (he looks at her) how her face takes it."""
     cv = Canvas(FW, FH, 'night2')
     k = Cam(z, fx, fy)
     X, Y = grid()
@@ -1531,16 +1549,18 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             near = ex < hx - 3
             if hand_to_mouth or mum_head == 'lean':
                 # open and wet, looking down at him: the white, the dark eye at its near
-                # corner with a glint, and the lower rim wet on the far eye
-                dot(ex - 1.0, hy - 0.4, 'cream', 3.0, 2.2)
-                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if hand_to_mouth else 2.4)
+                # corner with a glint; the lower lid a little red.  When his eyelids move
+                # (hope) and when they open (relief) her eyes go wide
+                wide = mum_look in ('hope', 'relief')
+                dot(ex - 1.0, hy - (0.8 if wide else 0.4), 'cream', 3.0, 2.8 if wide else 2.2)
+                dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if wide else 2.4)
                 dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
-                if not near:
-                    k.line(cv, ex - 0.9, hy + 1.0, ex + 0.6, hy + 1.0, 'frost2')
-                if hand_to_mouth:
-                    # relief: the brows lifted and round
-                    k.line(cv, ex - 1.0, hy - 1.6, ex, hy - 2.0, 'wood0')
-                    k.line(cv, ex, hy - 2.0, ex + 1.0, hy - 1.6, 'wood0')
+                k.line(cv, ex - 0.9, hy + 1.2, ex + 0.6, hy + 1.2, 'rose2')
+                if wide:
+                    # the brows lifted and round
+                    lift = 0.5 if mum_look == 'hope' else 0.3
+                    k.line(cv, ex - 1.0, hy - 1.7 - lift, ex, hy - 2.1 - lift, 'wood0')
+                    k.line(cv, ex, hy - 2.1 - lift, ex + 1.0, hy - 1.7 - lift, 'wood0')
                 else:
                     # worry: the brows drawn up where they meet
                     k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
@@ -1551,13 +1571,20 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             else:
                 lid = 0.5 if mum_eyes == 'down' else 0.1
                 k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
-                dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 1.2 - lid)
+                if mum_eyes == 'down':
+                    dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 0.7)
+                else:
+                    # looking at his face: the dark of the eye under the lid
+                    dot(ex - 0.6, hy + lid, 'ink', 1.5, 1.9)
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
             dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
+        elif mum_look == 'hope':
+            # a breath caught: the mouth a little open
+            k.ell(cv, hx - 4.0, hy + 4.2, 0.6, 0.7, 'red0')
         elif mouth:
             k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
         elif mum_head == 'lean':
@@ -1567,10 +1594,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
-            # a tear run down onto the cheek below the nearer eye
-            k.line(cv, hx - 1.6, hy + 1.8, hx - 1.7 - 0.2 * tear_run, hy + 3.0 + 1.6 * tear_run, 'frost3')
-            if tear_run > 0.6:
-                dot(hx - 2.0 - 0.2 * tear_run, hy + 3.4 + 1.6 * tear_run, 'frost2', 0.9, 0.9)   # about to fall
+            # a tear under the far eye: a thin wet track down the cheek from the lower lid and
+            # the bright drop at its end, further down as it runs
+            ty0 = hy + 1.5
+            ty1 = ty0 + 0.6 + 2.6 * tear_run
+            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1, 'frost2')
+            dot(hx - 2.3 - 0.2 * tear_run, ty1, 'frost3', 2.0, 2.2)
     def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
@@ -1590,30 +1619,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         m |= k.ell(cv, sh[0], sh[1], w_up * 0.55, w_up * 0.52, colour)
         cv.outline_mask(m, edge)
         return m, el
-
-    if hand_to_mouth:
-        # her far hand pressed to her mouth, while the near one keeps hold of his: the far arm
-        # is behind her body, its elbow tucked in at her side behind the near arm, and only the
-        # forearm shows, rising in front of her chest to her face above the near forearm, the
-        # sleeve a step darker than the near one.  Her fingers over her mouth, the thumb under
-        # her chin
-        far_c, far_l, far_d = 'moss0', 'moss1', 'night0'
-        wr2 = (hx - 2.6, hy + 8.8)
-        el2 = (90.0, 75.0)
-        fore2 = limb(el2[0], el2[1], wr2[0], wr2[1], 4.4, 3.8, far_c)
-        cv.outline_mask(fore2, 'ink')
-        k.line(cv, el2[0] - 2.0, el2[1] - 1.0, wr2[0] - 1.6, wr2[1] + 0.6, far_l)     # the lit forearm
-        k.line(cv, el2[0] + 1.4, el2[1] - 1.4, wr2[0] + 1.6, wr2[1] + 0.8, far_d)     # its shaded side
-        cuff2 = limb(wr2[0] + 0.5, wr2[1] + 1.2, wr2[0] - 0.2, wr2[1] - 0.6, 4.6, 4.6, far_l)
-        cv.outline_mask(cuff2, 'ink')
-        tip = (hx - 5.6, hy + 3.4)
-        hm2 = limb(wr2[0] - 0.2, wr2[1] - 0.6, tip[0] + 0.8, tip[1] + 0.4, 4.0, 3.6, 'skin1')
-        for d in (-1.2, 0.0, 1.2):
-            hm2 |= k.ell(cv, tip[0] + 0.4 * d, tip[1] + d, 0.9, 0.7, 'skin1')       # fingertips over her mouth
-        for d in (-0.6, 0.6):
-            k.line(cv, tip[0] + 0.4 * d + 0.3, tip[1] + d, tip[0] + 0.4 * d + 2.4, tip[1] + d + 0.8, 'skin0')
-        k.line(cv, wr2[0] + 1.2, wr2[1] - 1.2, tip[0] + 2.4, tip[1] + 1.6, 'skin0')  # the shaded edge of her hand
-        cv.outline_mask(hm2, 'rose0')
 
     # her near arm: from her shoulder the upper arm hangs down to an elbow bent below her chest,
     # and the forearm rises from it over the blanket to her hand laid over his small hand.  The
@@ -1681,6 +1686,39 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
             if q_ < int(round(grip * 3)):
                 tips |= k.ell(cv, gx, 73.5 - 0.4 * grip, 0.65, 0.6, 'skin1')
         cv.outline_mask(tips, 'rose0')
+    if hand_to_mouth and not small:
+        # her near hand come up to her mouth, her other hand alone holding his: from the near
+        # shoulder the sleeve hangs to the elbow at her side, bends there and rises in front of
+        # her chest to the cuff; her hand over her mouth, the fingers laid over her lips
+        sh2 = tilt(96.0, 70.4)
+        el2 = (93.6, 82.4)
+        wr2 = (hx - 1.4, hy + 8.8)
+        dx_, dy_ = wr2[0] - el2[0], wr2[1] - el2[1]
+        n_ = math.hypot(dx_, dy_)
+        ux, uy = dx_ / n_, dy_ / n_                                  # up the forearm
+        m2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        k.line(cv, sh2[0] - 1.4, sh2[1] - 2.0, sh2[0] + 1.2, sh2[1] - 2.4, coat_l)   # the lit shoulder
+        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.8, coat_l)   # the lit front of the forearm
+        k.line(cv, el2[0] + 1.6, el2[1] - 1.0, wr2[0] + 1.8, wr2[1] + 0.8, coat_d)   # its shaded back
+        k.line(cv, el2[0] - 1.0, el2[1] + 0.6, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
+        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 5.0, 5.0, coat_l)
+        cv.outline_mask(cuff2, 'ink')
+        kn = (wr2[0] + 3.0 * ux, wr2[1] + 3.0 * uy)                  # her knuckles
+        hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, 'skin1')
+        hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, 'skin1')
+        vx, vy = -0.50, -0.87                                       # the fingers bent toward her lips
+        px2, py2 = -uy, ux
+        for o in (-1.1, 0.0, 1.1):
+            f0 = (kn[0] + o * px2, kn[1] + o * py2)
+            f1 = (f0[0] + 2.2 * vx, f0[1] + 2.2 * vy)
+            hand2 |= limb(f0[0], f0[1], f1[0], f1[1], 1.3, 1.1, 'skin1')
+            hand2 |= k.ell(cv, f1[0], f1[1], 0.6, 0.6, 'skin1')
+        for o in (-0.55, 0.55):
+            f0 = (kn[0] + o * px2, kn[1] + o * py2)
+            k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, 'skin0')
+        k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, 'skin0')  # its shaded edge
+        k.line(cv, wr2[0] - 1.4 * px2, wr2[1] - 1.4 * py2, kn[0] - 1.5 * px2, kn[1] - 1.5 * py2, 'cream')  # its lit edge
+        cv.outline_mask(hand2, MUM_EDGE)
     # out of the white the hospital room comes back, evenly
     fade_white(cv, pale)
     return cv
@@ -1931,10 +1969,12 @@ def true_frames():
     # her mouth, her head coming up a little, the tear running down
     close = dict(z=2.2, fx=70, fy=62, mum_head='lean', tear=True, squeeze=1.0)
     frames[52] = hospital(snow=52, breath=0.5, thumb=0.3, **close)
-    frames[53] = hospital(snow=53, eyes='flutter', breath=1.0, thumb=0.3, tear_run=0.4, grip=0.34, **close)
-    frames[54] = hospital(snow=54, eyes='half', breath=0.3, thumb=0.3, tear_run=0.8, grip=0.67, **close)
+    frames[53] = hospital(snow=53, eyes='flutter', breath=1.0, thumb=0.3, tear_run=0.4, grip=0.34,
+                          mum_look='hope', **close)
+    frames[54] = hospital(snow=54, eyes='half', breath=0.3, thumb=0.3, tear_run=0.8, grip=0.67,
+                          mum_look='hope', **close)
     frames[55] = hospital(snow=55, eyes='open', hand_to_mouth=True, breath=0.7, thumb=0.3, tear_run=1.0,
-                          grip=1.0, head_dy=-0.6, **close)
+                          grip=1.0, head_dy=-0.6, mum_look='relief', **close)
     for k, i in enumerate(range(56, 60)):
         frames[i] = outside(lit=(1, 3, 6, 10)[k], snow=i)
     frames[60] = outside(lit=10, snow=60, close=True)         # the same courtyard, closer
