@@ -49,6 +49,7 @@ PALE_D = 'dusk3'     # the pale fur where it turns away, under the belly
 RIM = 'frost2'       # the cold light of the window on the back's highest line and the ears
 RIM_T = 'frost3'     # the very tips of the ears
 RIM_D = 'frost1'     # the fainter light on the tail's back edge
+MOON = 'night4'      # the night's faint cold light along its back as it crosses the room
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -194,14 +195,15 @@ def wolf(cv, x0, F, p, legs=True):
     # the paws, so that each foot shows where it stands
     cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
     cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
-    # the fur turned to the light: a band under the back, the brow and the top of the muzzle
+    # the night's light on the top line, the fur turned to it under the back, the brow and the
+    # top of the muzzle
     tops = {}
     for x in range(cv.w):
         ys = np.nonzero(near[:, x] & ~nl[:, x])[0]
         if len(ys):
             tops[x] = ys[0]
     for x, y in tops.items():
-        cv.px(x, y, FUR_M)
+        cv.px(x, y, MOON)
         if y + 1 < cv.h and near[y + 1, x] and not ears[y + 1, x] and Y[y + 1, x] < belly - 3:
             cv.px(x, y + 1, FUR_M)
     # the window's cold light only where the outline needs it: the crest's tufts, the ears
@@ -263,8 +265,8 @@ def wolf(cv, x0, F, p, legs=True):
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
     toward = direction in (1, 2)
-    # toward the viewer the head is carried low and the back a little crouched
-    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=1 if toward else 0,
+    # toward the viewer it stalks: the head carried low and the back crouched
+    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=2 if toward else 0,
                              jaws=1 if toward else 0, turned=toward,
                              tail_lift=0.5 * (col % 3 != 0)))
     if direction in (2, 3):
@@ -461,7 +463,8 @@ def appear_frame(col):
     if col == 3:
         wolf(cv, 1.0, F, Pose(head_dip=5, crouch=4, eyes=0))
     elif col == 4:
-        wolf(cv, 1.0, F, Pose(head_dip=3, crouch=3, eyes=2))
+        # the pause before it sets off: still crouched, the head raised, the ears pricked
+        wolf(cv, 1.0, F, Pose(head_dip=-2, crouch=3, eyes=2))
     else:
         wolf(cv, 1.0, F, Pose(head_dip=5, crouch=2.5, eyes=2, jaws=1, turned=True))
     return cv.flip_h()
