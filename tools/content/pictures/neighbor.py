@@ -3,35 +3,34 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in dark slate fur,
-lighter than the floor's shadows and the night glass, so that its outline reads at once in the
-lit room; the hackles raised in a smooth hump over the shoulders with a few tufts, the head
-carried low and forward as a wolf stalks, tall pointed ears pricked toward what it wants, a
-long muzzle with the lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail
-hanging low.  The muzzle, the cheek, the throat and the chest are paler, as a wolf's are; a
-dark outline closes the shape and the window's cold light touches only the tufts and the ears.
-Its eyes shine amber.  Frightening by suggestion: nothing is shown of what it does.
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a cold grey
+coat, greyer than the quilt's blue and lighter than the floor's shadows and the night glass,
+closed all round by a dark outline, so that its shape reads at once in the dark room; the
+hackles raised in a smooth hump over the shoulders with a few tufts, the head carried low and
+forward as a wolf stalks, tall pointed ears pricked toward what it wants, a long muzzle with the
+lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail hanging low.  The
+muzzle, the cheek, the throat and the chest are paler, as a wolf's are; the night's faint cold
+light runs along its back.  Its eyes shine amber.  Frightening by suggestion: nothing is shown
+of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
-   walking toward the viewer (rows 1 and 2) it carries its head low, at the height of its
-   chest, the way a wolf stalks, and turns it to him: both eyes shine.  The low head keeps the
-   ears under the glass of the mirror it passes in front of on its way to the bed.
+   walking toward the viewer (rows 1 and 2) it stalks crouched, its head low, at the height of
+   its chest, and turns it to him: both eyes shine.  The low head keeps the ears under the glass
+   of the mirror it passes in front of on its way to the bed.
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
    the bed, and drawn after the bed and the mirror).  The same wolf in profile, drawn again at
-   the size the frame leaves it over the bed: it stands on the blanket over Haru's legs, all four
-   paws on the blanket (the hind ones well inside the bed's foot, the forepaws by his chest),
-   the heavy tail hanging against the wall above the bed's foot, so that the foot board's top
-   edge runs whole under it and nothing of the wolf reaches down over the bed's end; its head
-   lowered toward his face from the side with both ears pricked above the line of its back and
-   the amber eye shining; the muzzle stops over the pillow, short of his face, which stays in
-   sight.  The head is carried high, its ears, eye and muzzle above the blanket's line, so it
-   is seen against the window and the wall.  Drawn by hand at this size, in the same slate fur
-   with its pale throat and paws, lighter than the glass behind it: the back's top line lit,
-   the two pointed ears apart, the near ear's front edge caught by the window, the near legs'
-   front edges lit so that they stand apart on the blanket.  The head dips to him, lowest in
-   column 4, and rises with the jaws parted.
+   the size the frame leaves it over the bed: it stands on the blanket over Haru's legs on four
+   separate legs, each paw on the blanket (the hind ones right of the bed's foot, the forepaws
+   by his chest), the heavy tail hanging against the wall above the bed's foot, so that the foot
+   board's top edge runs whole under it and nothing of the wolf reaches down over the bed's end.
+   Against the snowy window the window's cold light runs along its back, the top of its head
+   and the back edges of its ears.  Column 3 (shown first and between the others): it pauses,
+   the head raised and the ears pricked at him; column 4: it leans, the head lowered over the
+   pillow beside his face, which stays in sight; column 5: the head rising again with the jaws
+   parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
-   the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
+   the ears, a bowed head with the eyes shut, then a pause, still crouched, with the head raised
+   and the ears pricked, and crouched low to set off down-left
 """
 import numpy as np
 from .common import Canvas
@@ -311,7 +310,7 @@ BED_HEAD_OPEN = [          # the last three rows with the jaws parted
     "..##ppj.....",
 ]
 BED_HEADS = {
-    3: (24, 1, 0),    # the pause: the head raised, the ears pricked at him
+    3: (24, 2, 0),    # the pause: the head raised, the ears pricked at him
     4: (22, 5, 0),    # the lean: the head low over the pillow by his face
     5: (24, 3, 1),    # rising again, the jaws parted
 }
