@@ -3,35 +3,34 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in dark slate fur,
-lighter than the floor's shadows and the night glass, so that its outline reads at once in the
-lit room; the hackles raised in a smooth hump over the shoulders with a few tufts, the head
-carried low and forward as a wolf stalks, tall pointed ears pricked toward what it wants, a
-long muzzle with the lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail
-hanging low.  The muzzle, the cheek, the throat and the chest are paler, as a wolf's are; a
-dark outline closes the shape and the window's cold light touches only the tufts and the ears.
-Its eyes shine amber.  Frightening by suggestion: nothing is shown of what it does.
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a cold grey
+coat, greyer than the quilt's blue and lighter than the floor's shadows and the night glass,
+closed all round by a dark outline, so that its shape reads at once in the dark room; the
+hackles raised in a smooth hump over the shoulders with a few tufts, the head carried low and
+forward as a wolf stalks, tall pointed ears pricked toward what it wants, a long muzzle with the
+lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail hanging low.  The
+muzzle, the cheek, the throat and the chest are paler, as a wolf's are; the night's faint cold
+light runs along its back.  Its eyes shine amber.  Frightening by suggestion: nothing is shown
+of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
-   walking toward the viewer (rows 1 and 2) it carries its head low, at the height of its
-   chest, the way a wolf stalks, and turns it to him: both eyes shine.  The low head keeps the
-   ears under the glass of the mirror it passes in front of on its way to the bed.
+   walking toward the viewer (rows 1 and 2) it stalks crouched, its head low, at the height of
+   its chest, and turns it to him: both eyes shine.  The low head keeps the ears under the glass
+   of the mirror it passes in front of on its way to the bed.
  row 0, columns 3-5: its night's work (drawn with zOffset -0.55 * 32 * s, so the frame sits over
    the bed, and drawn after the bed and the mirror).  The same wolf in profile, drawn again at
-   the size the frame leaves it over the bed: it stands on the blanket over Haru's legs, all four
-   paws on the blanket (the hind ones well inside the bed's foot, the forepaws by his chest),
-   the heavy tail hanging against the wall above the bed's foot, so that the foot board's top
-   edge runs whole under it and nothing of the wolf reaches down over the bed's end; its head
-   lowered toward his face from the side with both ears pricked above the line of its back and
-   the amber eye shining; the muzzle stops over the pillow, short of his face, which stays in
-   sight.  The head is carried high, its ears, eye and muzzle above the blanket's line, so it
-   is seen against the window and the wall.  Drawn by hand at this size, in the same slate fur
-   with its pale throat and paws, lighter than the glass behind it: the back's top line lit,
-   the two pointed ears apart, the near ear's front edge caught by the window, the near legs'
-   front edges lit so that they stand apart on the blanket.  The head dips to him, lowest in
-   column 4, and rises with the jaws parted.
+   the size the frame leaves it over the bed: it stands on the blanket over Haru's legs on four
+   separate legs, each paw on the blanket (the hind ones right of the bed's foot, the forepaws
+   by his chest), the heavy tail hanging against the wall above the bed's foot, so that the foot
+   board's top edge runs whole under it and nothing of the wolf reaches down over the bed's end.
+   Against the snowy window the window's cold light runs along its back, the top of its head
+   and the back edges of its ears.  Column 3 (shown first and between the others): it pauses,
+   the head raised and the ears pricked at him; column 4: it leans, the head lowered over the
+   pillow beside his face, which stays in sight; column 5: the head rising again with the jaws
+   parted.
  row 4, columns 0-5: appearing out of the dark by the door: a pool of black, a rising back,
-   the ears, a bowed head with the eyes shut, the eyes opening, crouched to set off down-left
+   the ears, a bowed head with the eyes shut, then a pause, still crouched, with the head raised
+   and the ears pricked, and crouched low to set off down-left
 """
 import numpy as np
 from .common import Canvas
@@ -40,15 +39,16 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'night3'       # the body: a dark slate, lighter than the floor's shadows and the night glass
-FUR_D = 'night2'     # the underside, the far legs, the far ear
-FUR_DD = 'night1'    # deepest shadow: between the legs, inside the ear
-FUR_M = 'night4'     # the fur turned up to the light: along the back, the brow, the top of the muzzle
-PALE = 'dusk3'       # the pale fur of the muzzle, the cheek, the throat and the chest
-PALE_D = 'dusk2'     # the pale fur where it turns away, under the belly
-RIM = 'dusk4'        # the cold light of the window on the back's highest line and the ears
+FUR = 'dusk1'        # the body: a cold grey, greyer than the quilt's blue, lighter than the glass
+FUR_D = 'dusk0'      # the underside, the far legs, the far ear
+FUR_DD = 'ink'       # deepest shadow: between the legs, inside the ear
+FUR_M = 'dusk2'      # the fur turned up to the light: along the back, the brow, the top of the muzzle
+PALE = 'dusk4'       # the pale fur of the muzzle, the cheek, the throat and the chest
+PALE_D = 'dusk3'     # the pale fur where it turns away, under the belly
+RIM = 'frost2'       # the cold light of the window on the back's highest line and the ears
 RIM_T = 'frost3'     # the very tips of the ears
-RIM_D = 'frost0'     # the faint light down the front of the legs and the tail
+RIM_D = 'frost1'     # the fainter light on the tail's back edge
+MOON = 'night4'      # the night's faint cold light along its back as it crosses the room
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -194,14 +194,15 @@ def wolf(cv, x0, F, p, legs=True):
     # the paws, so that each foot shows where it stands
     cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
     cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
-    # the fur turned to the light: a band under the back, the brow and the top of the muzzle
+    # the night's light on the top line, the fur turned to it under the back, the brow and the
+    # top of the muzzle
     tops = {}
     for x in range(cv.w):
         ys = np.nonzero(near[:, x] & ~nl[:, x])[0]
         if len(ys):
             tops[x] = ys[0]
     for x, y in tops.items():
-        cv.px(x, y, FUR_M)
+        cv.px(x, y, MOON)
         if y + 1 < cv.h and near[y + 1, x] and not ears[y + 1, x] and Y[y + 1, x] < belly - 3:
             cv.px(x, y + 1, FUR_M)
     # the window's cold light only where the outline needs it: the crest's tufts, the ears
@@ -263,8 +264,8 @@ def wolf(cv, x0, F, p, legs=True):
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
     toward = direction in (1, 2)
-    # toward the viewer the head is carried low and the back a little crouched
-    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=1 if toward else 0,
+    # toward the viewer it stalks: the head carried low and the back crouched
+    wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=2 if toward else 0,
                              jaws=1 if toward else 0, turned=toward,
                              tail_lift=0.5 * (col % 3 != 0)))
     if direction in (2, 3):
@@ -276,163 +277,157 @@ def night_frame(col):
     """Over the bed: the same wolf in profile, standing on the blanket over Haru's legs, its head
     lowered toward his face from the side, never over it."""
     cv = Canvas(FW, FH)
-    dip = {3: 0, 4: 1, 5: 0}[col]
-    jaws = {3: 0, 4: 0, 5: 1}[col]
-    bed_wolf(cv, dip, jaws)
+    bed_wolf(cv, col)
     return cv
 
 
-# The wolf over the bed, hand-placed: at this size (26 pixels from the tail to the nose) every
-# pixel of the outline counts.  'X' the near side, 'F' the far legs and the far ear (in shadow),
-# 'T' the tail.  The bed sits under this frame so that its foot board's top edge runs from
-# column 8, row 22 down to column 18, row 25 and the blanket spreads right of it (rows 16 to 29);
-# Haru's hair is on columns 29-38, rows 9-14, his face under it.  All four paws stand on the
-# blanket, the hind ones three columns in from the foot board, and the tail hangs against the
-# wall above the bed's foot, ending over the blanket's corner: nothing of the wolf reaches down
-# over the foot board, so the bed's end stays whole under it.  The head (columns HEAD_COL and
-# right, rows above HEAD_ROWS) is lowered by the frame's dip; the legs stay planted.
-BED_WOLF = [
-    "........................................",
-    "........................................",
-    ".........................F...X..........",
-    "........................FF..XX..........",
-    "........................FFF.XXX.........",
-    ".....................X..FFFXXXX.........",
-    "..................X..XX.XXXXXXXX........",
-    "...............XXXXXXXXXXXXXXXXX........",
-    ".............XXXXXXXXXXXXXXXXXXXXX......",
-    "..........TXXXXXXXXXXXXXXXXXXXXXXX......",
-    ".........TTXXXXXXXXXXXXXXXXXXXXXXX......",
-    "........TTTXXXXXXXXXXXXXXXXXXXXXXX......",
-    "........TTT.XXXXXXXXXXXXXXXXXXXXX.......",
-    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
-    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
-    ".......TTTT.XXXXXXXXXXXXXXXXXXX.........",
-    ".......TTT..XXXXXXX.FF..FF.XXXX.........",
-    ".......TTT...XXXXX..FF..FF..XX..........",
-    "........TT...XXXX...FF..FF..XX..........",
-    "..............XX....FF..FFF.XX..........",
-    "..............XX....FF......XXXX........",
-    "..............XX....FFFF................",
-    "..............XXXX......................",
+# The wolf over the bed, at the size the frame leaves it (its frame is drawn with its top-left
+# corner over the bed so that the blanket's back edge runs from column 8, row 20 up to column 24,
+# row 15 and on level to column 32, and the foot board's top edge from column 7, row 22 down to
+# column 18, row 25; Haru's hair is on columns 29-38, rows 8-13, his face under it, and the
+# snowy window with its lit sill fills the top left).  The body stands still over his legs on
+# four separate legs, each paw on the blanket: the hind ones right of the foot board, the near
+# ones a row lower than the far ones.  The tail hangs against the wall above the bed's foot.
+# Only the head and the neck move from frame to frame: (skull centre, nose, jaws open).
+# The head in profile, drawn by hand: '#' the near side, 'f' the far ear, 'p' the pale lower
+# muzzle and cheek, 'E' the eye, 'n' the nose, 'j' the lower jaw when it drops, 'r' the dark of
+# the open mouth.  It is placed at (left, top) per frame, jaws open or shut.
+BED_HEAD = [
+    "..f...#.....",
+    "..ff..##....",
+    "..fff.###...",
+    "..ff#####...",
+    ".#########..",
+    "####E######.",
+    "###########n",
+    "####pppppppn",
+    ".###ppppp...",
+    "..##pp......",
 ]
-HEAD_COL = 24
-HEAD_ROWS = 14       # the rows of the head and the neck that the dip moves
-NIGHT_HEAD_RIGHT = 33   # the nose's column
-# the pale fur: the side of the muzzle, the cheek, the throat narrowing down the chest; (column,
-# row) of the template, moved with the head like its columns
-BED_PALE = [(30, 10), (31, 10), (32, 10), (27, 11), (28, 11), (28, 12), (29, 12), (28, 13),
-            (29, 13), (28, 14), (29, 14), (29, 15)]
+BED_HEAD_OPEN = [          # the last three rows with the jaws parted
+    "####ppprrrr.",
+    ".###pprjjj..",
+    "..##ppj.....",
+]
+BED_HEADS = {
+    3: (24, 2, 0),    # the pause: the head raised, the ears pricked at him
+    4: (22, 5, 0),    # the lean: the head low over the pillow by his face
+    5: (24, 3, 1),    # rising again, the jaws parted
+}
+# each leg a bent line (from under the body, the knee or the hock, the paw's row), near or far:
+# hind near, hind far, fore far, fore near
+BED_LEGS = [((14.5, 14), (12.5, 18), (13, 22), True), ((18.5, 14), (17, 18), (18, 21), False),
+            ((24, 14), (24, 17), (24, 20), False), ((28, 14), (28, 18), (28, 21), True)]
+BED_BELLY = 14       # the lowest row of the waist; the legs start under it
 
 
-def bed_wolf(cv, dip, jaws):
-    """The wolf over the bed, drawn at its own scale in the frame: standing on the blanket over
-    Haru's legs, its hind paws well inside the bed's foot, its forepaws by his chest, the tail
-    hanging against the wall above the bed's foot, the nose at column NIGHT_HEAD_RIGHT over the
-    pillow beside Haru's face.  It stands against the snowy window in its slate fur, lighter
-    than the glass: the back's top line lit, the near ear's front edge caught by the window, a
-    pale throat and muzzle, pale paws.  Its eye glows amber."""
+def bed_wolf(cv, col):
+    """The wolf over the bed: a clear shape against the quilt, the window and the wall.  A grey
+    coat a shade lighter than the quilt's blue, closed all round by a dark outline; the window's
+    cold light along the back, the top of the head and the ears, a pale throat and muzzle, pale
+    paws; the amber eye catching the light."""
     sh = (cv.h, cv.w)
-    near = np.zeros(sh, bool)
-    far = np.zeros(sh, bool)
-    tail = np.zeros(sh, bool)
-    for y, row in enumerate(BED_WOLF):
+    ox, oy, jaws = BED_HEADS[col]
+    rows = BED_HEAD[:7] + BED_HEAD_OPEN if jaws else BED_HEAD
+    hmask = {ch: np.zeros(sh, bool) for ch in '#fpEnjr'}
+    for y, row in enumerate(rows):
         for x, ch in enumerate(row):
-            if ch == 'X':
-                near[y, x] = True
-            elif ch == 'F':
-                far[y, x] = True
-            elif ch == 'T':
-                tail[y, x] = True
-
-    def shift(x):
-        return dip if x >= HEAD_COL + 1 else (dip + 1) // 2 if x >= HEAD_COL - 1 else dip // 2
-
-    # lower the head: the columns of the neck follow it part of the way.  The dip stays small:
-    # the head is carried high, over the pillow, against the window and the wall
-    if dip:
-        for m in (near, far):
-            src = m.copy()
-            for x in range(HEAD_COL - 2, cv.w):
-                d = shift(x)
-                if d == 0:
-                    continue
-                m[:HEAD_ROWS + d, x] = False
-                m[d:HEAD_ROWS + d, x] = src[:HEAD_ROWS, x]
-                m[HEAD_ROWS:, x] |= src[HEAD_ROWS:, x]
-    hy = 10 + dip                      # the nose's row
-    nose = NIGHT_HEAD_RIGHT
-    if jaws:
-        # the lower jaw dropped one row: the mouth shows between the jaws
-        for x in range(HEAD_COL + 5, nose):
-            near[hy + 3, x] |= near[hy + 2, x]
-    allm = near | far | tail
-    body = near | tail
+            if ch in hmask:
+                hmask[ch][oy + y, ox + x] = True
+    hx, hy = ox + 4, oy + 6          # the head's centre, where the neck meets it
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    ears = Y < 6 + dip
+    body = cv.poly_mask([(10.5, 10.8), (13, 9.6), (17, 9.4), (21, 8.6), (24, 7.4), (27, 7.0),
+                         (30, 9.5), (31, 13), (30, 15.6), (26, 15.8), (22, BED_BELLY + 0.4),
+                         (18, BED_BELLY + 0.2), (13, BED_BELLY + 1.2), (10, 13)])
+    thigh = cv.ellipse_mask(14.0, 12.2, 3.8, 3.6)
+    # the neck reaches from the shoulders to the back of the skull
+    neck = cv.poly_mask([(23, 7.8), (26, 7.2), (ox + 2, oy + 4), (ox + 4, oy + 9.5),
+                         (31, 13), (27, 11)])
+    # the hackles raised over the shoulders in a few tufts
+    hackles = np.zeros(sh, bool)
+    for x, h in ((20, 1), (22, 1), (24, 1)):
+        ys = np.nonzero((body | neck)[:, x])[0]
+        if len(ys):
+            hackles[max(0, ys[0] - h):ys[0], x] = True
+    skull = hmask['#'] | hmask['E'] | hmask['n']
+    muzzle = hmask['p'] | hmask['r']
+    jaw = hmask['j']
+    ear_near = skull & (Y < oy + 4) & (X >= ox + 4)
+    ear_far = hmask['f']
+    tail = cv.poly_mask([(11.5, 10.0), (9.5, 10.6), (7.8, 12.5), (7.0, 15.5), (7.4, 18.6),
+                         (8.8, 19.4), (9.8, 17.0), (10.4, 14.0), (11.8, 12.0)])
+    near_legs = np.zeros(sh, bool)
+    far_legs = np.zeros(sh, bool)
+    paws = np.zeros(sh, bool)
+    for top, knee, (px, foot), is_near in BED_LEGS:
+        leg = np.zeros(sh, bool)
+        _thick_line(leg, top, knee, 2)
+        _thick_line(leg, knee, (px, foot), 2)
+        leg[foot, int(px):int(px) + 3] = True
+        paws[foot, int(px):int(px) + 3] = True
+        if is_near:
+            near_legs |= leg
+        else:
+            far_legs |= leg
+    head = skull | muzzle | jaw | ear_near
+    near = body | thigh | neck | hackles | head | tail | near_legs
+    far = (far_legs | ear_far) & ~near
+    allm = near | far
+
     cv.fill_mask(far, FUR_D)
     cv.fill_mask(near, FUR)
-    cv.fill_mask(tail, FUR)
-    # the underside in shadow: the inside of the legs, the tail's lower half
-    cv.fill_mask(near & (Y == 15), FUR_D)
-    cv.fill_mask(tail & (Y >= 15), FUR_D)
-    for (x, y) in BED_PALE:
-        yy = y + shift(x)
-        if near[yy, x]:
-            cv.px(x, yy, PALE)
-    # the near legs' front edges turned to the light, so that they stand apart on the blanket
-    for y in range(16, cv.h):
-        for x in range(cv.w):
-            if near[y, x] and (x + 1 >= cv.w or not near[y, x + 1]):
+    # the underside and the inside of the far flank in shadow; the tail's lower half
+    cv.fill_mask(body & ~thigh & (Y >= BED_BELLY), FUR_D)
+    cv.fill_mask(tail & (Y >= 16), FUR_D)
+    cv.fill_mask(jaw, PALE_D)
+    # the pale fur of the throat and the chest, the lower muzzle and the cheek
+    cv.fill_mask((neck | body) & ~head & (X >= 29) & (Y >= oy + 9), PALE_D)
+    cv.fill_mask(hmask['p'], PALE_D)
+    cv.fill_mask(hmask['p'] & (X >= ox + 6) & (Y == oy + 7), PALE)
+    # the near legs' back edges turned to the window, so each stands apart on the blanket
+    for y in range(BED_BELLY + 2, cv.h):
+        xs = np.nonzero(near_legs[y] & ~body[y] & ~thigh[y])[0]
+        for x in xs:
+            if not near_legs[y, x - 1]:
                 cv.px(x, y, FUR_M)
-    # the paws: the lowest pixel of every leg (the forepaws stand higher, further up the bed)
-    legs = near | far
-    below = np.zeros_like(legs)
-    below[:-1] = legs[1:]
-    paws = legs & ~below & (Y >= 19)
-    cv.fill_mask(paws, PALE_D)
-    cv.fill_mask(far & paws, FUR_D)
+    cv.fill_mask(paws & near_legs, PALE)
+    cv.fill_mask(paws & far, PALE_D)
     cv.outline_mask(allm, OUT)
-    # the far ear a shade darker than the near one, set apart from it by the outline
-    cv.fill_mask(far & ears, FUR)
-    # the fur turned to the window's light: the top line of the back, the neck and the head,
-    # brightest on the near ear, where the light catches its front edge up to the tip
+    # the seams where the far legs and the far ear pass behind the near side
+    seam = far & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1))
+    cv.fill_mask(seam & ~ear_far, OUT)
+    # the window's cold light: along the top of the back, the neck and the head, on the tail's
+    # back edge and up the back edges of the ears to their tips
+    lit = near & ~near_legs
     for x in range(cv.w):
-        ys = np.nonzero(body[:, x])[0]
+        ys = np.nonzero(lit[:, x])[0]
         if not len(ys):
             continue
         y = ys[0]
-        cv.px(x, y, FUR_M)
-        if y + 1 < cv.h and body[y + 1, x] and y + 1 < 13 and not (x >= HEAD_COL + 1 and ears[y, x]):
+        cv.px(x, y, RIM_T if (ear_near[y, x] and y <= oy + 1) else RIM)
+        if y + 1 < cv.h and lit[y + 1, x] and not ear_near[y + 1, x] and not hmask['p'][y + 1, x]:
             cv.px(x, y + 1, FUR_M)
     for y in range(cv.h):
-        xs = np.nonzero(near[y] & ears[y] & (X[y] >= HEAD_COL))[0]
-        if len(xs):
-            cv.px(xs.max(), y, RIM_T if y <= 3 + dip else RIM)
-        xs = np.nonzero(far[y] & ears[y])[0]
-        if len(xs):
-            cv.px(xs.min(), y, RIM if y <= 3 + dip else FUR_M)
-    # the back edge of the tail, fainter
-    for y in range(10, 19):
-        xs = np.nonzero(tail[y])[0]
-        if len(xs):
-            cv.px(xs.min(), y, FUR_M if y < 16 else RIM_D)
-    # the fur's lie: the line of the thigh, the shoulder over the foreleg
-    cv.line(14, 13, 16, 16, FUR_D)
-    cv.line(24, 13, 26, 16, FUR_D)
-    # the inner ear, the nose, the lips drawn back, the fang
-    cv.line(HEAD_COL + 5, 4 + dip, HEAD_COL + 5, 5 + dip, FUR_DD)
-    cv.px(nose, hy, OUT)
-    cv.px(nose - 1, hy - 1, OUT)
-    cv.line(HEAD_COL + 5, hy + 1, nose - 1, hy + 1, OUT)
+        for m, c in ((ear_near, RIM), (ear_far, RIM if y <= oy + 1 else FUR_M),
+                     (tail & (Y < 17), RIM_D)):
+            xs = np.nonzero(m[y])[0]
+            if len(xs):
+                cv.px(xs.min(), y, c)
+    # the ear's hollow, the line of the thigh and of the shoulder over the foreleg
+    cv.px(ox + 7, oy + 2, FUR_DD)
+    cv.px(ox + 7, oy + 3, FUR_D)
+    cv.line(16, 11, 17, 13, FUR_D)
+    cv.line(26, 10, 27, 13, FUR_D)
+    # the nose and the mouth's line; with the jaws parted, the dark of the mouth between them
+    cv.fill_mask(hmask['n'], OUT)
     if jaws:
-        cv.line(HEAD_COL + 6, hy + 2, nose - 2, hy + 2, 'red0')
-        cv.px(nose - 2, hy + 2, 'cream')
-        cv.px(HEAD_COL + 6, hy + 2, 'cream')
+        cv.fill_mask(hmask['r'], 'red0')
+        cv.fill_mask(jaw, PALE_D)
+        cv.px(ox + 10, oy + 7, 'cream')
     else:
-        cv.px(nose - 3, hy + 2, 'cream')
-    # the eye under a heavy brow: amber, glowing, set in a dark socket
-    ex, ey = HEAD_COL + 6, 8 + dip
+        cv.line(ox + 6, oy + 8, ox + 8, oy + 8, OUT)
+    # the eye under the brow: an amber glow catching the window's light
+    ex, ey = ox + 4, oy + 5
     cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
     cv.px(ex - 1, ey, OUT)
     cv.px(ex, ey, EYE)
@@ -467,7 +462,8 @@ def appear_frame(col):
     if col == 3:
         wolf(cv, 1.0, F, Pose(head_dip=5, crouch=4, eyes=0))
     elif col == 4:
-        wolf(cv, 1.0, F, Pose(head_dip=3, crouch=3, eyes=2))
+        # the pause before it sets off: still crouched, the head raised, the ears pricked
+        wolf(cv, 1.0, F, Pose(head_dip=-2, crouch=3, eyes=2))
     else:
         wolf(cv, 1.0, F, Pose(head_dip=5, crouch=2.5, eyes=2, jaws=1, turned=True))
     return cv.flip_h()
