@@ -525,6 +525,16 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.fill_mask(gl, 'night2')
         cv.line(100, 68, 105, 59, 'frost1')
         cv.line(100, 73, 105, 64, 'frost0')
+        # low in the glass, as the room's mirror has shown it since the night he tipped out the
+        # bin: the bed beside it and a boy asleep in it, a white bandage round his head
+        cv.rect(99, 80, 8, 5, 'night1')
+        cv.rect(99, 81, 3, 2, 'dusk4')                     # the pillow
+        cv.rect(102, 81, 5, 3, 'frost0')                   # the blanket
+        cv.rect(102, 81, 5, 1, 'frost1')
+        cv.rect(100, 79, 3, 1, 'wood0')                    # his hair, the bandage, his face
+        cv.rect(100, 80, 3, 1, 'cream')
+        cv.rect(101, 81, 2, 1, 'skin0')
+        cv.rect(99, 84, 8, 1, 'wood1')                     # the bed's side
         cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
