@@ -1899,18 +1899,22 @@ def bad_frames():
 def true_frames():
     frames = {}
     # the room as he has left it on Sunday night: the radio broken on the floor since Saturday,
-    # the diary gone from the table: he took it up after he wrote in it and carried it away
+    # the diary gone from the table: he took it with him after he wrote in it
     every = set(EVERY) - {'radio'}
-    frames[1] = room_front(diary=False, snow=0, objects=every, radio='broken')
+
+    def front(**kw):
+        return room_front(objects=every, radio='broken', diary=False, **kw)
+
+    frames[1] = front(snow=0)
     for i in range(2, 7):
-        frames[i] = room_front(diary=False, snow=i - 1, objects=every, radio='broken')
+        frames[i] = front(snow=i - 1)
     # 07-12: the broken radio glows, specks rise, more each frame
     r = rng(712)
     base = [(RADIO_FLOOR[0] + 9 + r.uniform(-6, 6), RADIO_FLOOR[1] - r.uniform(0, 30), k) for k in range(40)]
     for k, i in enumerate(range(7, 13)):
         n = 3 + k * 5
         specks = [(x + math.sin(k + j) * 2, y - k * 3, j) for j, (x, y, _) in enumerate(base[:n])]
-        frames[i] = room_front(diary=False, snow=i - 1, objects=every, radio='broken', radio_glow=(k + 1) / 6.0, specks=specks)
+        frames[i] = front(snow=i - 1, radio_glow=(k + 1) / 6.0, specks=specks)
     # 13-18: the specks drift to the window and mix with the snow; the snow glows; flakes come in
     x0, y0, x1, y1 = WIN
     for k, i in enumerate(range(13, 19)):
@@ -1924,8 +1928,8 @@ def true_frames():
             for (fx, fy, j) in snow_positions(11, 10 + 4 * k, i, 30, 92, 40, 84, speed=1.5):
                 if fy < 40 + (k - 1) * 10:
                     inside.append((fx, fy, j))
-        frames[i] = room_front(diary=False, snow=i - 1, objects=every, radio='broken', radio_glow=1.0 - 0.1 * k,
-                               specks=specks if k < 5 else specks[::3], lantern=t, inside=inside)
+        frames[i] = front(snow=i - 1, radio_glow=1.0 - 0.1 * k,
+                          specks=specks if k < 5 else specks[::3], lantern=t, inside=inside)
     for k, i in enumerate(range(19, 23)):
         frames[i] = face_close(settled=k, fingers=(i == 22), snow=i)
     frames[23] = hands(snow=23)
