@@ -587,8 +587,8 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
         shifted(cv, lambda c: draw_desk(c, diary), DESK_DX, DESK_DY)
-    # the bed with Haru asleep and Mr. Button, his backpack against the wall past its foot, the
-    # tipped-over bin on the floor by the door
+    # the bed with Haru asleep and Mr. Button, the tipped-over bin on the floor by the door, his
+    # opened backpack on the floor near us
     draw_bed_front(cv, blanket_dark)
     if 'backpack' in objects:
         draw_backpack(cv)
@@ -614,23 +614,23 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
 
 
 def draw_backpack(cv):
-    """His school backpack, standing against the wall between the foot of his bed and the
-    mirror, opened the day he looked at his homework: the flap thrown back over the top,
-    papers showing in its mouth, the homework open on the floor in front of it."""
+    """His school backpack, standing on the floor near us, in front of the rug and to the right
+    of the bin, where it stands at the front of the room; opened the day he looked at his
+    homework: the flap thrown back over the top, papers showing in its mouth, the homework
+    open on the floor beside it."""
     # the carry handle, the flap with its gold buckle, the front pocket with the felt lantern
     # hanging on it, the shoulder strap down its side
-    cv.ellipse(90.5, 94.5, 7.5, 1.2, 'wood0')
-    x, y = 84, 77
+    x, y = 64, 106
+    cv.ellipse(x + 6.5, y + 14.5, 7.5, 1.2, 'wood0')
     stamp_template(cv, BACKPACK, x, y, BACKPACK_LEGEND)
     cv.rect(x + 2, y + 2, 9, 2, 'ink')
     cv.rect(x + 3, y + 1, 3, 1, 'cream')
     cv.rect(x + 7, y + 1, 2, 1, 'frost2')
     flap = cv.poly([(x + 1, y - 1.5), (x + 12, y - 1.5), (x + 11, y + 1), (x + 2, y + 1)], 'night4')
     cv.outline_mask(flap, 'ink')
-    # the homework he took out of it, lying open on the floor in front of the bag as in the
-    # room: the red cover round two pale pages ruled across, the fold down the middle, the
-    # pencil beside it
-    hx, hy = 85, 96
+    # the homework he took out of it, lying open on the floor beside the bag as in the room:
+    # the red cover round two pale pages ruled across, the fold down the middle, the pencil
+    hx, hy = 46, 117
     cv.rect(hx, hy, 14, 4, 'red1')
     cv.rect(hx, hy + 4, 14, 1, 'red0')
     cv.rect(hx + 1, hy, 12, 3, 'cream')
