@@ -268,9 +268,9 @@ def draw_bin(cv):
 
 
 def draw_closet(cv):
-    """His wardrobe, which stands near the front of the room on the left, between us and the
-    foot of his bed: so close that the frame cuts it, only its right-hand door shows at the
-    left edge, brown with a sunk panel and its brass knob, the cornice over it, the plinth
+    """His wardrobe, which stands at the front of the room on the left, nearer to us than the
+    door and the bin: so near that the frame cuts it, only its right-hand door shows at the
+    left edge, brown with two sunk panels and its brass knob, the cornice over it, the plinth
     under it, and its side going back into the room."""
     x1 = 13                                                   # its right-hand edge
     side = cv.poly_mask([(x1, 44), (x1 + 3, 47), (x1 + 3, 119), (x1, 123)])
@@ -540,7 +540,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
         draw_side_shelf(cv, 0.30, 0.49)
-    # radio on its low cabinet between the shelf and the wardrobe, the calendar above it
+    # radio on its low cabinet past the shelf, toward the near end of the wall, the calendar above it
     if 'radio' in objects or radio == 'broken':
         cab = side_box(cv, 0.52, 0.71, 16, 9, 'wood2', 'wood1', 'wood3')
         side_quad(cv, 0.54, 0.69, 8, 8.8, 'wood1', depth=9)
