@@ -203,24 +203,20 @@ def draw_rug(cv):
     cv.outline_mask(m, 'red0')
 
 
-def draw_desk(cv):
-    """His low table on the rug: his homework book lying open on it, the diary closed beside
-    it, the green reading lamp."""
+def draw_desk(cv, diary=True):
+    """His low table on the rug, as the room shows it: the green reading lamp and, until he
+    takes it on the last day, the diary lying closed beside it."""
     cv.rect(110, 98, 34, 3, 'wood2')          # top
     cv.rect(110, 98, 34, 1, 'wood3')
     cv.rect(110, 101, 34, 1, 'wood0')
     for lx in (112, 140):
         cv.rect(lx, 102, 2, 8, 'wood1')
-    # the homework book, open: two pale pages, a few ruled lines, the spine between them
-    book = cv.poly([(110.5, 97.6), (116, 96.2), (121.5, 97.6), (121.5, 98.4), (110.5, 98.4)], 'cream')
-    cv.line(116, 96.2, 116, 97.6, 'dusk3')
-    cv.px(112, 97, 'dusk4')
-    cv.px(119, 97, 'dusk4')
-    cv.outline_mask(book, 'wood0')
-    # the diary, closed, its cover blue with a pale label
-    cv.rect(123, 95, 8, 3, 'night3')
-    cv.rect(123, 95, 8, 1, 'night4')
-    cv.rect(125, 96, 4, 1, 'cream')
+    if diary:
+        # the diary, closed, its cover blue with a pale label
+        cv.rect(121, 95, 9, 3, 'night3')
+        cv.rect(121, 95, 9, 1, 'night4')
+        cv.rect(123, 96, 5, 1, 'cream')
+        cv.rect(121, 97, 9, 1, 'night2')
     # the lamp, switched off: green shade, thin stem
     cv.rect(136, 88, 1, 10, 'dusk3')
     cv.poly([(132, 88), (139, 88), (137, 84), (134, 84)], 'moss1')
@@ -228,7 +224,7 @@ def draw_desk(cv):
     cv.rect(133, 97, 7, 1, 'moss0')
 
 
-BIN_DX = 5          # the tipped bin lies on the floor below the door, clear of the frame
+BIN_DX = 10         # the tipped bin lies on the floor below the door, clear of the wardrobe
 
 
 def draw_bin(cv):
@@ -271,23 +267,28 @@ def draw_bin(cv):
     cv.outline_mask(lid, 'ink')
 
 
-def draw_closet(cv, u0=0.79, u1=1.0, h1=46, d=8):
-    """His wardrobe, standing against the right wall at its near end beyond the radio: two
-    brown doors with brass knobs facing into the room, its top catching a little light."""
-    m = side_box(cv, u0, u1, h1, d, 'wood1', 'wood1', 'wood3')
-    um = (u0 + u1) / 2
-    for (a_, b_) in ((u0 + 0.012, um - 0.004), (um + 0.004, u1 - 0.012)):
-        side_quad(cv, a_, b_, 4, h1 - 3, 'wood2', depth=d)
-        a0, a1 = side_pt(a_, h1 - 3, d), side_pt(a_, 4, d)
-        cv.line(a0[0], a0[1], a1[0], a1[1], 'wood3')
-        side_quad(cv, a_ + 0.015, b_ - 0.015, h1 - 16, h1 - 7, 'wood1', depth=d)
-    for uu in (um - 0.012, um + 0.012):
-        k_ = side_pt(uu, h1 * 0.5, d)
-        cv.px(k_[0], k_[1], 'warm1')
-    side_quad(cv, u0, u1, 0, 3, 'wood0', depth=d)               # the plinth
-    side_quad(cv, u0 - 0.01, u1, h1 - 1.5, h1 + 1.5, 'wood3', depth=d + 1)   # the cornice
-    a0, a1 = side_pt(u0 - 0.01, h1 - 1.5, d + 1), side_pt(u1, h1 - 1.5, d + 1)
-    cv.line(a0[0], a0[1], a1[0], a1[1], 'wood0')
+def draw_closet(cv):
+    """His wardrobe, which stands at the front of the room on the left, nearer to us than the
+    door and the bin: so near that the frame cuts it, only its right-hand door shows at the
+    left edge, brown with two sunk panels and its brass knob, the cornice over it, the plinth
+    under it, and its side going back into the room."""
+    x1 = 13                                                   # its right-hand edge
+    side = cv.poly_mask([(x1, 44), (x1 + 3, 47), (x1 + 3, 119), (x1, 123)])
+    cv.fill_mask(side, 'wood0')
+    front = rect_mask(0, 44, x1, 80)
+    cv.fill_mask(front, 'wood1')
+    cv.rect(0, 48, x1 - 1, 68, 'wood2')                      # the right-hand door
+    cv.rect(0, 48, x1 - 1, 1, 'wood3')
+    cv.rect(x1 - 2, 48, 1, 68, 'wood3')
+    for (py, ph) in ((52, 24), (82, 30)):                     # its two sunk panels
+        cv.rect(0, py, x1 - 4, ph, 'wood1')
+        cv.rect(0, py + ph - 1, x1 - 4, 1, 'wood3')
+    cv.rect(8, 78, 2, 2, 'warm1')                             # the knob by the middle of it
+    cv.px(8, 78, 'warm2')
+    cv.rect(0, 116, x1, 8, 'wood0')                           # the plinth
+    cv.rect(0, 41, x1 + 3, 4, 'wood3')                        # the cornice
+    cv.rect(0, 44, x1 + 3, 1, 'wood0')
+    m = front | side | rect_mask(0, 41, x1 + 3, 4)
     cv.outline_mask(m, 'ink')
     return m
 
@@ -434,7 +435,7 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
 
 
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
-               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0):
+               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0, diary=True):
     if objects is None:
         objects = set(EVERY)
     cv = Canvas(FW, FH, 'night0')
@@ -524,12 +525,22 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.fill_mask(gl, 'night2')
         cv.line(100, 68, 105, 59, 'frost1')
         cv.line(100, 73, 105, 64, 'frost0')
+        # low in the glass, as the room's mirror has shown it since the night he tipped out the
+        # bin: the bed beside it and a boy asleep in it, a white bandage round his head
+        cv.rect(99, 80, 8, 5, 'night1')
+        cv.rect(99, 81, 3, 2, 'dusk4')                     # the pillow
+        cv.rect(102, 81, 5, 3, 'frost0')                   # the blanket
+        cv.rect(102, 81, 5, 1, 'frost1')
+        cv.rect(100, 79, 3, 1, 'wood0')                    # his hair, the bandage, his face
+        cv.rect(100, 80, 3, 1, 'cream')
+        cv.rect(101, 81, 2, 1, 'skin0')
+        cv.rect(99, 84, 8, 1, 'wood1')                     # the bed's side
         cv.rect(96, FLOOR_Y - 3, 14, 2, 'wood1')
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
         draw_side_shelf(cv, 0.30, 0.49)
-    # radio on its low cabinet between the shelf and the wardrobe, the calendar above it
+    # radio on its low cabinet past the shelf, toward the near end of the wall, the calendar above it
     if 'radio' in objects or radio == 'broken':
         cab = side_box(cv, 0.52, 0.71, 16, 9, 'wood2', 'wood1', 'wood3')
         side_quad(cv, 0.54, 0.69, 8, 8.8, 'wood1', depth=9)
@@ -545,9 +556,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(rx0 + 12, ry0 - 7, 'cream')
         cv.outline_mask(rect_mask(rx0, ry0 - 11, 18, 11), 'ink')
         cv.line(rx0 + 3, ry0 - 12, rx0, ry0 - 24, 'dusk3')
-    # the wardrobe at the near end of the right wall, in front of the radio's cabinet
-    if 'closet' in objects:
-        draw_closet(cv)
     if radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
@@ -578,14 +586,17 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.px(bx + 22, by + 8, 'frost3')                                            # a shard of the glass
         cv.px(bx + 24, by + 7, 'frost2')
     if 'desk' in objects:
-        shifted(cv, draw_desk, DESK_DX, DESK_DY)
-    # the bed with Haru asleep and Mr. Button, his backpack against the wall past its foot, the
-    # tipped-over bin on the floor by the door
+        shifted(cv, lambda c: draw_desk(c, diary), DESK_DX, DESK_DY)
+    # the bed with Haru asleep and Mr. Button, the tipped-over bin on the floor by the door, his
+    # opened backpack on the floor near us
     draw_bed_front(cv, blanket_dark)
     if 'backpack' in objects:
         draw_backpack(cv)
     if 'bin' in objects:
         shifted(cv, draw_bin, BIN_DX)
+    # the wardrobe, nearest of all to us, at the left edge
+    if 'closet' in objects:
+        draw_closet(cv)
     # specks of light from the radio, flakes drifting inside
     for (sx, sy, k) in (specks or []):
         cv.px(sx, sy, 'warm3' if k % 2 else 'warm2')
@@ -603,19 +614,31 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
 
 
 def draw_backpack(cv):
-    """His school backpack, standing against the wall between the foot of his bed and the
-    mirror, opened the day he looked at his homework: the flap thrown back over the top,
-    papers showing in its mouth."""
+    """His school backpack, standing on the floor near us, in front of the rug and to the right
+    of the bin, where it stands at the front of the room; opened the day he looked at his
+    homework: the flap thrown back over the top, papers showing in its mouth, the homework
+    open on the floor beside it."""
     # the carry handle, the flap with its gold buckle, the front pocket with the felt lantern
     # hanging on it, the shoulder strap down its side
-    cv.ellipse(90.5, 94.5, 7.5, 1.2, 'wood0')
-    x, y = 84, 77
+    x, y = 64, 106
+    cv.ellipse(x + 6.5, y + 14.5, 7.5, 1.2, 'wood0')
     stamp_template(cv, BACKPACK, x, y, BACKPACK_LEGEND)
     cv.rect(x + 2, y + 2, 9, 2, 'ink')
     cv.rect(x + 3, y + 1, 3, 1, 'cream')
     cv.rect(x + 7, y + 1, 2, 1, 'frost2')
     flap = cv.poly([(x + 1, y - 1.5), (x + 12, y - 1.5), (x + 11, y + 1), (x + 2, y + 1)], 'night4')
     cv.outline_mask(flap, 'ink')
+    # the homework he took out of it, lying open on the floor beside the bag as in the room:
+    # the red cover round two pale pages ruled across, the fold down the middle, the pencil
+    hx, hy = 46, 117
+    cv.rect(hx, hy, 14, 4, 'red1')
+    cv.rect(hx, hy + 4, 14, 1, 'red0')
+    cv.rect(hx + 1, hy, 12, 3, 'cream')
+    cv.rect(hx + 1, hy + 1, 5, 1, 'frost1')
+    cv.rect(hx + 8, hy + 1, 5, 1, 'frost1')
+    cv.rect(hx + 7, hy, 1, 3, 'dusk3')
+    cv.line(hx + 16, hy + 4, hx + 21, hy + 3, 'warm2')
+    cv.px(hx + 16, hy + 4, 'wood0')
 
 
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
@@ -1913,17 +1936,23 @@ def bad_frames():
 
 def true_frames():
     frames = {}
+    # the room as he has left it on Sunday night: the radio broken on the floor since Saturday,
+    # the diary gone from the table: he took it with him after he wrote in it
     every = set(EVERY) - {'radio'}
-    frames[1] = room_front(snow=0, objects=every, radio='broken')
+
+    def front(**kw):
+        return room_front(objects=every, radio='broken', diary=False, **kw)
+
+    frames[1] = front(snow=0)
     for i in range(2, 7):
-        frames[i] = room_front(snow=i - 1, objects=every, radio='broken')
+        frames[i] = front(snow=i - 1)
     # 07-12: the broken radio glows, specks rise, more each frame
     r = rng(712)
     base = [(RADIO_FLOOR[0] + 9 + r.uniform(-6, 6), RADIO_FLOOR[1] - r.uniform(0, 30), k) for k in range(40)]
     for k, i in enumerate(range(7, 13)):
         n = 3 + k * 5
         specks = [(x + math.sin(k + j) * 2, y - k * 3, j) for j, (x, y, _) in enumerate(base[:n])]
-        frames[i] = room_front(snow=i - 1, objects=every, radio='broken', radio_glow=(k + 1) / 6.0, specks=specks)
+        frames[i] = front(snow=i - 1, radio_glow=(k + 1) / 6.0, specks=specks)
     # 13-18: the specks drift to the window and mix with the snow; the snow glows; flakes come in
     x0, y0, x1, y1 = WIN
     for k, i in enumerate(range(13, 19)):
@@ -1937,8 +1966,8 @@ def true_frames():
             for (fx, fy, j) in snow_positions(11, 10 + 4 * k, i, 30, 92, 40, 84, speed=1.5):
                 if fy < 40 + (k - 1) * 10:
                     inside.append((fx, fy, j))
-        frames[i] = room_front(snow=i - 1, objects=every, radio='broken', radio_glow=1.0 - 0.1 * k,
-                               specks=specks if k < 5 else specks[::3], lantern=t, inside=inside)
+        frames[i] = front(snow=i - 1, radio_glow=1.0 - 0.1 * k,
+                          specks=specks if k < 5 else specks[::3], lantern=t, inside=inside)
     for k, i in enumerate(range(19, 23)):
         frames[i] = face_close(settled=k, fingers=(i == 22), snow=i)
     frames[23] = hands(snow=23)
