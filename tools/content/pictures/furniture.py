@@ -485,7 +485,12 @@ def draw_shelf(cv, iso):
     g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
     H = 26
     floor_shadow(cv, iso, g0, g1, y0, y1)
-    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    box = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    # its shadow thrown up the wall behind it by the desk lamp (lower than its top, in front of
+    # it and a little to the left): a dark band above its back edge, so that wherever it is
+    # pushed (along the bare wall or across the door) it stands clearly in front of it
+    cv.fill_mask(iso.wall_gy(Canvas(cv.w, cv.h), g0 + 0.05, g1 + 0.12, -0.5, 0, H + 3, 'ink')
+                 & (cv.a[:, :, 3] == 0), SHADOW)
     # the open front (+gy face): three shelves of books
     books = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3', 'red0', 'cream', 'moss0', 'frost1']
     k = 0
