@@ -489,7 +489,7 @@ def draw_shelf(cv, iso):
     # its shadow thrown up the wall behind it by the desk lamp (lower than its top, in front of
     # it and a little to the left): a dark band above its back edge, so that wherever it is
     # pushed (along the bare wall or across the door) it stands clearly in front of it
-    cv.fill_mask(iso.wall_gy(Canvas(cv.w, cv.h), g0 + 0.05, g1 + 0.12, -0.5, 0, H + 3, 'ink')
+    cv.fill_mask(iso.wall_gy(Canvas(cv.w, cv.h), g0 + 0.05, g1 + 0.12, -0.5, 0, H + 2, 'ink')
                  & (cv.a[:, :, 3] == 0), SHADOW)
     # the open front (+gy face): three shelves of books
     books = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3', 'red0', 'cream', 'moss0', 'frost1']
@@ -1301,8 +1301,8 @@ PACK_OPENING = {
 # pale blue across, the red cover showing round them and in its thickness under the front edge,
 # the spine's fold down the middle; its top edge runs with the grid.  Behind it the pencil, lying
 # the same way, its point toward the bag.
-HOMEWORK_AT = (22, 32)
-PENCIL_AT = (23, 27)
+HOMEWORK_AT = (20, 32)
+PENCIL_AT = (22, 26)
 
 
 def draw_homework(cv, x0, y0):
@@ -1365,14 +1365,19 @@ def row_pack(col):
     iso = iso_for(False, *PACK_POS)
     floor_shadow(cv, iso, 7.3, 7.95, 6.72, 7.22, 0.1)
     if col in PACK_OPENING:
+        # the bag slumps a little to the left as the notebook is pulled out of it
         rows = PACK_OPENING[col]
-        stamp(cv, rows, 16 - 7, 38 - len(rows), PACK_LEGEND)
+        stamp(cv, rows, 16 - 8, 38 - len(rows), PACK_LEGEND)
         return cv
     if col == 4:
         # the notebook and the pencil lie behind the bag's right side, so the bag is drawn last
         draw_pencil(cv, *PENCIL_AT, n=8)
-        draw_homework(cv, *HOMEWORK_AT)
-        stamp(cv, PACK_OPEN, 16 - 8, 38 - len(PACK_OPEN), PACK_LEGEND)
+        # the book's near corner runs on under the bag: keep it from peeking out below the bag
+        book = Canvas(cv.w, cv.h)
+        draw_homework(book, *HOMEWORK_AT)
+        book.a[37:, :HOMEWORK_AT[0] + 2] = 0
+        cv.blit(book, 0, 0)
+        stamp(cv, PACK_OPEN, 16 - 9, 38 - len(PACK_OPEN), PACK_LEGEND)
         return cv
     rows = PACK_TOPS[col] + PACK_BODY
     x0, y0 = 16 - 7, 38 - len(rows)
