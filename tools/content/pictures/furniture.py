@@ -13,7 +13,8 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 bright glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
+ 3 mirror (33): 0 bright glass, 1-3 misting over (2 all misted, 3 a streak wiped clear),
+   4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
@@ -690,7 +691,8 @@ def row_mirror(col):
             cols_ = np.nonzero(glass.any(axis=0))[0]
             gl, gr = cols_.min(), cols_.max()
             # trickles: a bead at the top of each, a thin dark line below it
-            for x, y0, n in ((gl + 2, gtop + int(span * 0.35), 5), (gl + 5, gtop + int(span * 0.6), 4),
+            for x, y0, n in ((gl + 2, gtop + int(span * 0.35), 5),
+                             (gl + 5, gtop + int(span * 0.6), 4),
                              (gr - 2, gtop + int(span * 0.45), 6)):
                 for y in range(y0, y0 + n):
                     if glass[y, x]:
