@@ -13,7 +13,8 @@ Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
  1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
- 3 mirror (33): 0 bright glass, 1-3 clouding over, 4 showing the bed beside it, a bandaged boy asleep in it
+ 3 mirror (33): 0 bright glass, 1-3 misting over (2 all misted, 3 a streak wiped clear),
+   4 showing the bed beside it, a bandaged boy asleep in it
  4 garbage bin (33): 0 upright, 1 tipping, 2-3 on its side, spilled (x moves +0.1, +1.1)
  5 bed with Mr. Button (66): 0/1 made, 2 after Haru got up
  6 closet (66): 0 shut, 1-3 its door swinging open toward the viewer, the coats inside
@@ -485,7 +486,12 @@ def draw_shelf(cv, iso):
     g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
     H = 26
     floor_shadow(cv, iso, g0, g1, y0, y1)
-    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    box = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    # its shadow thrown up the wall behind it by the desk lamp (lower than its top, in front of
+    # it and a little to the left): a dark band above its back edge, so that wherever it is
+    # pushed (along the bare wall or across the door) it stands clearly in front of it
+    cv.fill_mask(iso.wall_gy(Canvas(cv.w, cv.h), g0 + 0.05, g1 + 0.12, -0.5, 0, H + 2, 'ink')
+                 & (cv.a[:, :, 3] == 0), SHADOW)
     # the open front (+gy face): three shelves of books
     books = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3', 'red0', 'cream', 'moss0', 'frost1']
     k = 0
@@ -514,7 +520,7 @@ def draw_shelf(cv, iso):
 # front corner, clear of the radio's cabinet beside it, leans his whole weight into it with his
 # shoulder and both hands flat on its side, his head down and to the left but in full view; the
 # legs brace (1), the back leg shoves off (2), the front foot steps in (3).
-PUSH_AT = (6.86, 0.62)
+PUSH_AT = (7.06, 0.94)
 # the shoulders and back, the same in every frame; the legs under them change
 PUSH_TORSO = ["....owwwwwwwo.....",
               "...owwwwwwwwwo....",
@@ -647,7 +653,7 @@ def row_mirror(col):
     span = max(1, gbot - gtop)
     v = (Y - gtop) / span
     d = (X + Y) - (xc + (gtop + gbot) / 2.0)            # across the glass, top left to bottom right
-    if col == 0:
+    def clear_glass():
         # a silvered glass: bright and cool at the top, the dim room it reflects below (the far
         # wall darkening toward the floor boards), a narrow bright edge down its left, and the
         # two diagonal streaks of light every mirror is drawn with
@@ -663,19 +669,41 @@ def row_mirror(col):
         cv.fill_mask(glass & (X == left) & (v < 0.7), 'frost2')
         cv.fill_mask(glass & (np.abs(d + 3.5) < 1.1) & (v < 0.8), 'frost3')
         cv.fill_mask(glass & (np.abs(d - 1) < 0.6) & (v < 0.7), 'frost2')
+
+    if col == 0:
+        clear_glass()
     elif col in (1, 2, 3):
-        # the glass clouds over (mist spreading up from the bottom), then clears a little
-        level = {1: 0.35, 2: 1.0, 3: 0.8}[col]
-        ys = np.nonzero(glass.any(axis=1))[0]
-        top, bot = ys.min(), ys.max()
-        lim = bot - (bot - top + 1) * level
-        mist = glass & (Y >= lim)
-        cv.fill_mask(glass & ~mist, 'frost0')
-        cv.fill_mask(glass & ~mist & (np.abs(d + 3.5) < 1.1), 'frost2')
-        cv.fill_mask(mist, 'night4')
-        cv.fill_mask(mist & (((X * 3 + Y * 5) % 7) == 0), 'frost1')
+        # While Haru sleeps the glass mists over, as a window does on a cold night: a pale grey
+        # breath of mist rising from its foot (1) until it covers the whole glass, beads of it
+        # running down in thin dark trickles (2); then a streak across its middle is wiped clear,
+        # as if by a hand, and the dark glass shows through it (3).
+        clear_glass()
+        level = {1: 0.45, 2: 1.1, 3: 1.1}[col]
+        edge = 1.0 - level
+        mist = glass & (v >= edge + 0.08)
+        soft = glass & (v >= edge) & (v < edge + 0.08)
+        cv.fill_mask(soft & (((X + Y) % 2) == 0), 'dusk3')
+        cv.fill_mask(mist, 'dusk3')
+        # the mist is thinnest and lightest where the lamp's light falls on it, up and left
+        cv.fill_mask(mist & (((X + Y) % 2) == 0) & (d < -2), 'dusk4')
+        cv.fill_mask(mist & (d < -4), 'dusk4')
+        if col >= 2:
+            cols_ = np.nonzero(glass.any(axis=0))[0]
+            gl, gr = cols_.min(), cols_.max()
+            # trickles: a bead at the top of each, a thin dark line below it
+            for x, y0, n in ((gl + 2, gtop + int(span * 0.35), 5),
+                             (gl + 5, gtop + int(span * 0.6), 4),
+                             (gr - 2, gtop + int(span * 0.45), 6)):
+                for y in range(y0, y0 + n):
+                    if glass[y, x]:
+                        cv.px(x, y, 'night4' if y == y0 else 'dusk2')
         if col == 3:
-            cv.fill_mask(glass & (np.abs(X - 22) < 3) & (np.abs(Y - 17) < 3), 'night3')
+            # the wiped streak: dark glass with a faint cool sheen, its edges left a little misty
+            band = glass & (np.abs(Y - (gtop + span * 0.42) + (X - xc) * 0.3) < 2.6)
+            rim = glass & (np.abs(Y - (gtop + span * 0.42) + (X - xc) * 0.3) < 3.6) & ~band
+            cv.fill_mask(band, 'night3')
+            cv.fill_mask(band & (np.abs(d + 3.5) < 1.1), 'frost0')
+            cv.fill_mask(rim & (((X + Y) % 2) == 0), 'dusk2')
     else:
         # The glass, still a little misted at its foot, reflects the room: the dim far wall, the
         # warm glint of the desk lamp's light, and low in it the bed beside the mirror with a
@@ -1270,47 +1298,51 @@ PACK_OPENING = {
         "..orwWWWwrroo..",
         ".oRrwwwwwrrRodo"] + PACK_OPEN[4:],
 }
-# the homework lying open on the floor in front of it: an exercise book, its two pages ruled in
-# pale blue across, the red cover showing round them and in its thickness under the front
-# edge, the spine's fold down the middle; its edges run with the floor grid.  Beside it the
-# pencil, lying along the other way of the grid, point to the left.
-HOMEWORK_AT = (3, 33)
-PENCIL_AT = (19, 45)
+# the homework lying open on the floor beside it, on the side away from Haru and from the
+# floor's front edges (toward the back of the room): an exercise book, its two pages ruled in
+# pale blue across, the red cover showing round them and in its thickness under the front edge,
+# the spine's fold down the middle; its top edge runs with the grid.  Behind it the pencil, lying
+# the same way, its point toward the bag.
+HOMEWORK_AT = (20, 32)
+PENCIL_AT = (22, 26)
 
 
 def draw_homework(cv, x0, y0):
-    W, PH = 15, 7
+    W, PH = 9, 4
     body = np.zeros((cv.h, cv.w), bool)
 
     def top(x):
-        return y0 + x // 3
+        return y0 - (x + 1) // 3
 
     for x in range(-1, W + 1):
         t = top(max(0, min(W - 1, x)))
         for y in range(t - 1, t + PH + 1):
             cv.px(x0 + x, y, 'red1')
-            body[y, x0 + x] = True
+            if 0 <= x0 + x < cv.w:
+                body[y, x0 + x] = True
         cv.px(x0 + x, t + PH + 1, 'red0')
-        body[t + PH + 1, x0 + x] = True
+        if 0 <= x0 + x < cv.w:
+            body[t + PH + 1, x0 + x] = True
     for x in range(W):
         t = top(x)
         for r in range(PH):
-            ruled = r in (2, 4, 6)
+            ruled = r in (1, 3)
             c = 'frost1' if ruled else 'cream'
-            if x in (6, 8):
+            if x in (3, 5):
                 c = 'dusk4' if ruled else 'frost3'
-            elif x == 7:
+            elif x == 4:
                 c = 'dusk3'
             cv.px(x0 + x, t + r, c)
     cv.outline_mask(body, OUT)
 
 
-def draw_pencil(cv, x0, y0, n=9):
-    """The graphite point, the bare wood, the yellow painted body (light on top, darker below),
-    the metal band and the pink rubber."""
+def draw_pencil(cv, x0, y0, n=9, along_gx=False):
+    """The graphite point (at x0), the bare wood, the yellow painted body (light on top, darker
+    below), the metal band and the pink rubber; it runs up to the right (along gy) or down to
+    the right (along gx)."""
     m = np.zeros((cv.h, cv.w), bool)
     for i in range(n):
-        x, y = x0 + i, y0 - (i + 1) // 3
+        x, y = x0 + i, (y0 + i // 3) if along_gx else (y0 - (i + 1) // 3)
         if i == 0:
             cv.px(x, y + 1, OUT)
             m[y + 1, x] = True
@@ -1333,17 +1365,21 @@ def stamp(cv, rows, x0, y0, legend):
 def row_pack(col):
     cv = frame(False)
     iso = iso_for(False, *PACK_POS)
-    # opened, the slumped bag sits three pixels further right; its shadow goes with it
-    sh = 0.14 if col >= 2 else 0.0
-    floor_shadow(cv, iso, 7.3 + sh, 7.95 + sh, 6.72 - sh, 7.22 - sh, 0.1)
+    floor_shadow(cv, iso, 7.3, 7.95, 6.72, 7.22, 0.1)
     if col in PACK_OPENING:
+        # the bag slumps a little to the left as the notebook is pulled out of it
         rows = PACK_OPENING[col]
-        stamp(cv, rows, 16 - 4, 38 - len(rows), PACK_LEGEND)
+        stamp(cv, rows, 16 - 8, 38 - len(rows), PACK_LEGEND)
         return cv
     if col == 4:
-        stamp(cv, PACK_OPEN, 16 - 4, 38 - len(PACK_OPEN), PACK_LEGEND)
-        draw_homework(cv, *HOMEWORK_AT)
-        draw_pencil(cv, *PENCIL_AT)
+        # the notebook and the pencil lie behind the bag's right side, so the bag is drawn last
+        draw_pencil(cv, *PENCIL_AT, n=8)
+        # the book's near corner runs on under the bag: keep it from peeking out below the bag
+        book = Canvas(cv.w, cv.h)
+        draw_homework(book, *HOMEWORK_AT)
+        book.a[37:, :HOMEWORK_AT[0] + 2] = 0
+        cv.blit(book, 0, 0)
+        stamp(cv, PACK_OPEN, 16 - 9, 38 - len(PACK_OPEN), PACK_LEGEND)
         return cv
     rows = PACK_TOPS[col] + PACK_BODY
     x0, y0 = 16 - 7, 38 - len(rows)
