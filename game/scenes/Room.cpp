@@ -880,9 +880,9 @@ void Room::drawSelectionMarker(int selected) const {
     drawRing(
         left, top, frame.source.w, frame.source.h, frame.scale,
         [&](int x, int y) { return opaqueAt(itemPixels_, frame.source.x + x, frame.source.y + y); }, inFront);
-    // The arrow stands over the top of the thing under its own columns, and under the ring
-    // round them: over the table top beside the lamp rather than up at the height of the
-    // lamp's shade, but clear of the ring round the shade where the arrow's width reaches it.
+    // The arrow stands over the highest part of the thing under its whole width and a column
+    // either side (where the ring runs): over the table top beside the lamp rather than up at
+    // the height of the lamp's shade, yet clear of the ring round the shade.
     const int middle = inside.x + inside.w / 2;
     tipX = left + middle * frame.scale + frame.scale / 2;
     const int reach = kMarkerWidth / 2 + 1;
