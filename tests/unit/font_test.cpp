@@ -315,7 +315,7 @@ TEST_F(FontTest, BitmapStylesHaveNoSmoothingAndBoldIsWider) {
 }
 
 // The body and label fonts ask (in their 'gasp' table) for one level, fitted to the pixel grid,
-// at both windows' sizes, and for smooth greys in the fullscreen frame.
+// at both windows' sizes, the menu's included, and for smooth greys in the fullscreen frame.
 TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheWindowsSizes) {
   registerGameFonts();
   const auto levels = [](const Font& font) {
@@ -337,8 +337,9 @@ TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheWindowsSizes) {
     EXPECT_EQ(levels(Font(c.large, c.family)), (std::set<int>{0, 255})) << c.family.toUtf8();
     EXPECT_GT(levels(Font(c.fullscreen, c.family)).size(), 10u) << c.family.toUtf8();
   }
-  EXPECT_GT(levels(Font(14, kLeslie)).size(), 10u);  // the larger window's menu stays smooth
-  EXPECT_GT(levels(Font(6, kYomogi)).size(), 10u);   // too fine to fit the grid: always smooth
+  EXPECT_EQ(levels(Font(14, kLeslie)), (std::set<int>{0, 255}));  // the larger window's menu
+  EXPECT_GT(levels(Font(24, kLeslie)).size(), 10u);               // the fullscreen frame's menu
+  EXPECT_GT(levels(Font(6, kYomogi)).size(), 10u);                // too fine to fit the grid: always smooth
 }
 
 TEST_F(FontTest, DrawCenterUsesIntegerHalves) {

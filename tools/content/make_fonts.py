@@ -390,10 +390,10 @@ def fix_tables(font):
 
 
 # The sizes up to which a font is drawn in one level, fitted to the pixel grid, as the room's
-# pixel art is: the body text and the label at both windows (10 and 11 pixels per em at 480 x 384,
-# 15 and 16 at 720 x 576) and the small window's menu.  The larger window's menu (19) and every
-# size of the fullscreen frame stay smooth.
-SMALL_PPEM = 17
+# pixel art is: at both windows the body text, the label and the menu (10 and 11 pixels per em
+# at 480 x 384; 16, 17 and 21 at 720 x 576).  Every size of the fullscreen frame (28 and up)
+# stays smooth.
+SMALL_PPEM = 21
 GASP_GRIDFIT = 0x0001
 GASP_DOGRAY = 0x0002
 
