@@ -77,6 +77,9 @@ FONTS = [
         # the advance allows) they stay two.
         "stack_colon": True,
         "quote_gap_em": 0.09,
+        # The bold i and j have their dots 0.045 em over the stem: fitted to the grid at 10 to
+        # 13 pixels per em the two met, and the menu read "Qult" and "Tlps".
+        "raise_dots_em": 0.085,
         "licence": "LICENSE-ComicNeue.txt",
         "credit": "Comic Neue Bold (The Comic Neue Project Authors; designer Craig Rozynski)",
     },
@@ -305,6 +308,19 @@ def two_contour_glyph(font, char):
     return glyph
 
 
+def raise_dots(font, chars, em_fraction):
+    """Lift the dot of each of chars (an i or a j) em_fraction of the em off its stem."""
+    for char in chars:
+        glyph = two_contour_glyph(font, char)
+        (dot, _), _ = sorted(contour_ranges(glyph), key=lambda c: -c[1][1])
+        dy = round(font["head"].unitsPerEm * em_fraction)
+        coords = glyph.coordinates
+        for i in dot:
+            x, y = coords[i]
+            coords[i] = (x, y + dy)
+        glyph.recalcBounds(font["glyf"])
+
+
 def stack_colon_dots(font):
     """Stand the colon's upper dot straight over its lower dot (the advance stays)."""
     glyph = two_contour_glyph(font, ":")
@@ -465,6 +481,8 @@ def build(spec, out_dir):
         set_space_advance(font, spec["space_em"])
     if spec.get("stack_colon"):
         stack_colon_dots(font)
+    if "raise_dots_em" in spec:
+        raise_dots(font, "ij", spec["raise_dots_em"])
     if "quote_gap_em" in spec:
         spread_double_quote(font, spec["quote_gap_em"])
     if "note_scale" in spec:
