@@ -378,12 +378,16 @@ def draw_listening(cv, col):
         cv.px(hx + 1, hy + 7, 'skin1')
         cv.px(hx + 1, hy + 8, 'skin0')
     if col == 6:
-        # a few notes come through the door: he hears her singing
-        note = ["..##", "..#.", "..#.", "###.", "##.."]
-        for r, row in enumerate(note):
-            for q, ch in enumerate(row):
-                if ch == '#':
-                    cv.px(hx + 6 + q, hy - 9 + r, 'warm3')
+        # a note comes through the door: he hears her singing.  An eighth note (a round head,
+        # its stem and a flag curling down), edged in ink so it reads on the wall and the door.
+        note = ["..#..", "..##.", "..#.#", "..#..", ".##..", "###..", ".#..."]
+        drawn = {(hx + 6 + q, hy - 11 + r) for r, row in enumerate(note) for q, ch in enumerate(row) if ch == '#'}
+        ring = {(x + dx, y + dy) for (x, y) in drawn for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - drawn):
+            if 1 <= x < cv.w - 1 and 1 <= y < cv.h - 1 and cv.a[y, x, 3] == 0:
+                cv.px(x, y, 'ink')
+        for (x, y) in drawn:
+            cv.px(x, y, 'warm3')
 
 
 def generate():
