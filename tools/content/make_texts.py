@@ -153,7 +153,8 @@ MOVED_SHELF = [
 ENDING = [
     ["monday, february 5"],
     ["This is my new diary. Mum brought it to the hospital.",
-     "I told her about the room and the thing next door. She cried a bit."],
+     "I told her about the room, and the voice at the door that wasn't hers.",
+     "She cried a bit."],
     ["I was in hospital for two weeks.",
      "I have a scar under my hair. Kei says it looks cool.",
      "Kei stayed with us until his school started."],
