@@ -202,9 +202,9 @@ def title_logo():
 
 
 def return_button():
-    """A thin left arrow, "back", drawn like the interface's frames and scroll arrows: a line
-    about two stored pixels wide (2.4 window pixels at 720, 1.6 at 480) in the text colour, its
-    edges smoothed, with a round end.  Drawn at the stored size, not in art pixels, so that it
+    """A left arrow, "back", drawn like the interface's frames and scroll arrows: a line about
+    2.7 stored pixels wide (3.2 window pixels at 720, 2.2 at 480) across most of the picture, in
+    the text colour, its edges smoothed, with a round end.  Drawn at the stored size, not in art pixels, so that it
     stays as fine as the frames round it."""
     W, H = 30, 24
     ss = 8
@@ -216,10 +216,10 @@ def return_button():
         t = np.clip(((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy), 0, 1)
         return np.hypot(px - (x0 + t * dx), py - (y0 + t * dy))
 
-    tip = (7.0, 12.0)
-    d = np.minimum.reduce([seg(tip[0], tip[1], 23.5, 12.0), seg(tip[0], tip[1], 13.0, 6.0),
-                           seg(tip[0], tip[1], 13.0, 18.0)])
-    ink = (d <= 1.05).reshape(H, ss, W, ss).mean(axis=(1, 3))
+    tip = (4.5, 12.0)
+    d = np.minimum.reduce([seg(tip[0], tip[1], 25.5, 12.0), seg(tip[0], tip[1], 12.0, 4.5),
+                           seg(tip[0], tip[1], 12.0, 19.5)])
+    ink = (d <= 1.35).reshape(H, ss, W, ss).mean(axis=(1, 3))
     out = np.zeros((H, W, 4), np.uint8)
     out[:, :, :3] = PAL['cream']
     out[:, :, 3] = np.round(ink * 255).astype(np.uint8)
