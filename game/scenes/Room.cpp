@@ -95,6 +95,41 @@ int firstDrawnRow(const Image& sheet, const Rect& frame, int x0 = 0, int x1 = -1
   return x0 == 0 && x1 == frame.w ? frame.h : firstDrawnRow(sheet, frame);
 }
 
+// The room's small plates (the date's tab, the LOG button): darker than the night, with a muted
+// edge and rounded top corners; the bottom ones are rounded too and edged when `closed`, or the
+// plate runs open off the window's bottom edge.
+constexpr Color kPlateFill{6, 12, 22, 235};
+constexpr Color kPlateEdge{60, 54, 80, 255};
+
+void drawPlate(const Rect& plate, int radius, Color fill, Color edge, bool closed) {
+  // How far row i of a rounded corner stands in from the side.
+  const auto inset = [radius](int i) {
+    const double dy = radius - i - 0.5;
+    return radius - static_cast<int>(std::lround(std::sqrt(double(radius * radius) - dy * dy)));
+  };
+  const int bottomRadius = closed ? radius : 0;
+  for (int i = 0; i < radius; ++i) {
+    Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
+    if (closed) Rect(plate.x + inset(i), plate.y + plate.h - 1 - i, plate.w - 2 * inset(i), 1).draw(fill);
+  }
+  const int sideH = plate.h - radius - bottomRadius;
+  Rect(plate.x, plate.y + radius, plate.w, sideH).draw(fill);
+  Rect(plate.x + inset(0), plate.y, plate.w - 2 * inset(0), 1).draw(edge);
+  if (closed) Rect(plate.x + inset(0), plate.y + plate.h - 1, plate.w - 2 * inset(0), 1).draw(edge);
+  for (int i = 0; i < radius; ++i) {
+    // Each corner row's edge runs from its own inset to the row nearer the middle's, so the
+    // curve is closed.
+    const int from = inset(i), run = std::max(1, (i == 0 ? from + 1 : inset(i - 1)) - from);
+    for (const int y : {plate.y + i, plate.y + plate.h - 1 - i}) {
+      if (y != plate.y + i && !closed) continue;
+      Rect(plate.x + from, y, run, 1).draw(edge);
+      Rect(plate.x + plate.w - from - run, y, run, 1).draw(edge);
+    }
+  }
+  Rect(plate.x, plate.y + radius, 1, sideH).draw(edge);
+  Rect(plate.x + plate.w - 1, plate.y + radius, 1, sideH).draw(edge);
+}
+
 // Where a sheet frame lands in the window, as the selection ring places it.
 Rect screenRect(const SpriteFrame& frame) {
   return Rect(frame.centre.x - frame.source.w / 2 * frame.scale, frame.centre.y - frame.source.h / 2 * frame.scale,
@@ -421,23 +456,7 @@ void Room::drawDateLabel() const {
   const Rect ink = dateInk(date);
   const int left = at.x + ink.x - padX, top = at.y + ink.y - padTop;
   const Rect plate(left, top, ink.w + 2 * padX, l_.H - top);
-  const Color fill{6, 12, 22, 235}, edge{60, 54, 80, 255};
-  // How far row i of a rounded corner stands in from the side.
-  const auto inset = [radius](int i) {
-    const double dy = radius - i - 0.5;
-    return radius - static_cast<int>(std::lround(std::sqrt(double(radius * radius) - dy * dy)));
-  };
-  for (int i = 0; i < radius; ++i) Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
-  Rect(plate.x, plate.y + radius, plate.w, plate.h - radius).draw(fill);
-  Rect(plate.x + inset(0), plate.y, plate.w - 2 * inset(0), 1).draw(edge);
-  for (int i = 0; i < radius; ++i) {
-    // Each corner row's edge runs from its own inset to the row above's, so the curve is closed.
-    const int from = inset(i), run = std::max(1, (i == 0 ? from + 1 : inset(i - 1)) - from);
-    Rect(plate.x + from, plate.y + i, run, 1).draw(edge);
-    Rect(plate.x + plate.w - from - run, plate.y + i, run, 1).draw(edge);
-  }
-  Rect(plate.x, plate.y + radius, 1, plate.h - radius).draw(edge);
-  Rect(plate.x + plate.w - 1, plate.y + radius, 1, plate.h - radius).draw(edge);
+  drawPlate(plate, radius, kPlateFill, kPlateEdge, false);
   label.draw(at.x, at.y, DateColor);
 }
 
@@ -809,15 +828,15 @@ void Room::choiceStep() {
 
   const Point logCentre = logButton_.center();
   const auto log = game_.labelFont(u"LOG");
-  // Framed like the game's other buttons, and lit while the pointer is on it, so it reads as one.
-  // The frame is fitted to the letters rather than to their line, whose leading would bring it
-  // up to the window's top edge.
+  // On a plate like the date's, with rounded corners, its edge lit while the pointer is on it,
+  // so it reads as a button. The plate is fitted to the letters rather than to their line,
+  // whose leading would bring it up to the window's top edge.
   const RectF logText = log.regionCenter(Vec2(logCentre.x, logCentre.y));
   const Rect logFrame = inflateRect(
       Rect(int(std::floor(logText.x)) + logInk_.x, int(std::floor(logText.y)) + logInk_.y, logInk_.w, logInk_.h),
       std::max(4, l_.H / 72));
-  logFrame.draw(withAlpha(BackgroundColor, 200));
-  logFrame.drawFrame(1, 0, Actions::PointerOver(logButton_) ? TextColor : withAlpha(TextColor, 155));
+  drawPlate(logFrame, std::max(2, l_.H / 192), kPlateFill,
+            Actions::PointerOver(logButton_) ? withAlpha(TextColor, 200) : kPlateEdge, true);
   log.drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
   if (!logRequest_ && (logButton_.leftClicked() || Actions::Log())) logRequest_ = true;
 
