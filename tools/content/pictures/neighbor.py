@@ -3,15 +3,15 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a cold grey
-coat, greyer than the quilt's blue and lighter than the floor's shadows and the night glass,
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a moonlit mid-grey
+coat, lighter than the quilt, the wall, the floor's shadows and the night glass,
 closed all round by a dark outline, so that its shape reads at once in the dark room; the
 hackles raised in a smooth hump over the shoulders with a few tufts, the head carried low and
 forward as a wolf stalks, tall pointed ears pricked toward what it wants, a long muzzle with the
 lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail hanging low.  The
 muzzle, the cheek, the throat and the chest are paler, as a wolf's are; the night's faint cold
-light runs along its back.  Its eyes shine amber.  Frightening by suggestion: nothing is shown
-of what it does.
+light runs along its whole top line.  Its eyes shine amber.  Frightening by suggestion: nothing
+is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it stalks crouched, its head low, at the height of
@@ -322,10 +322,11 @@ BED_BELLY = 14       # the lowest row of the waist; the legs start under it
 
 
 def bed_wolf(cv, col):
-    """The wolf over the bed: a clear shape against the quilt, the window and the wall.  A grey
-    coat a shade lighter than the quilt's blue, closed all round by a dark outline; the window's
-    cold light along the back, the top of the head and the ears, a pale throat and muzzle, pale
-    paws; the amber eye catching the light."""
+    """The wolf over the bed: a clear shape against the quilt, the window and the wall.  A
+    moonlit mid-grey coat, clearly lighter than the quilt, the wall and the night glass, closed
+    all round by a dark outline; the window's pale light along its whole top line (the tail, the
+    back, the neck, the head and the ears), a pale throat and long muzzle with the jaw's line
+    over the throat, pale paws; the amber eye catching the light."""
     sh = (cv.h, cv.w)
     ox, oy, jaws = BED_HEADS[col]
     rows = BED_HEAD[:7] + BED_HEAD_OPEN if jaws else BED_HEAD
