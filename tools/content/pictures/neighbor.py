@@ -3,15 +3,15 @@ frames of 48 x 32.
 
 The sprite is drawn centred on its floor point lifted by zOffset = -0.4 * 32 * s, so in the
 frame its feet stand on row 28 (12.8 picture pixels below the centre row 16).  It is the wolf
-of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a cold grey
-coat, greyer than the quilt's blue and lighter than the floor's shadows and the night glass,
+of Mum's bedtime story, much bigger than Haru: a lean, high-shouldered body in a moonlit mid-grey
+coat, lighter than the quilt, the wall, the floor's shadows and the night glass,
 closed all round by a dark outline, so that its shape reads at once in the dark room; the
 hackles raised in a smooth hump over the shoulders with a few tufts, the head carried low and
 forward as a wolf stalks, tall pointed ears pricked toward what it wants, a long muzzle with the
 lip drawn back from two fangs, four legs on pale paws, a heavy bushy tail hanging low.  The
 muzzle, the cheek, the throat and the chest are paler, as a wolf's are; the night's faint cold
-light runs along its back.  Its eyes shine amber.  Frightening by suggestion: nothing is shown
-of what it does.
+light runs along its whole top line.  Its eyes shine amber.  Frightening by suggestion: nothing
+is shown of what it does.
 
  rows 0-3, columns 0-2: stalking up-right, down-right, down-left, up-left (stand, step, step);
    walking toward the viewer (rows 1 and 2) it stalks crouched, its head low, at the height of
@@ -39,16 +39,16 @@ FW, FH = 48, 32
 FEET = 28
 
 OUT = 'ink'
-FUR = 'dusk1'        # the body: a cold grey, greyer than the quilt's blue, lighter than the glass
-FUR_D = 'dusk0'      # the underside, the far legs, the far ear
+FUR = 'dusk3'        # the body: a moonlit mid grey, lighter than the quilt, the wall and the glass
+FUR_D = 'dusk2'      # the underside, the far legs, the far ear
 FUR_DD = 'ink'       # deepest shadow: between the legs, inside the ear
-FUR_M = 'dusk2'      # the fur turned up to the light: along the back, the brow, the top of the muzzle
-PALE = 'dusk4'       # the pale fur of the muzzle, the cheek, the throat and the chest
-PALE_D = 'dusk3'     # the pale fur where it turns away, under the belly
+FUR_M = 'dusk4'      # the fur turned up to the light: under the back's lit line, the brow
+PALE = 'frost3'      # the pale fur of the muzzle, the cheek, the throat and the chest
+PALE_D = 'dusk4'     # the pale fur where it turns away, the paws
 RIM = 'frost2'       # the cold light of the window on the back's highest line and the ears
-RIM_T = 'frost3'     # the very tips of the ears
-RIM_D = 'frost1'     # the fainter light on the tail's back edge
-MOON = 'night4'      # the night's faint cold light along its back as it crosses the room
+RIM_T = 'frost3'     # the very tips of the ears, the top line over the bed against the glass
+RIM_D = 'frost2'     # the light on the tail's back edge
+MOON = 'frost2'      # the night's cold light along its whole top line as it crosses the room
 EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
@@ -190,7 +190,7 @@ def wolf(cv, x0, F, p, legs=True):
     cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4.5), PALE)
     cv.fill_mask((ruff | neck) & ~head & (Y > hy + 2) & (Xg > B(31)), PALE)
     cv.fill_mask((body | neck) & ~head & (Y >= chest - 4) & (Xg > B(31.5)), PALE_D)
-    cv.fill_mask(body & (Y >= belly - 1) & (Xg > B(14)) & (Xg < B(28)), PALE_D)
+    cv.fill_mask(body & (Y >= belly - 1) & (Xg > B(14)) & (Xg < B(28)), FUR_D)
     # the paws, so that each foot shows where it stands
     cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
     cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
@@ -293,26 +293,26 @@ def night_frame(col):
 # muzzle and cheek, 'E' the eye, 'n' the nose, 'j' the lower jaw when it drops, 'r' the dark of
 # the open mouth.  It is placed at (left, top) per frame, jaws open or shut.
 BED_HEAD = [
-    "..f...#.....",
-    "..ff..##....",
-    "..fff.###...",
-    "..ff#####...",
-    ".#########..",
-    "####E######.",
-    "###########n",
-    "####pppppppn",
-    ".###ppppp...",
-    "..##pp......",
+    "..f...#......",
+    "..ff..##.....",
+    "..fff.###....",
+    "..ff######...",
+    ".#########...",
+    "####E########",
+    "############n",
+    "####pppppppp.",
+    ".###pppp.....",
+    "..##pp.......",
 ]
 BED_HEAD_OPEN = [          # the last three rows with the jaws parted
-    "####ppprrrr.",
-    ".###pprjjj..",
-    "..##ppj.....",
+    "####ppppprrr.",
+    ".###pprjjj...",
+    "..##ppj......",
 ]
 BED_HEADS = {
-    3: (24, 2, 0),    # the pause: the head raised, the ears pricked at him
-    4: (22, 5, 0),    # the lean: the head low over the pillow by his face
-    5: (24, 3, 1),    # rising again, the jaws parted
+    3: (23, 2, 0),    # the pause: the head raised, the ears pricked at him
+    4: (21, 5, 0),    # the lean: the head low over the pillow by his face
+    5: (23, 3, 1),    # rising again, the jaws parted
 }
 # each leg a bent line (from under the body, the knee or the hock, the paw's row), near or far:
 # hind near, hind far, fore far, fore near
@@ -322,10 +322,11 @@ BED_BELLY = 14       # the lowest row of the waist; the legs start under it
 
 
 def bed_wolf(cv, col):
-    """The wolf over the bed: a clear shape against the quilt, the window and the wall.  A grey
-    coat a shade lighter than the quilt's blue, closed all round by a dark outline; the window's
-    cold light along the back, the top of the head and the ears, a pale throat and muzzle, pale
-    paws; the amber eye catching the light."""
+    """The wolf over the bed: a clear shape against the quilt, the window and the wall.  A
+    moonlit mid-grey coat, clearly lighter than the quilt, the wall and the night glass, closed
+    all round by a dark outline; the window's pale light along its whole top line (the tail, the
+    back, the neck, the head and the ears), a pale throat and long muzzle with the jaw's line
+    over the throat, pale paws; the amber eye catching the light."""
     sh = (cv.h, cv.w)
     ox, oy, jaws = BED_HEADS[col]
     rows = BED_HEAD[:7] + BED_HEAD_OPEN if jaws else BED_HEAD
@@ -336,26 +337,22 @@ def bed_wolf(cv, col):
                 hmask[ch][oy + y, ox + x] = True
     hx, hy = ox + 4, oy + 6          # the head's centre, where the neck meets it
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
-    body = cv.poly_mask([(10.5, 10.8), (13, 9.6), (17, 9.4), (21, 8.6), (24, 7.4), (27, 7.0),
-                         (30, 9.5), (31, 13), (30, 15.6), (26, 15.8), (22, BED_BELLY + 0.4),
-                         (18, BED_BELLY + 0.2), (13, BED_BELLY + 1.2), (10, 13)])
-    thigh = cv.ellipse_mask(14.0, 12.2, 3.8, 3.6)
+    body = cv.poly_mask([(10.0, 9.6), (13, 8.0), (17, 7.8), (21, 7.0), (24, 5.8), (27, 5.6),
+                         (30, 8.5), (31.5, 13), (30, 15.6), (26, 15.8), (22, BED_BELLY + 0.4),
+                         (18, BED_BELLY + 0.2), (13, BED_BELLY + 1.2), (9.5, 13)])
+    thigh = cv.ellipse_mask(14.0, 11.6, 4.2, 4.0)
     # the neck reaches from the shoulders to the back of the skull
-    neck = cv.poly_mask([(23, 7.8), (26, 7.2), (ox + 2, oy + 4), (ox + 4, oy + 9.5),
-                         (31, 13), (27, 11)])
-    # the hackles raised over the shoulders in a few tufts
+    neck = cv.poly_mask([(23, 6.4), (26, 5.6), (ox + 2, oy + 4), (ox + 4, oy + 9.5),
+                         (31.5, 13), (27, 11)])
+    # the back runs smooth up to the shoulders, so that nothing but the ears stands up over it
     hackles = np.zeros(sh, bool)
-    for x, h in ((20, 1), (22, 1), (24, 1)):
-        ys = np.nonzero((body | neck)[:, x])[0]
-        if len(ys):
-            hackles[max(0, ys[0] - h):ys[0], x] = True
     skull = hmask['#'] | hmask['E'] | hmask['n']
     muzzle = hmask['p'] | hmask['r']
     jaw = hmask['j']
     ear_near = skull & (Y < oy + 4) & (X >= ox + 4)
     ear_far = hmask['f']
-    tail = cv.poly_mask([(11.5, 10.0), (9.5, 10.6), (7.8, 12.5), (7.0, 15.5), (7.4, 18.6),
-                         (8.8, 19.4), (9.8, 17.0), (10.4, 14.0), (11.8, 12.0)])
+    tail = cv.poly_mask([(11.5, 8.6), (9.2, 9.4), (7.4, 11.5), (6.6, 15.0), (7.0, 18.6),
+                         (8.6, 19.4), (9.8, 17.0), (10.4, 14.0), (11.8, 11.0)])
     near_legs = np.zeros(sh, bool)
     far_legs = np.zeros(sh, bool)
     paws = np.zeros(sh, bool)
@@ -382,8 +379,14 @@ def bed_wolf(cv, col):
     cv.fill_mask(jaw, PALE_D)
     # the pale fur of the throat and the chest, the lower muzzle and the cheek
     cv.fill_mask((neck | body) & ~head & (X >= 29) & (Y >= oy + 9), PALE_D)
-    cv.fill_mask(hmask['p'], PALE_D)
-    cv.fill_mask(hmask['p'] & (X >= ox + 6) & (Y == oy + 7), PALE)
+    cv.fill_mask(hmask['p'], PALE)
+    # the line of the jaw over the throat, so that the long head stands out from the neck
+    jawline = np.zeros(sh, bool)
+    for x in range(cv.w):
+        ys = np.nonzero(hmask['p'][:, x])[0]
+        if len(ys) and ys[-1] + 1 < cv.h and near[ys[-1] + 1, x] and not hmask['p'][ys[-1] + 1, x]:
+            jawline[ys[-1] + 1, x] = True
+    cv.fill_mask(jawline, FUR_D)
     # the near legs' back edges turned to the window, so each stands apart on the blanket
     for y in range(BED_BELLY + 2, cv.h):
         xs = np.nonzero(near_legs[y] & ~body[y] & ~thigh[y])[0]
@@ -404,7 +407,7 @@ def bed_wolf(cv, col):
         if not len(ys):
             continue
         y = ys[0]
-        cv.px(x, y, RIM_T if (ear_near[y, x] and y <= oy + 1) else RIM)
+        cv.px(x, y, RIM_T)
         if y + 1 < cv.h and lit[y + 1, x] and not ear_near[y + 1, x] and not hmask['p'][y + 1, x]:
             cv.px(x, y + 1, FUR_M)
     for y in range(cv.h):
@@ -423,9 +426,9 @@ def bed_wolf(cv, col):
     if jaws:
         cv.fill_mask(hmask['r'], 'red0')
         cv.fill_mask(jaw, PALE_D)
-        cv.px(ox + 10, oy + 7, 'cream')
+        cv.px(ox + 11, oy + 7, 'cream')
     else:
-        cv.line(ox + 6, oy + 8, ox + 8, oy + 8, OUT)
+        cv.px(ox + 8, oy + 7, FUR_D)
     # the eye under the brow: an amber glow catching the window's light
     ex, ey = ox + 4, oy + 5
     cv.line(ex - 1, ey - 1, ex + 1, ey - 1, OUT)
