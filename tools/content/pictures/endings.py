@@ -146,6 +146,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
 WIN = (54, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
 RADIO_FLOOR = (141, 112)    # where the broken radio lies on the floor, its top left corner
 FLOOR_Y = 92
+NIGHTSTAND_H = 10           # the radio's nightstand: low, wider than it is tall
 
 
 EVERY = ('calendar', 'radio', 'shelf', 'backpack', 'desk', 'closet', 'bin', 'mirror')
@@ -204,24 +205,44 @@ def draw_rug(cv):
 
 
 def draw_desk(cv, diary=True):
-    """His low table on the rug, as the room shows it: the green reading lamp and, until he
-    takes it on the last day, the diary lying closed beside it."""
-    cv.rect(110, 98, 34, 3, 'wood2')          # top
-    cv.rect(110, 98, 34, 1, 'wood3')
-    cv.rect(110, 101, 34, 1, 'wood0')
-    for lx in (112, 140):
-        cv.rect(lx, 102, 2, 8, 'wood1')
+    """His low table on the rug, as the room shows it: a thick dark top on four short legs, the
+    green reading lamp standing on its right end (switched off) and, until he takes it on the
+    last day, the diary lying closed beside it; once the diary has gone his pencil is still
+    there where he wrote."""
+    top = rect_mask(107, 96, 40, 4)
+    cv.fill_mask(top, 'wood2')
+    cv.rect(107, 96, 40, 1, 'wood3')                     # the top's near edge catches the light
+    cv.rect(107, 99, 40, 1, 'wood1')
+    legs = rect_mask(0, 0, 0, 0)
+    for lx, h, c in ((112, 5, 'wood0'), (140, 5, 'wood0'), (108, 9, 'wood1'), (143, 9, 'wood1')):
+        legs |= rect_mask(lx, 100, 3, h)
+        cv.rect(lx, 100, 3, h, c)
+        if c == 'wood1':
+            cv.rect(lx + 2, 100, 1, h, 'wood0')
+    cv.outline_mask(top | legs, 'ink')
     if diary:
-        # the diary, closed, its cover blue with a pale label
-        cv.rect(121, 95, 9, 3, 'night3')
-        cv.rect(121, 95, 9, 1, 'night4')
-        cv.rect(123, 96, 5, 1, 'cream')
-        cv.rect(121, 97, 9, 1, 'night2')
-    # the lamp, switched off: green shade, thin stem
-    cv.rect(136, 88, 1, 10, 'dusk3')
-    cv.poly([(132, 88), (139, 88), (137, 84), (134, 84)], 'moss1')
-    cv.rect(134, 84, 3, 1, 'moss2')
-    cv.rect(133, 97, 7, 1, 'moss0')
+        # the diary, closed, its cover blue with a pale label, its pages a pale edge
+        book = rect_mask(114, 92, 14, 4)
+        cv.fill_mask(book, 'night3')
+        cv.rect(114, 92, 14, 1, 'night4')
+        cv.rect(117, 93, 6, 1, 'cream')
+        cv.rect(114, 95, 14, 1, 'frost1')
+        cv.outline_mask(book, 'ink')
+    else:
+        # his pencil, left lying on the table
+        cv.line(117, 95, 125, 94, 'warm2')
+        cv.px(116, 95, 'wood0')
+        cv.px(126, 94, 'rose1')
+    # the lamp, switched off: a round foot, a thin stem, the green shade
+    foot = rect_mask(135, 94, 7, 2)
+    cv.fill_mask(foot, 'moss0')
+    stem = rect_mask(138, 86, 1, 8)
+    cv.fill_mask(stem, 'dusk3')
+    shade = cv.poly_mask([(133, 87), (144, 87), (141, 82), (136, 82)])
+    cv.fill_mask(shade, 'moss1')
+    cv.rect(136, 83, 4, 1, 'moss2')
+    cv.rect(134, 87, 10, 1, 'moss0')
+    cv.outline_mask(shade | foot | stem, 'ink')
 
 
 BIN_DX = 10         # the tipped bin lies on the floor below the door, clear of the wardrobe
@@ -434,6 +455,16 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
     return m
 
 
+def window_lamp_glow(cv, cx, cy, radius, strength, mask):
+    """The streetlamp's halo in the window, small enough to stay inside the glass: round rings
+    of LUT_STREET like the courtyard's halo, only a thin band between two rings dithered;
+    strength (0-1) is how bright the lamp burns."""
+    X, Y = grid()
+    d = np.hypot(X - cx, (Y - cy) * 1.15) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.7 * STREET_STEPS * strength
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
+
+
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
                lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0, diary=True):
     if objects is None:
@@ -458,7 +489,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        lamp_glow(cv, lx - 3, ly + 1, 7 + 3.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
+        window_lamp_glow(cv, lx - 3, ly + 1, min(11.0, 6 + 2.2 * lamp), min(1.0, 0.4 + 0.3 * lamp), glass)
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -540,15 +571,18 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
         draw_side_shelf(cv, 0.30, 0.49)
-    # radio on its low cabinet past the shelf, toward the near end of the wall, the calendar above it
+    # the radio on its low nightstand past the shelf, toward the near end of the wall, the
+    # calendar above it: as in the room, a wide low cabinet with one drawer and its knob
     if 'radio' in objects or radio == 'broken':
-        cab = side_box(cv, 0.52, 0.71, 16, 9, 'wood2', 'wood1', 'wood3')
-        side_quad(cv, 0.54, 0.69, 8, 8.8, 'wood1', depth=9)
-        k_ = side_pt(0.615, 11, 9)
-        cv.px(k_[0], k_[1], 'warm1')
+        cab = side_box(cv, 0.52, 0.72, NIGHTSTAND_H, 10, 'wood2', 'wood1', 'wood3')
+        drawer = side_quad(cv, 0.545, 0.695, 2.5, NIGHTSTAND_H - 2.5, 'wood1', depth=10)
+        side_quad(cv, 0.545, 0.695, NIGHTSTAND_H - 3.3, NIGHTSTAND_H - 2.5, 'wood3', depth=10)
+        cv.outline_mask(drawer, 'wood0')
+        k_ = side_pt(0.62, NIGHTSTAND_H / 2, 10)
+        cv.rect(int(k_[0]) - 1, int(k_[1]), 2, 1, 'warm1')
         cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        rx0, ry0 = side_pt(0.555, 16, 5)
+        rx0, ry0 = side_pt(0.56, NIGHTSTAND_H, 5)
         rx0, ry0 = int(rx0) - 2, int(ry0)
         cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
         cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
