@@ -466,7 +466,7 @@ def window_lamp_glow(cv, cx, cy, radius, strength, mask):
 
 
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
-               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0, diary=True):
+               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, diary=True):
     if objects is None:
         objects = set(EVERY)
     cv = Canvas(FW, FH, 'night0')
@@ -638,12 +638,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
             cv.px(sx, sy + 1, 'warm0')
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
-    if dark > 0:
-        # the dark closes in from the corners toward the sleeping boy: a soft gradient, the steps
-        # between one tone and the next finely dithered, so no ring shows where one ends
-        r = np.hypot(X - 58, (Y - 74) * 1.4) / 110.0
-        ease = np.clip(r - 0.14, 0, 1.3) ** 1.2
-        cv.shade(LUT_DARK, np.clip(dark * 4.6 * ease, 0, 4), steps=4, sharp=0)
     return cv
 
 
@@ -1941,21 +1935,54 @@ def waku():
 
 
 # ------------------------------------------------------------------------------------------------
+# The room's things going into the dark: LUT_DARK's steps, but nothing goes past the room's
+# own darkest wood and night into black, so a thing fading never shows as a hole.
+LUT_DIM = {k: v for k, v in LUT_DARK.items() if tuple(v) != tuple(C('ink'))}
+
+
+# The order in which the room's things go into the dark in the bad ending.
+GOING = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
+
+
+def fading_room(gone=(), fading=None, night=0, **kw):
+    """The front view with the things in gone no longer there and each group in fading (a dict
+    from a tuple of names to a number of steps) darkened that many whole steps along LUT_DARK,
+    flat, toward the night; then the room round the bed darkened night whole steps, evenly,
+    the bed and the window left as they are.  No dither: nothing is ever half there."""
+    fading = fading or {}
+    left = set(EVERY) - set(gone)
+    cv = room_front(objects=left, **kw)
+    steps = np.zeros((FH, FW))
+    for group, n in fading.items():
+        without = room_front(objects=left - set(group), **kw)
+        steps = np.maximum(steps, np.where(np.any(cv.a != without.a, axis=2), n, 0))
+    if fading:
+        light_steps(cv, LUT_DIM, steps, steps=max(fading.values()))
+    if night > 0:
+        bed = Canvas(FW, FH, (0, 0, 0, 0))
+        draw_bed_front(bed, kw.get('blanket_dark', 0))
+        keep = (bed.a[:, :, 3] > 0) | rect_mask(WIN[0], WIN[1], WIN[2] - WIN[0], WIN[3] - WIN[1])
+        light_steps(cv, LUT_DARK, np.where(keep, 0, night), steps=night)
+    return cv
+
+
 def bad_frames():
     frames = {}
-    every = set(EVERY)
     # the radio silent on its cabinet, nobody at it on the one night it mattered; the streetlamp
-    # flickers (1-10); then the room's things go into the dark one by one (11-16)
-    frames[1] = room_front(snow=0, objects=every)
-    for i in range(2, 7):
-        frames[i] = room_front(snow=i - 1, objects=every)
-    for i, lv in zip(range(7, 11), (0.8, 2.6, 0.8, 2.4)):
-        frames[i] = room_front(snow=i - 1, lamp=lv, objects=every)
-    order = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
-    for k, i in enumerate(range(11, 17)):
-        left = set(n for g in order[k + 1:] for n in g)
-        frames[i] = room_front(snow=i - 1, objects=left, radio=None if k >= 1 else 'whole',
-                               dark=0.15 * k)
+    # flickers (1-10); then the room's things go into the dark one by one (9-16): each darkens
+    # a step, then another, then is gone, while the room round the bed grows evenly darker
+    fades = {i: {} for i in range(1, 17)}
+    gone = {i: [] for i in range(1, 17)}
+    for j, group in enumerate(GOING):
+        fades[9 + j][group] = 1
+        fades[10 + j][group] = 2
+        for i in range(11 + j, 17):
+            gone[i] += group
+    night = {14: 1, 15: 1, 16: 1}
+    lamp = {7: 0.8, 8: 2.6, 9: 0.8, 10: 2.4}
+    for i in range(1, 17):
+        frames[i] = fading_room(gone[i], fades[i], night.get(i, 0), snow=max(0, i - 1),
+                                lamp=lamp.get(i, 2.0))
     for k, i in enumerate(range(17, 21)):
         frames[i] = bed_close(blanket_dark=k, snow=i)
     for k, i in enumerate(range(21, 25)):
