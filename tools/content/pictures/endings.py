@@ -146,6 +146,7 @@ def draw_snow(cv, mask, flakes, glow_fn=None, lantern=0.0):
 WIN = (54, 16, 92, 56)      # x0, y0, x1, y1 of the window glass
 RADIO_FLOOR = (141, 112)    # where the broken radio lies on the floor, its top left corner
 FLOOR_Y = 92
+NIGHTSTAND_H = 10           # the radio's nightstand: low, wider than it is tall
 
 
 EVERY = ('calendar', 'radio', 'shelf', 'backpack', 'desk', 'closet', 'bin', 'mirror')
@@ -204,24 +205,44 @@ def draw_rug(cv):
 
 
 def draw_desk(cv, diary=True):
-    """His low table on the rug, as the room shows it: the green reading lamp and, until he
-    takes it on the last day, the diary lying closed beside it."""
-    cv.rect(110, 98, 34, 3, 'wood2')          # top
-    cv.rect(110, 98, 34, 1, 'wood3')
-    cv.rect(110, 101, 34, 1, 'wood0')
-    for lx in (112, 140):
-        cv.rect(lx, 102, 2, 8, 'wood1')
+    """His low table on the rug, as the room shows it: a thick dark top on four short legs, the
+    green reading lamp standing on its right end (switched off) and, until he takes it on the
+    last day, the diary lying closed beside it; once the diary has gone his pencil is still
+    there where he wrote."""
+    top = rect_mask(107, 96, 40, 4)
+    cv.fill_mask(top, 'wood2')
+    cv.rect(107, 96, 40, 1, 'wood3')                     # the top's near edge catches the light
+    cv.rect(107, 99, 40, 1, 'wood1')
+    legs = rect_mask(0, 0, 0, 0)
+    for lx, h, c in ((112, 5, 'wood0'), (140, 5, 'wood0'), (108, 9, 'wood1'), (143, 9, 'wood1')):
+        legs |= rect_mask(lx, 100, 3, h)
+        cv.rect(lx, 100, 3, h, c)
+        if c == 'wood1':
+            cv.rect(lx + 2, 100, 1, h, 'wood0')
+    cv.outline_mask(top | legs, 'ink')
     if diary:
-        # the diary, closed, its cover blue with a pale label
-        cv.rect(121, 95, 9, 3, 'night3')
-        cv.rect(121, 95, 9, 1, 'night4')
-        cv.rect(123, 96, 5, 1, 'cream')
-        cv.rect(121, 97, 9, 1, 'night2')
-    # the lamp, switched off: green shade, thin stem
-    cv.rect(136, 88, 1, 10, 'dusk3')
-    cv.poly([(132, 88), (139, 88), (137, 84), (134, 84)], 'moss1')
-    cv.rect(134, 84, 3, 1, 'moss2')
-    cv.rect(133, 97, 7, 1, 'moss0')
+        # the diary, closed, its cover blue with a pale label, its pages a pale edge
+        book = rect_mask(114, 92, 14, 4)
+        cv.fill_mask(book, 'night3')
+        cv.rect(114, 92, 14, 1, 'night4')
+        cv.rect(117, 93, 6, 1, 'cream')
+        cv.rect(114, 95, 14, 1, 'frost1')
+        cv.outline_mask(book, 'ink')
+    else:
+        # his pencil, left lying on the table
+        cv.line(117, 95, 125, 94, 'warm2')
+        cv.px(116, 95, 'wood0')
+        cv.px(126, 94, 'rose1')
+    # the lamp, switched off: a round foot, a thin stem, the green shade
+    foot = rect_mask(135, 94, 7, 2)
+    cv.fill_mask(foot, 'moss0')
+    stem = rect_mask(138, 86, 1, 8)
+    cv.fill_mask(stem, 'dusk3')
+    shade = cv.poly_mask([(133, 87), (144, 87), (141, 82), (136, 82)])
+    cv.fill_mask(shade, 'moss1')
+    cv.rect(136, 83, 4, 1, 'moss2')
+    cv.rect(134, 87, 10, 1, 'moss0')
+    cv.outline_mask(shade | foot | stem, 'ink')
 
 
 BIN_DX = 10         # the tipped bin lies on the floor below the door, clear of the wardrobe
@@ -434,8 +455,18 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
     return m
 
 
+def window_lamp_glow(cv, cx, cy, radius, strength, mask):
+    """The streetlamp's halo in the window, small enough to stay inside the glass: round rings
+    of LUT_STREET like the courtyard's halo, only a thin band between two rings dithered;
+    strength (0-1) is how bright the lamp burns."""
+    X, Y = grid()
+    d = np.hypot(X - cx, (Y - cy) * 1.15) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** 1.7 * STREET_STEPS * strength
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
+
+
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
-               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, dark=0.0, diary=True):
+               lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, diary=True):
     if objects is None:
         objects = set(EVERY)
     cv = Canvas(FW, FH, 'night0')
@@ -458,7 +489,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        lamp_glow(cv, lx - 3, ly + 1, 7 + 3.5 * lamp, 1.0 + 1.2 * lamp, mask=glass)
+        window_lamp_glow(cv, lx - 3, ly + 1, min(11.0, 6 + 2.2 * lamp), min(1.0, 0.4 + 0.3 * lamp), glass)
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -540,15 +571,18 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
         draw_side_shelf(cv, 0.30, 0.49)
-    # radio on its low cabinet past the shelf, toward the near end of the wall, the calendar above it
+    # the radio on its low nightstand past the shelf, toward the near end of the wall, the
+    # calendar above it: as in the room, a wide low cabinet with one drawer and its knob
     if 'radio' in objects or radio == 'broken':
-        cab = side_box(cv, 0.52, 0.71, 16, 9, 'wood2', 'wood1', 'wood3')
-        side_quad(cv, 0.54, 0.69, 8, 8.8, 'wood1', depth=9)
-        k_ = side_pt(0.615, 11, 9)
-        cv.px(k_[0], k_[1], 'warm1')
+        cab = side_box(cv, 0.52, 0.72, NIGHTSTAND_H, 10, 'wood2', 'wood1', 'wood3')
+        drawer = side_quad(cv, 0.545, 0.695, 2.5, NIGHTSTAND_H - 2.5, 'wood1', depth=10)
+        side_quad(cv, 0.545, 0.695, NIGHTSTAND_H - 3.3, NIGHTSTAND_H - 2.5, 'wood3', depth=10)
+        cv.outline_mask(drawer, 'wood0')
+        k_ = side_pt(0.62, NIGHTSTAND_H / 2, 10)
+        cv.rect(int(k_[0]) - 1, int(k_[1]), 2, 1, 'warm1')
         cv.outline_mask(cab, 'ink')
     if 'radio' in objects and radio == 'whole':
-        rx0, ry0 = side_pt(0.555, 16, 5)
+        rx0, ry0 = side_pt(0.56, NIGHTSTAND_H, 5)
         rx0, ry0 = int(rx0) - 2, int(ry0)
         cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
         cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
@@ -604,12 +638,6 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
             cv.px(sx, sy + 1, 'warm0')
     for (fx, fy, k) in (inside or []):
         cv.px(fx, fy, 'warm3' if k % 2 else 'warm2')
-    if dark > 0:
-        # the dark closes in from the corners toward the sleeping boy: a soft gradient, the steps
-        # between one tone and the next finely dithered, so no ring shows where one ends
-        r = np.hypot(X - 58, (Y - 74) * 1.4) / 110.0
-        ease = np.clip(r - 0.14, 0, 1.3) ** 1.2
-        cv.shade(LUT_DARK, np.clip(dark * 4.6 * ease, 0, 4), steps=4, sharp=0)
     return cv
 
 
@@ -1907,21 +1935,54 @@ def waku():
 
 
 # ------------------------------------------------------------------------------------------------
+# The room's things going into the dark: LUT_DARK's steps, but nothing goes past the room's
+# own darkest wood and night into black, so a thing fading never shows as a hole.
+LUT_DIM = {k: v for k, v in LUT_DARK.items() if tuple(v) != tuple(C('ink'))}
+
+
+# The order in which the room's things go into the dark in the bad ending.
+GOING = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
+
+
+def fading_room(gone=(), fading=None, night=0, **kw):
+    """The front view with the things in gone no longer there and each group in fading (a dict
+    from a tuple of names to a number of steps) darkened that many whole steps along LUT_DARK,
+    flat, toward the night; then the room round the bed darkened night whole steps, evenly,
+    the bed and the window left as they are.  No dither: nothing is ever half there."""
+    fading = fading or {}
+    left = set(EVERY) - set(gone)
+    cv = room_front(objects=left, **kw)
+    steps = np.zeros((FH, FW))
+    for group, n in fading.items():
+        without = room_front(objects=left - set(group), **kw)
+        steps = np.maximum(steps, np.where(np.any(cv.a != without.a, axis=2), n, 0))
+    if fading:
+        light_steps(cv, LUT_DIM, steps, steps=max(fading.values()))
+    if night > 0:
+        bed = Canvas(FW, FH, (0, 0, 0, 0))
+        draw_bed_front(bed, kw.get('blanket_dark', 0))
+        keep = (bed.a[:, :, 3] > 0) | rect_mask(WIN[0], WIN[1], WIN[2] - WIN[0], WIN[3] - WIN[1])
+        light_steps(cv, LUT_DARK, np.where(keep, 0, night), steps=night)
+    return cv
+
+
 def bad_frames():
     frames = {}
-    every = set(EVERY)
     # the radio silent on its cabinet, nobody at it on the one night it mattered; the streetlamp
-    # flickers (1-10); then the room's things go into the dark one by one (11-16)
-    frames[1] = room_front(snow=0, objects=every)
-    for i in range(2, 7):
-        frames[i] = room_front(snow=i - 1, objects=every)
-    for i, lv in zip(range(7, 11), (0.8, 2.6, 0.8, 2.4)):
-        frames[i] = room_front(snow=i - 1, lamp=lv, objects=every)
-    order = [('calendar',), ('radio',), ('shelf',), ('backpack', 'desk'), ('closet', 'bin'), ('mirror',)]
-    for k, i in enumerate(range(11, 17)):
-        left = set(n for g in order[k + 1:] for n in g)
-        frames[i] = room_front(snow=i - 1, objects=left, radio=None if k >= 1 else 'whole',
-                               dark=0.15 * k)
+    # flickers (1-10); then the room's things go into the dark one by one (9-16): each darkens
+    # a step, then another, then is gone, while the room round the bed grows evenly darker
+    fades = {i: {} for i in range(1, 17)}
+    gone = {i: [] for i in range(1, 17)}
+    for j, group in enumerate(GOING):
+        fades[9 + j][group] = 1
+        fades[10 + j][group] = 2
+        for i in range(11 + j, 17):
+            gone[i] += group
+    night = {14: 1, 15: 1, 16: 1}
+    lamp = {7: 0.8, 8: 2.6, 9: 0.8, 10: 2.4}
+    for i in range(1, 17):
+        frames[i] = fading_room(gone[i], fades[i], night.get(i, 0), snow=max(0, i - 1),
+                                lamp=lamp.get(i, 2.0))
     for k, i in enumerate(range(17, 21)):
         frames[i] = bed_close(blanket_dark=k, snow=i)
     for k, i in enumerate(range(21, 25)):
