@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/asset/SoundAsset.hpp"
@@ -176,8 +177,10 @@ class FrontMask {
 
 // Rings a shape of w x h art pixels whose corner is at the window pixel (left, top): a lamp
 // yellow ring on the pixels outside it that touch it (corners too), and a dark ring round that,
-// so that it stands out on dark and pale ground alike. Holes inside the shape get no ring, and
-// the window pixels the mask covers none either.
+// so that it stands out on dark and pale ground alike. Only the shape's body is ringed: a pixel
+// counts when it is part of a solid two-by-two block, so a thin aerial, stem or stray pixel
+// gets no spike of ring of its own. Holes inside the shape get no ring, and the window pixels
+// the mask covers none either.
 template <class Solid>
 void drawRing(int left, int top, int w, int h, int scale, Solid solid, const FrontMask& mask) {
   constexpr int kBorder = 2;
@@ -185,9 +188,16 @@ void drawRing(int left, int top, int w, int h, int scale, Solid solid, const Fro
   // 0 inside the shape or enclosed by it, 1 outside, 2 the bright ring, 3 the dark ring.
   std::vector<uint8_t> cell(static_cast<std::size_t>(gw * gh), 0);
   const auto at = [&](int x, int y) -> uint8_t& { return cell[static_cast<std::size_t>(y * gw + x)]; };
+  const auto solidAt = [&](int sx, int sy) { return sx >= 0 && sy >= 0 && sx < w && sy < h && solid(sx, sy); };
+  std::vector<uint8_t> body(static_cast<std::size_t>(w * h), 0);
+  for (int sy = 0; sy + 1 < h; ++sy)
+    for (int sx = 0; sx + 1 < w; ++sx)
+      if (solidAt(sx, sy) && solidAt(sx + 1, sy) && solidAt(sx, sy + 1) && solidAt(sx + 1, sy + 1))
+        for (const auto& [bx, by] : {std::pair{sx, sy}, {sx + 1, sy}, {sx, sy + 1}, {sx + 1, sy + 1}})
+          body[static_cast<std::size_t>(by * w + bx)] = 1;
   const auto inShape = [&](int x, int y) {
     const int sx = x - kBorder, sy = y - kBorder;
-    return sx >= 0 && sy >= 0 && sx < w && sy < h && solid(sx, sy);
+    return sx >= 0 && sy >= 0 && sx < w && sy < h && body[static_cast<std::size_t>(sy * w + sx)] != 0;
   };
   // The outside: everything reached from the border without crossing the shape.
   std::vector<Point> todo{Point(0, 0)};
