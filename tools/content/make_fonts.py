@@ -69,7 +69,7 @@ FONTS = [
         # as heavy as the art's outlines, where the regular face's one-pixel strokes looked thin.
         # Words stay apart at the small window, where grid-fitting widens the letters and the
         # source's 0.356 em space closed up to the gaps between letters ("off the").
-        "space_em": 0.48,
+        "space_em": 0.46,
         # Fitted to the grid at 10 pixels per em, the colon's upper dot (set to the right of the
         # lower one, as a hand would) fell between pixel centres and vanished, leaving a full
         # stop; stood straight over the lower dot it keeps its pixel.  The two ticks of the
