@@ -1322,35 +1322,32 @@ void Room::runDiaryLog() {
   }
 
   const DynamicTexture capture(ScreenCapture::GetFrame(), TextureFormat::R8G8B8A8_Unorm);
-  // Each page is centred in the window. The pages lie on one framed plate of the night, fading
-  // with them, so that the room's lines under the dimmed capture never run through the letters:
-  // the plate takes in the letters of every page (not their regions, which also hold leading and
-  // trailing line feeds) with an even margin, and stays whole inside the window.
+  // Each page is centred in the window and lies on a framed plate of the night, fading with it,
+  // so that the room's lines under the dimmed capture never run through the letters. The
+  // letters themselves, not the page's region (which also holds leading and trailing line
+  // feeds), set the plate, so that its margin is even on all four sides; it stays whole inside
+  // the window.
   const auto pageAt = [&](const String& page) {
     const Rect region = game_.bodyFont(page).region(Point(0, 0), 1.0);
     return Point(l_.cx - region.w / 2, l_.cy - region.h / 2);
   };
-  int left = l_.W, top = l_.H, right = 0, bottom = 0;
-  for (const String& page : pages) {
+  const auto plateOf = [&](const String& page) {
     const Point at = pageAt(page);
     const Rect ink = inkBounds(game_.bodyFont, page);
-    left = std::min(left, at.x + ink.x);
-    top = std::min(top, at.y + ink.y);
-    right = std::max(right, at.x + ink.x + ink.w);
-    bottom = std::max(bottom, at.y + ink.y + ink.h);
-  }
-  const int margin = std::max(8, l_.H / 24);
-  Rect plate = inflateRect(Rect(left, top, std::max(0, right - left), std::max(0, bottom - top)), margin);
-  plate.x = std::max(plate.x, 1);
-  plate.y = std::max(plate.y, 1);
-  plate.w = std::min(plate.w, l_.W - 2 - plate.x);
-  plate.h = std::min(plate.h, l_.H - 2 - plate.y);
+    Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), std::max(8, l_.H / 24));
+    plate.x = std::max(plate.x, 1);
+    plate.y = std::max(plate.y, 1);
+    plate.w = std::min(plate.w, l_.W - 2 - plate.x);
+    plate.h = std::min(plate.h, l_.H - 2 - plate.y);
+    return plate;
+  };
   int D = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const bool last = p + 1 == pages.size();
     Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
                 System::FrameCount());
     const Point at = pageAt(pages[p]);
+    const Rect plate = plateOf(pages[p]);
     int a = 0;
     bool fadingIn = true;
     bool shown = false;
