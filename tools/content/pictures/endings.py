@@ -861,8 +861,8 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     # his T-shirt above it, the cream one he wears in the room: his shoulders, lit along their
     # top, in shade toward the mattress; the round collar at his neck
     cv.fill_mask(shirt, 'cream')
-    cv.fill_mask(shirt & (Y - T > 3.5), 'dusk4')
-    cv.fill_mask(shirt & (Y > 97), 'dusk3')
+    cv.fill_mask(shirt & (Y - T > 6.5), 'dusk4')
+    cv.fill_mask(shirt & (Y > 98), 'dusk3')
     cv.fill_mask(shirt & (X > fold_x - 1.5) & (Y - T > 1.5), 'dusk3')    # in the shadow of the fold
     # his near shoulder: a round cap of the short sleeve, lit along its top, its hem edged, and
     # his arm out of it down to his hand on the quilt's edge
@@ -870,8 +870,8 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     cv.fill_mask(cap, 'cream')
     cv.fill_mask(cap & ~((((X - 49.3) / 5.6) ** 2 + ((Y - 78.2) / 5.4) ** 2) <= 1), 'dusk4')
     cv.outline_mask(shirt, 'dusk2')
-    cv.fill_mask(shirt & ~cap & np.roll(cap, 1, axis=0) | shirt & ~cap & np.roll(cap, 1, axis=1) & (Y > 78),
-                 'dusk2')                                                 # the sleeve's hem
+    below_cap = np.roll(cap, 1, axis=0) | np.roll(cap, -1, axis=1)
+    cv.fill_mask(shirt & ~cap & below_cap & (Y > 79), 'dusk2')           # the sleeve's hem
     arm = _capsule(X, Y, ((47.5, 85.4), (51.2, 88.2)), (2.0, 1.8)) & ~cap
     cv.fill_mask(arm, 'skin1')
     cv.fill_mask(arm & (Y > 87.2), 'skin0')
@@ -1439,14 +1439,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # from the shoulder, its hem a dark line; then his thin bare forearm narrowing to the wrist
     # (the hand is drawn with hers below).  The gown is a pale lilac grey, so the sleeve stands
     # out against the blue-white bed, and the skin against the sleeve
-    gown = limb(63.0, 66.8, 66.0, 68.4, 3.0, 3.6, GOWN)          # widening to its open end
+    gown = limb(63.0, 66.8, 65.4, 68.0, 3.0, 3.6, GOWN)          # widening to its open end
     gown |= k.ell(cv, 63.2, 66.9, 1.6, 1.5, GOWN)                 # the round of his shoulder
-    k.line(cv, 63.0, 68.2, 65.6, 69.8, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 62.4, 65.8, 65.2, 66.8, 'frost3')                    # the lit top of the sleeve
+    k.line(cv, 62.8, 68.0, 64.8, 69.4, GOWN_SHADE)                  # the shaded underside
+    k.line(cv, 62.4, 65.8, 64.6, 66.4, 'frost3')                    # the lit top of the sleeve
     cv.outline_mask(gown, GOWN_EDGE)
-    kid_arm = limb(66.6, 68.7, 70.8, 70.6, 2.0, 1.6, KID_SKIN)
-    k.line(cv, 66.8, 69.6, 70.6, 71.2, KID_SHADE)                   # the underside of the forearm
-    k.line(cv, 65.8, 66.8, 66.8, 70.0, GOWN_EDGE)                   # the sleeve's hem, his arm out of it
+    kid_arm = limb(65.8, 68.2, 70.8, 70.6, 2.2, 1.6, KID_SKIN)
+    k.line(cv, 66.0, 69.2, 70.6, 71.2, KID_SHADE)                   # the underside of the forearm
+    k.line(cv, 65.2, 66.4, 66.2, 69.6, GOWN_EDGE)                   # the sleeve's hem, his arm out of it
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
