@@ -1598,9 +1598,11 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 # tired, the lids a little lowered, the eyes on his face (down and toward him,
                 # at the near corner); the brows drawn up where they meet, in worry
                 lid = 0.5 if mum_eyes == 'down' else 0.2
-                k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
-                dot(ex - 0.9, hy + lid + 0.3, 'ink', 1.3, 0.9 if mum_eyes == 'down' else 1.3)
-                k.line(cv, ex - 0.9, hy - (1.1 if near else 1.8), ex + 0.9, hy - (1.8 if near else 1.1), 'wood1')
+                droop = 0.4                                             # the outer corners fall
+                k.line(cv, ex - 0.9, hy + lid + (droop if near else 0.0), ex + 0.9,
+                       hy + lid + (0.0 if near else droop), 'wood0')
+                dot(ex - 0.8, hy + lid + 0.4, 'ink', 1.6, 1.0 if mum_eyes == 'down' else 1.8)
+                k.line(cv, ex - 1.0, hy - (0.6 if near else 1.5), ex + 1.0, hy - (1.5 if near else 0.6), 'wood1')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
