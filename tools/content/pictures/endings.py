@@ -889,10 +889,21 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     # his T-shirt above it, the cream one he wears in the room: his shoulders, lit along their
     # top, in shade toward the mattress; the round collar at his neck
     cv.fill_mask(shirt, 'cream')
-    cv.fill_mask(shirt & (Y - T > 3.5), 'dusk4')
-    cv.fill_mask(shirt & (Y > 97), 'dusk3')
+    cv.fill_mask(shirt & (Y - T > 6.5), 'dusk4')
+    cv.fill_mask(shirt & (Y > 98), 'dusk3')
     cv.fill_mask(shirt & (X > fold_x - 1.5) & (Y - T > 1.5), 'dusk3')    # in the shadow of the fold
+    # his near shoulder: a round cap of the short sleeve, lit along its top, its hem edged, and
+    # his arm out of it down to his hand on the quilt's edge
+    cap = shirt & ((((X - 48.5) / 6.2) ** 2 + ((Y - 79.0) / 6.0) ** 2) <= 1)
+    cv.fill_mask(cap, 'cream')
+    cv.fill_mask(cap & ~((((X - 49.3) / 5.6) ** 2 + ((Y - 78.2) / 5.4) ** 2) <= 1), 'dusk4')
     cv.outline_mask(shirt, 'dusk2')
+    below_cap = np.roll(cap, 1, axis=0) | np.roll(cap, -1, axis=1)
+    cv.fill_mask(shirt & ~cap & below_cap & (Y > 79), 'dusk2')           # the sleeve's hem
+    arm = _capsule(X, Y, ((47.5, 85.4), (51.2, 88.2)), (2.0, 1.8)) & ~cap
+    cv.fill_mask(arm, 'skin1')
+    cv.fill_mask(arm & (Y > 87.2), 'skin0')
+    cv.outline_mask(arm, 'rose0')
     # his neck from under his chin into the collar
     neck = (np.abs(X - 40.5) < 3.6) & (Y >= 78) & (Y < 86.5)
     cv.fill_mask(neck, 'skin0')
@@ -1100,19 +1111,19 @@ def _round_form(cv, m, base, lit, shade, k=2):
     cv.fill_mask(m & ~at(1, -1) & at(-k, k), lit)
 
 
-# his hand a child's, light and rosy; hers a step darker, as in the hospital room, and edged in
-# dark brown: two hands, never one
-KID_SKIN, KID_SHADE, KID_EDGE = 'skin1', 'rose2', 'red0'
-MUM_SKIN, MUM_LIT, MUM_SHADE, MUM_EDGE = 'skin0', 'skin1', 'rose1', 'wood1'
+# her hands the same peach as her face, shaded a step darker and edged in dark brown; his a
+# child's, smaller, paler and pinker, edged in a soft rose: two hands of two people, never one
+MUM_SKIN, MUM_SHADE, MUM_EDGE = 'skin1', 'skin0', 'wood1'
+KID_SKIN, KID_SHADE, KID_EDGE = 'cream', 'skin1', 'rose1'
 # his hospital gown
 GOWN, GOWN_SHADE, GOWN_EDGE = 'dusk4', 'dusk3', 'dusk1'
 
 
 def hands(pale=0.0, snow=0):
     """His small hand lying on the hospital blanket in the short sleeve of his gown, and hers come
-    come from the upper right out of the green sleeve of her coat, turned palm up under his: her
-    thumb laid across the back of his hand, her four fingers curled up round its far edge; his
-    small fingers lie over her wrist."""
+    from the upper right out of the green sleeve of her coat, turned palm up under his: her thumb
+    laid across his knuckles, her four fingers curled up round its lower edge; his small fingers
+    rest over her palm."""
     cv = Canvas(FW, FH, 'frost0')
     X, Y = grid()
     # the blanket filling the picture, lying in a few long soft folds: each fold a gentle rise,
@@ -1143,7 +1154,7 @@ def hands(pale=0.0, snow=0):
 
     # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm
     # narrowing to the wrist
-    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.6, 5.8, 4.6))
+    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.0, 5.2, 4.4))
     gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
     cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
     cv.line(8, 133, 40, 121, GOWN_SHADE)
@@ -1167,54 +1178,47 @@ def hands(pale=0.0, snow=0):
     cv.outline_mask(sleeve | cuff, 'ink')
     # her hand out of the cuff, turned palm up under his: a wrist narrower than the cuff round
     # it, widening to the heel of her hand and the palm, which goes on under his hand and shows
-    # round its edges.  A step darker than his, in the shadow of her own arm, edged in brown
-    palm = _capsule(X, Y, ((127, 57), (116, 68), (104, 82), (93, 99)), (7.0, 7.6, 10.0, 10.4))
+    # round its edges
+    palm = _capsule(X, Y, ((127, 57), (115, 71), (101, 87), (92, 99)), (6.8, 7.4, 10.0, 10.2))
     palm &= ~cuff
-    _round_form(cv, palm, MUM_SKIN, MUM_LIT, MUM_SHADE)
+    _round_form(cv, palm, MUM_SKIN, MUM_SKIN, MUM_SHADE)
     edge_d = ((Y + 0.5 - 46) - (X + 0.5 - 118)) / math.sqrt(2.0)   # how far out of the cuff
     cv.fill_mask(palm & (edge_d < 2.2), MUM_SHADE)                  # the cuff's shadow on her wrist
     cv.outline_mask(palm, MUM_EDGE)
-    cv.line(114, 65, 106, 75, MUM_SHADE)                            # a soft crease across the heel of the hand
-    # his small hand lying in hers, palm down: the wrist, the rounded back of his hand, his
-    # thumb along its top, four little fingers apart from one another resting over her wrist
-    back = _capsule(X, Y, ((70, 98.2), (79, 94.8), (90, 92.0)), (4.6, 7.0, 7.4))
+    # his small hand lying in hers, palm down, the fingers together and resting over her palm:
+    # one rounded little hand, only the ends of his fingers parted
+    back = _capsule(X, Y, ((70, 98.2), (80, 94.6), (92, 91.0), (100, 88.8)), (4.6, 6.4, 6.4, 5.2))
     kid = fore | back
-    _round_form(cv, kid, KID_SKIN, 'cream', KID_SHADE)
+    _round_form(cv, kid, KID_SKIN, KID_SKIN, KID_SHADE)
+    for (gx0, gy0, gx1, gy1) in ((97.5, 86.0, 104.0, 84.8), (98.5, 89.6, 105.2, 88.8), (98.0, 93.0, 103.4, 92.4)):
+        cv.line(gx0, gy0, gx1, gy1, KID_SHADE)                      # where his fingers part
     cv.outline_mask(kid, KID_EDGE)
-    cv.line(50, 104, 68, 96, 'cream')                               # the light along his arm
-    kthumb = _capsule(X, Y, ((77.5, 90.2), (81.5, 87.6), (85.2, 86.0)), (2.6, 2.2, 1.9))
-    _round_form(cv, kthumb, KID_SKIN, 'cream', KID_SHADE, k=1)
-    cv.outline_mask(kthumb, KID_EDGE)
-    for j, (r0, r1) in enumerate((((94.5, 87.0), (106.5, 84.8)), ((96.0, 90.4), (109.0, 89.2)),
-                                  ((96.0, 93.8), (108.0, 94.0)), ((94.5, 97.0), (103.5, 98.4)))):
-        f = _capsule(X, Y, (r0, r1), (2.0, 1.7 if j < 3 else 1.5))
-        _round_form(cv, f, KID_SKIN, 'cream', KID_SHADE, k=1)
-        cv.outline_mask(f, KID_EDGE)
-        cv.px(r0[0], r0[1] - 1, 'cream')                            # the little knuckles
-    cv.line(74, 93, 86, 90, 'cream')                                # the lit back of his hand
-    cv.px(84, 94, KID_SHADE)                                        # the dimples between his knuckles
-    cv.px(87, 93, KID_SHADE)
-    # her four fingers curled up round the far side of his hand, their ends lying over its
-    # lower edge; her thumb come round over the near side and laid across its back, thick at
-    # its root in the heel of her hand and tapering to a rounded tip with its nail
-    hers = np.zeros((FH, FW), bool)
-    for (r0, r1) in (((79.5, 108.5), (82.6, 100.4)), ((86, 110), (88.6, 100.6)), ((92.5, 109.5), (94.6, 99.4)),
-                     ((99, 106.5), (100.2, 98.2))):
-        f = _capsule(X, Y, (r0, r1), (3.0, 2.5))
-        _round_form(cv, f, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
+    # her fingers curled up from under his hand round its lower edge: four short rounded ends
+    # side by side, only their tips lying over it
+    hers = palm.copy()
+    for (r0, r1) in (((80.4, 107.2), (81.2, 102.4)), ((86.0, 105.8), (86.8, 101.0)), ((91.6, 104.4), (92.2, 99.6)),
+                     ((97.0, 102.2), (97.4, 98.0))):
+        f = _capsule(X, Y, (r0, r1), (2.7, 2.5))
+        cv.fill_mask(f, MUM_SKIN)
+        cv.fill_mask(f & (X < r1[0] - 1.0), MUM_SHADE)
         cv.outline_mask(f, MUM_EDGE)
-        cv.px(r1[0] - 0.5, r1[1] - 1.2, MUM_LIT)                    # her nails
-        cv.px(r1[0] + 0.5, r1[1] - 1.2, MUM_LIT)
-        cv.line(r0[0] - 1.5, r0[1] - 3.0, r0[0] + 1.5, r0[1] - 3.3, MUM_SHADE)   # the knuckle's crease
         hers |= f
-    thumb = _capsule(X, Y, ((111, 71), (104.5, 76.5), (98, 81.6), (92.2, 86.4)), (4.4, 3.7, 3.1, 2.6))
-    _round_form(cv, thumb, MUM_SKIN, MUM_LIT, MUM_SHADE, k=1)
-    cv.outline_mask(thumb, MUM_EDGE)
-    cv.line(108, 71, 99, 78.5, MUM_LIT)                             # the lit top of her thumb
-    cv.rect(92, 84, 2, 2, MUM_LIT)                                  # her thumbnail
-    cv.px(92, 84, 'skin1')
+    # her thumb come over from the heel of her hand and laid across his knuckles, tapering to a
+    # rounded tip with its nail; edged dark where it lies over his hand, only creased where it
+    # leaves her palm
+    thumb = _capsule(X, Y, ((108, 79.6), (101.5, 83.6), (95.0, 86.8)), (3.4, 2.8, 2.3))
+    cv.fill_mask(thumb, MUM_SKIN)
+    cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -1, axis=0), 1, axis=1), MUM_SHADE)
+    ring = np.zeros_like(thumb)
+    ring[1:, :] |= thumb[:-1, :]
+    ring[:-1, :] |= thumb[1:, :]
+    ring[:, 1:] |= thumb[:, :-1]
+    ring[:, :-1] |= thumb[:, 1:]
+    ring &= ~thumb
+    cv.fill_mask(ring & kid, MUM_EDGE)
+    cv.fill_mask(ring & ~kid & palm, MUM_SHADE)
+    cv.rect(94, 85, 2, 2, 'cream')                                  # her thumbnail
     hers |= thumb
-    hers |= palm
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
         if not everything[int(y), int(x)]:
@@ -1463,14 +1467,14 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # from the shoulder, its hem a dark line; then his thin bare forearm narrowing to the wrist
     # (the hand is drawn with hers below).  The gown is a pale lilac grey, so the sleeve stands
     # out against the blue-white bed, and the skin against the sleeve
-    gown = limb(63.0, 66.8, 66.2, 68.5, 3.2, 2.8, GOWN)
+    gown = limb(63.0, 66.8, 65.4, 68.0, 3.0, 3.6, GOWN)          # widening to its open end
     gown |= k.ell(cv, 63.2, 66.9, 1.6, 1.5, GOWN)                 # the round of his shoulder
-    k.line(cv, 63.0, 68.2, 66.0, 69.6, GOWN_SHADE)                  # the shaded underside
+    k.line(cv, 62.8, 68.0, 64.8, 69.4, GOWN_SHADE)                  # the shaded underside
+    k.line(cv, 62.4, 65.8, 64.6, 66.4, 'frost3')                    # the lit top of the sleeve
     cv.outline_mask(gown, GOWN_EDGE)
-    kid_arm = limb(66.6, 68.7, 70.8, 70.6, 2.0, 1.6, 'skin1')
-    k.line(cv, 66.8, 69.6, 70.6, 71.2, 'rose2')                     # the underside of the forearm
-    if not small:
-        k.line(cv, 66.0, 67.4, 66.8, 69.8, GOWN_EDGE)               # the sleeve's hem
+    kid_arm = limb(65.8, 68.2, 70.8, 70.6, 2.2, 1.6, KID_SKIN)
+    k.line(cv, 66.0, 69.2, 70.6, 71.2, KID_SHADE)                   # the underside of the forearm
+    k.line(cv, 65.2, 66.4, 66.2, 69.6, GOWN_EDGE)                   # the sleeve's hem, his arm out of it
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1606,7 +1610,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 dot(ex - 1.0, hy - (0.8 if wide else 0.4), 'cream', 3.0, 2.8 if wide else 2.2)
                 dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if wide else 2.4)
                 dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
-                k.line(cv, ex - 0.9, hy + 1.2, ex + 0.6, hy + 1.2, 'rose2')
                 if wide:
                     # the brows lifted and round
                     lift = 0.5 if mum_look == 'hope' else 0.3
@@ -1620,16 +1623,15 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 k.line(cv, ex - 0.9, hy + 0.5, ex + 0.9, hy + 0.5, 'wood0')
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
             else:
-                lid = 0.5 if mum_eyes == 'down' else 0.1
-                k.line(cv, ex - 0.9, hy + lid, ex + 0.9, hy + lid, 'wood0')
-                if mum_eyes == 'down':
-                    dot(ex - 0.5, hy + lid + 0.3, 'ink', 1.4, 0.7)
-                else:
-                    # looking at his face: the dark of the eye under the lid
-                    dot(ex - 0.6, hy + lid, 'ink', 1.5, 1.9)
-                k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
+                # tired, the lids a little lowered, the eyes on his face (down and toward him,
+                # at the near corner); the brows drawn up where they meet, in worry
+                lid = 0.5 if mum_eyes == 'down' else 0.2
+                droop = 0.4                                             # the outer corners fall
+                k.line(cv, ex - 0.9, hy + lid + (droop if near else 0.0), ex + 0.9,
+                       hy + lid + (0.0 if near else droop), 'wood0')
+                dot(ex - 0.8, hy + lid + 0.4, 'ink', 1.6, 1.0 if mum_eyes == 'down' else 1.8)
+                k.line(cv, ex - 1.0, hy - (0.6 if near else 1.5), ex + 1.0, hy - (1.5 if near else 0.6), 'wood1')
         dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
-        dot(hx - 4.3, hy + 2.8, 'rose2', 1.4, 0.8)                          # cheek
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
             dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
@@ -1703,40 +1705,39 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # sheet, edged in a warm dark; hers a step darker in the shadow of her own arm and edged in
     # brown, so the two hands never read as one
     hs = k.poly(cv, [(70.4, 69.8), (72.2, 69.2), (74.4, 69.3), (76.2, 70.0), (76.6, 71.4), (75.6, 72.6),
-                     (73.0, 73.0), (71.2, 72.4), (70.4, 71.5)], 'skin1')
-    cv.fill_mask(hs & below(72.2), 'rose2')                                # the underside of his hand
+                     (73.0, 73.0), (71.2, 72.4), (70.4, 71.5)], KID_SKIN)
+    cv.fill_mask(hs & below(72.2), KID_SHADE)                              # the underside of his hand
     if not small:
         k.line(cv, 67.0, 68.2, 70.4, 69.8, 'cream')                        # the lit top of his arm
         k.line(cv, 71.0, 69.6, 74.4, 69.4, 'cream')                        # the lit back of his hand
         for kx in (72.6, 73.8):
-            dot(kx, 70.6, 'rose2', 0.8, 0.8)                               # his small knuckles
-    cv.outline_mask(hs | kid_arm, 'rose0')
+            dot(kx, 70.6, KID_SHADE, 0.8, 0.8)                             # his small knuckles
+    cv.outline_mask(hs | kid_arm, KID_EDGE)
     sq = 0.5 * squeeze                                                      # her fingers tighten
     hm = k.poly(cv, [(79.6, 68.8), (77.4, 68.0), (75.8, 68.2), (74.8, 69.6 + sq), (74.0, 71.4 + sq),
                      (74.4, 72.8 + sq), (76.0, 73.0 + sq), (77.4, 72.3 + sq * 0.6), (78.2, 71.6), (79.6, 72.2)],
-                 'skin0')
-    cv.fill_mask(hm & ~below(69.6) & right_of(76.2), 'rose2')                # the lit back of her hand
+                 MUM_SKIN)
+    cv.fill_mask(hm & below(72.0) & ~right_of(77.0), MUM_SHADE)             # its shaded near edge
     if not small:
         # her thumb across the back of his hand, stroking it to and fro (from the door it would
         # only hide his hand)
         tx_ = 74.2 - 1.8 * thumb
-        hm |= limb(77.2, 68.9, tx_, 69.9, 1.3, 1.1, 'skin0')
-        hm |= k.ell(cv, tx_, 69.9, 0.7, 0.6, 'skin0')
+        hm |= limb(77.2, 68.9, tx_, 69.9, 1.3, 1.1, MUM_SKIN)
+        hm |= k.ell(cv, tx_, 69.9, 0.7, 0.6, MUM_SKIN)
         # her four fingers laid across his, down to their tips round its near side: a thin line
         # between each, the lit knuckle of each
         for q_, (ax, bx) in enumerate(((75.8, 74.4), (76.9, 75.6), (78.0, 76.8), (79.1, 78.0))):
             if q_:
-                k.line(cv, ax - 0.6, 69.6 + 0.2 * q_, bx - 0.6, 72.8 + sq, 'rose1')
-            dot(ax - 0.2, 69.9 + 0.2 * q_, 'skin1', 0.9, 0.8)
-        k.line(cv, 77.0, 69.6, tx_ + 0.6, 70.5, 'rose1')                # the thumb's shaded underside
-    cv.outline_mask(hm, 'wood1')
+                k.line(cv, ax - 0.6, 69.6 + 0.2 * q_, bx - 0.6, 72.8 + sq, MUM_SHADE)
+        k.line(cv, 77.0, 69.6, tx_ + 0.6, 70.5, MUM_SHADE)              # the thumb's shaded underside
+    cv.outline_mask(hm, MUM_EDGE)
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
         tips = np.zeros((FH, FW), bool)
         for q_, gx in enumerate((75.2, 76.5, 77.8)):
             if q_ < int(round(grip * 3)):
-                tips |= k.ell(cv, gx, 73.5 - 0.4 * grip, 0.65, 0.6, 'skin1')
-        cv.outline_mask(tips, 'rose0')
+                tips |= k.ell(cv, gx, 73.5 - 0.4 * grip, 0.65, 0.6, KID_SKIN)
+        cv.outline_mask(tips, KID_EDGE)
     if hand_to_mouth and not small:
         # her near hand come up to her mouth, her other hand alone holding his: from the near
         # shoulder the sleeve hangs to the elbow at her side, bends there and rises in front of
@@ -1755,19 +1756,19 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 5.0, 5.0, coat_l)
         cv.outline_mask(cuff2, 'ink')
         kn = (wr2[0] + 3.0 * ux, wr2[1] + 3.0 * uy)                  # her knuckles
-        hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, 'skin1')
-        hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, 'skin1')
+        hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, MUM_SKIN)
+        hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, MUM_SKIN)
         vx, vy = -0.50, -0.87                                       # the fingers bent toward her lips
         px2, py2 = -uy, ux
         for o in (-1.1, 0.0, 1.1):
             f0 = (kn[0] + o * px2, kn[1] + o * py2)
             f1 = (f0[0] + 2.2 * vx, f0[1] + 2.2 * vy)
-            hand2 |= limb(f0[0], f0[1], f1[0], f1[1], 1.3, 1.1, 'skin1')
-            hand2 |= k.ell(cv, f1[0], f1[1], 0.6, 0.6, 'skin1')
+            hand2 |= limb(f0[0], f0[1], f1[0], f1[1], 1.3, 1.1, MUM_SKIN)
+            hand2 |= k.ell(cv, f1[0], f1[1], 0.6, 0.6, MUM_SKIN)
         for o in (-0.55, 0.55):
             f0 = (kn[0] + o * px2, kn[1] + o * py2)
-            k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, 'skin0')
-        k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, 'skin0')  # its shaded edge
+            k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, MUM_SHADE)
+        k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, MUM_SHADE)  # its shaded edge
         k.line(cv, wr2[0] - 1.4 * px2, wr2[1] - 1.4 * py2, kn[0] - 1.5 * px2, kn[1] - 1.5 * py2, 'cream')  # its lit edge
         cv.outline_mask(hand2, MUM_EDGE)
     # out of the white the hospital room comes back, evenly
