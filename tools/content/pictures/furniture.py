@@ -486,7 +486,7 @@ def draw_shelf(cv, iso):
     g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
     H = 26
     floor_shadow(cv, iso, g0, g1, y0, y1)
-    box = iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
+    iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
     # its shadow thrown up the wall behind it by the desk lamp (lower than its top, in front of
     # it and a little to the left): a dark band above its back edge, so that wherever it is
     # pushed (along the bare wall or across the door) it stands clearly in front of it

@@ -335,7 +335,6 @@ def bed_wolf(cv, col):
         for x, ch in enumerate(row):
             if ch in hmask:
                 hmask[ch][oy + y, ox + x] = True
-    hx, hy = ox + 4, oy + 6          # the head's centre, where the neck meets it
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     body = cv.poly_mask([(10.0, 9.6), (13, 8.0), (17, 7.8), (21, 7.0), (24, 5.8), (27, 5.6),
                          (30, 8.5), (31.5, 13), (30, 15.6), (26, 15.8), (22, BED_BELLY + 0.4),
