@@ -275,6 +275,14 @@ SIT_BACK['open'] = SIT_BACK['sit']
 SIT_BACK['write'] = SIT_BACK['sit']
 
 
+def floor_shadow(cv, ax, ay):
+    """His shadow on the floor under his feet: a soft ring round a darker core, so it still
+    shows on the dark floorboards."""
+    empty = cv.a[:, :, 3] == 0
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 4.5, 1.3) & empty, (6, 12, 22, 170))
+    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+
+
 def _stamp(cv, rows, x0, y0, flip=False):
     for r, row in enumerate(rows):
         if flip:
@@ -314,7 +322,7 @@ def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None, s
     body_top = feet - len(body) + 1
     head_top = body_top - len(head) + 2 + bob
     # shadow on the floor
-    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    floor_shadow(cv, ax, ay)
     _stamp(cv, head, x0, head_top, flip)
     _stamp(cv, body, x0, body_top, flip)
     # the neck line between head and body stays outlined by the templates themselves
@@ -338,7 +346,7 @@ def draw_listening(cv, col):
     feet = int(np.floor(ay)) - 1
     body_top = feet - len(body) + 1
     head_top = body_top - len(HEAD_BACK) + 2
-    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    floor_shadow(cv, ax, ay)
     hx = x0 - (1 if ear else 0)
     hy = head_top + (1 if ear else 0)
     _stamp(cv, HEAD_BACK, hx, hy, True)
