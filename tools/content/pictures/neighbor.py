@@ -126,6 +126,12 @@ def wolf(cv, x0, F, p, legs=True):
                          (B(12), belly), (B(7.5), back + 9)])
     # hind thigh, a strong curve over the hock
     thigh = cv.ellipse_mask(B(10.5), back + 6, 4.6, 5.0)
+    # the underbody fills in between the tops of the legs, so that the trunk stays one solid
+    # mass from the hock's top to the elbow and only the legs stand apart below it
+    under = cv.poly_mask([(B(11), back + 4), (B(11.5), back + 8.5), (B(15), belly + 2.0),
+                          (B(21), belly + 2.5), (B(27), chest + 1.2), (B(31.5), chest + 0.5),
+                          (B(32.5), chest - 2), (B(30), chest - 5), (B(12), back + 2)])
+    body = body | under
     # neck and head, carried forward at the height of the withers or lower
     hx, hy = B(31) + 4, withers + 3 + p.head_dip   # the skull's centre
     neck = cv.poly_mask([(B(26), withers), (B(30), withers - 0.5), (hx - 1, hy - 3.5),
@@ -190,7 +196,12 @@ def wolf(cv, x0, F, p, legs=True):
     cv.fill_mask((muzzle | skull | cheek) & ~jaw & (Y > hy + 0.5) & (Xg > hx - 4.5), PALE)
     cv.fill_mask((ruff | neck) & ~head & (Y > hy + 2) & (Xg > B(31)), PALE)
     cv.fill_mask((body | neck) & ~head & (Y >= chest - 4) & (Xg > B(31.5)), PALE_D)
-    cv.fill_mask(body & (Y >= belly - 1) & (Xg > B(14)) & (Xg < B(28)), FUR_D)
+    # the belly's underside turned from the light: its lowest two rows a shade darker
+    for x in range(int(np.ceil(B(13))), int(B(30)) + 1):
+        if 0 <= x < cv.w:
+            ys = np.nonzero(body[:, x] & ~head[:, x])[0]
+            if len(ys):
+                cv.fill_mask((Xg == x) & (Y >= ys[-1] - 1) & (Y <= ys[-1]) & ~nl, FUR_D)
     # the paws, so that each foot shows where it stands
     cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
     cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
@@ -261,6 +272,17 @@ def wolf(cv, x0, F, p, legs=True):
     return allm
 
 
+SHADOW_CORE = (6, 12, 22, 170)
+SHADOW_RING = (6, 12, 22, 105)
+
+
+def contact_shadow(cv, cx, F, rx):
+    """Its shadow on the floor under its feet: a soft translucent ring round a darker core,
+    drawn only where the frame is still empty, like Haru's."""
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.4, rx, 1.3) & (cv.a[:, :, 3] == 0), SHADOW_CORE)
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.4, rx + 2.0, 2.0) & (cv.a[:, :, 3] == 0), SHADOW_RING)
+
+
 def walk_frame(direction, col):
     cv = Canvas(FW, FH)
     toward = direction in (1, 2)
@@ -268,6 +290,7 @@ def walk_frame(direction, col):
     wolf(cv, 1.0, FEET, Pose(phase=col, head_dip=5 if toward else 0, crouch=2 if toward else 0,
                              jaws=1 if toward else 0, turned=toward,
                              tail_lift=0.5 * (col % 3 != 0)))
+    contact_shadow(cv, 1.0 + 20.5, FEET, 15.0)
     if direction in (2, 3):
         cv = cv.flip_h()
     return cv
@@ -359,7 +382,10 @@ def bed_wolf(cv, col):
         leg = np.zeros(sh, bool)
         _thick_line(leg, top, knee, 2)
         _thick_line(leg, knee, (px, foot), 2)
+        # the leg runs whole down into its paw: two rows of toes, the lower one a pixel wider
+        leg[foot - 1:foot + 1, int(px):int(px) + 2] = True
         leg[foot, int(px):int(px) + 3] = True
+        paws[foot - 1, int(px):int(px) + 2] = True
         paws[foot, int(px):int(px) + 3] = True
         if is_near:
             near_legs |= leg
@@ -395,6 +421,19 @@ def bed_wolf(cv, col):
     cv.fill_mask(paws & near_legs, PALE)
     cv.fill_mask(paws & far, PALE_D)
     cv.outline_mask(allm, OUT)
+    # each paw presses into the quilt: a small dark dent in the blanket round its outline,
+    # deepest right under the toes
+    for top, knee, (px, foot), is_near in BED_LEGS:
+        x = int(px)
+        empty = cv.a[:, :, 3] == 0
+        core = np.zeros(sh, bool)
+        core[foot + 1, x - 1:x + 4] = True
+        core[foot, x - 1] = core[foot, x + 3] = True
+        cv.fill_mask(core & empty, SHADOW_CORE)
+        ring = np.zeros(sh, bool)
+        ring[foot + 2, x:x + 3] = True
+        ring[foot + 1, x - 2] = ring[foot + 1, x + 4] = True
+        cv.fill_mask(ring & (cv.a[:, :, 3] == 0), SHADOW_RING)
     # the seams where the far legs and the far ear pass behind the near side
     seam = far & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1))
     cv.fill_mask(seam & ~ear_far, OUT)
@@ -468,6 +507,7 @@ def appear_frame(col):
         wolf(cv, 1.0, F, Pose(head_dip=-2, crouch=3, eyes=2))
     else:
         wolf(cv, 1.0, F, Pose(head_dip=5, crouch=2.5, eyes=2, jaws=1, turned=True))
+    contact_shadow(cv, 1.0 + 20.5, F, 15.0)
     return cv.flip_h()
 
 
