@@ -279,8 +279,8 @@ SHADOW_RING = (6, 12, 22, 105)
 def contact_shadow(cv, cx, F, rx):
     """Its shadow on the floor under its feet: a soft translucent ring round a darker core,
     drawn only where the frame is still empty, like Haru's."""
-    cv.fill_mask(cv.ellipse_mask(cx, F + 0.4, rx, 1.3) & (cv.a[:, :, 3] == 0), SHADOW_CORE)
-    cv.fill_mask(cv.ellipse_mask(cx, F + 0.4, rx + 2.0, 2.0) & (cv.a[:, :, 3] == 0), SHADOW_RING)
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx, 1.6) & (cv.a[:, :, 3] == 0), SHADOW_CORE)
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx + 2.0, 2.5) & (cv.a[:, :, 3] == 0), SHADOW_RING)
 
 
 def walk_frame(direction, col):
@@ -423,9 +423,11 @@ def bed_wolf(cv, col):
     cv.outline_mask(allm, OUT)
     # each paw presses into the quilt: a small dark dent in the blanket round its outline,
     # deepest right under the toes
+    # (only on the quilt: nothing of it reaches down over the foot board's top edge)
+    quilt = ~((X <= 18) & (Y >= 22 + (X - 7) * 3 / 11 - 0.5))
     for top, knee, (px, foot), is_near in BED_LEGS:
         x = int(px)
-        empty = cv.a[:, :, 3] == 0
+        empty = (cv.a[:, :, 3] == 0) & quilt
         core = np.zeros(sh, bool)
         core[foot + 1, x - 1:x + 4] = True
         core[foot, x - 1] = core[foot, x + 3] = True
@@ -433,7 +435,7 @@ def bed_wolf(cv, col):
         ring = np.zeros(sh, bool)
         ring[foot + 2, x:x + 3] = True
         ring[foot + 1, x - 2] = ring[foot + 1, x + 4] = True
-        cv.fill_mask(ring & (cv.a[:, :, 3] == 0), SHADOW_RING)
+        cv.fill_mask(ring & (cv.a[:, :, 3] == 0) & quilt, SHADOW_RING)
     # the seams where the far legs and the far ear pass behind the near side
     seam = far & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1))
     cv.fill_mask(seam & ~ear_far, OUT)
