@@ -900,9 +900,9 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
     # cup on its side and a cracker wrapper
     # (all of it left of column 12 and below the mouth, where the wardrobe does not cover it)
-    _paper_ball(cv, mx - 1.6, my + 3.0, big=True)
+    _paper_ball(cv, mx - 0.4, my + 3.2, big=True)
     _noodle_cup(cv, mx + 1.0, my + 4.0)
-    _wrapper(cv, mx - 2.0, my + 6.6, 'warm2', 'red2')
+    _wrapper(cv, mx - 1.0, my + 6.6, 'warm2', 'red2')
     if spill >= 4:
         # later the lid, rolled off to lie flat on the floor further out, and one more ball
         lx, ly = mx + 3.0, my + 10.5
@@ -911,7 +911,7 @@ def draw_bin_fallen(cv, iso, spill):
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
         cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _paper_ball(cv, mx - 2.0, my + 9.6)
+        _paper_ball(cv, mx - 0.8, my + 9.6)
 
 
 def row_bin(col):
