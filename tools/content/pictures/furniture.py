@@ -901,17 +901,17 @@ def draw_bin_fallen(cv, iso, spill):
     # cup on its side and a cracker wrapper
     # (all of it left of column 12 and below the mouth, where the wardrobe does not cover it)
     _paper_ball(cv, mx - 0.4, my + 3.2, big=True)
-    _noodle_cup(cv, mx + 1.0, my + 4.0)
-    _wrapper(cv, mx - 1.0, my + 6.6, 'warm2', 'red2')
+    _noodle_cup(cv, mx - 0.5, my + 6.5)
+    _wrapper(cv, mx + 4.5, my + 4.0, 'warm2', 'red2')
     if spill >= 4:
         # later the lid, rolled off to lie flat on the floor further out, and one more ball
-        lx, ly = mx + 3.0, my + 10.5
+        lx, ly = mx + 3.7, my + 11.8
         lid = cv.poly(_tilted_ellipse(lx, ly, 3.6, 1.6, 0.32), BIN_BODY)
         cv.fill_mask(lid & (Y + 0.5 > ly + 0.4 + (X + 0.5 - lx) * 0.32), BIN_SHADE)
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
         cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _paper_ball(cv, mx - 0.8, my + 9.6)
+        _paper_ball(cv, mx - 0.6, my + 13.6)
 
 
 def row_bin(col):
