@@ -170,42 +170,53 @@ def rotate_pixels(a, deg, cx, cy):
     return out
 
 
-def draw_broken_radio(cv, iso, roll=25.0):
-    """The radio knocked off the cabinet, lying tipped over at its foot: the same red radio, its
-    face still turned to the viewer with the round speaker and the tuning scale, the handle on
-    top, turned over onto its right end and leaning back against the cabinet's front.  The aerial
-    is bent over double at the top, a crack runs down from the case's top edge, the glass of the
-    scale is cracked, and one knob is gone from its face."""
+def draw_broken_radio(cv, iso, roll=-90.0):
+    """The radio knocked off the cabinet, lying on the floor in front of the cabinet's left end:
+    the same red radio fallen over onto its left end, its face still turned to the viewer with the
+    ringed speaker and the tuning scale, the carrying handle sticking out sideways.  The aerial
+    is bent over where it leaves the case, a crack runs across the case beside the speaker, the
+    glass of the scale is cracked, and one knob is gone from its face."""
     t = Canvas(cv.w, cv.h)
-    draw_radio(t, iso, tilt=0.6, lift=0.0, aerial=False, knobs=(0.66,))
+    draw_radio(t, iso, tilt=0.0, lift=0.0, aerial=False, knobs=(0.66,))
     # a crack down from the top edge beside the speaker, one across the scale's glass
     for (gx, h) in ((7.9, 9), (7.93, 8), (7.88, 7)):
-        p = iso.P(gx + 0.04, 0.76, h)
+        p = iso.P(gx + 0.04, 0.16, h)
         t.px(p[0], p[1], 'ink')
-    p = iso.P(8.16, 0.76, 7)
+    p = iso.P(8.16, 0.16, 7)
     t.px(p[0], p[1], 'frost1')
     t.px(p[0] + 1, p[1] + 1, 'frost1')
-    # turn it over onto its right end about the corner it lands on
-    cx, cy = iso.P(8.37, 0.76, 0)
+    # turn it over about its middle, then set it down on the floor where it lies: its end on
+    # the boards along the gy = FALL_GY line, its middle over FALL_GX
+    cx, cy = iso.P(7.675, 0.16, 4.5)
     r = rotate_pixels(t.a, roll, cx, cy)
-    rows = np.nonzero(r[:, :, 3].any(axis=1))[0]
-    fy = iso.P(8.37, 0.82, 0)[1]
+    alpha = r[:, :, 3] > 0
+    rows = np.nonzero(alpha.any(axis=1))[0]
+    cols = np.nonzero(alpha.any(axis=0))[0]
+    fx, fy = iso.P(FALL_GX, FALL_GY)
+    dx = int(round(fx - (cols[0] + cols[-1] + 1) / 2.0))
     dy = int(round(fy - rows[-1] - 1))
-    r = np.roll(r, dy, axis=0)
-    floor_shadow(cv, iso, 7.34, 8.44, 0.62, 0.92, 0.05)
+    r = np.roll(np.roll(r, dy, axis=0), dx, axis=1)
+    # its contact shadow, spread on the boards round its foot
+    w = (cols[-1] - cols[0] + 1) / 2.0 + 1.5
+    cv.ellipse(fx + 1.0 + dx * 0, fy - 0.5, w, 2.0, SHADOW)
     over = Canvas(cv.w, cv.h)
     over.a = r
     cv.blit(over, 0, 0)
-    # the aerial, bent over double where it leaves the top
-    top = np.nonzero(r[:, :, 3].any(axis=0))[0]
-    ax = top[-1] - 2
-    col = np.nonzero(r[:, ax, 3])[0]
-    ay = col[0]
-    b = (ax + 2, ay - 5)
-    c = (b[0] + 4, b[1] + 2)
+    alpha = r[:, :, 3] > 0
+    rows = np.nonzero(alpha.any(axis=1))[0]
+    cols = np.nonzero(alpha.any(axis=0))[0]
+    # the aerial, bent over where it leaves the case at its upper right corner
+    ax = cols[-1] - 1
+    ay = np.nonzero(alpha[:, ax])[0][0]
+    b = (ax + 3, ay - 4)
+    c = (b[0] + 4, b[1] + 1)
     cv.line(ax, ay, b[0], b[1], 'dusk4')
     cv.line(b[0], b[1], c[0], c[1], 'dusk4')
     cv.px(c[0], c[1], 'cream')
+
+
+# where the fallen radio lies: the middle of its foot on the floor in front of the cabinet
+FALL_GX, FALL_GY = 8.6, 1.15
 
 
 def whoosh(cv, iso, phase):
@@ -888,18 +899,19 @@ def draw_bin_fallen(cv, iso, spill):
     cv.outline_mask(mouth, OUT)
     # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
     # cup on its side and a cracker wrapper
-    _paper_ball(cv, mx - 0.6, my + 2.6, big=True)
-    _noodle_cup(cv, mx + 2.2, my + 2.0)
-    _wrapper(cv, mx - 0.5, my + 5.0, 'warm2', 'red2')
+    # (all of it left of column 12 and below the mouth, where the wardrobe does not cover it)
+    _paper_ball(cv, mx - 0.4, my + 3.2, big=True)
+    _noodle_cup(cv, mx - 0.5, my + 6.5)
+    _wrapper(cv, mx + 4.5, my + 4.0, 'warm2', 'red2')
     if spill >= 4:
         # later the lid, rolled off to lie flat on the floor further out, and one more ball
-        lx, ly = mx + 1.5, my + 8.0
+        lx, ly = mx + 3.7, my + 11.8
         lid = cv.poly(_tilted_ellipse(lx, ly, 3.6, 1.6, 0.32), BIN_BODY)
         cv.fill_mask(lid & (Y + 0.5 > ly + 0.4 + (X + 0.5 - lx) * 0.32), BIN_SHADE)
         cv.outline_mask(lid, OUT)
         cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
         cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _paper_ball(cv, mx - 1.4, my + 7.4)
+        _paper_ball(cv, mx - 0.6, my + 13.6)
 
 
 def row_bin(col):
