@@ -64,6 +64,29 @@ def lamp_glow(cv, cx, cy, radius, strength, mask=None, squash=1.2):
     cv.shade(LUT_GLOW, amt, mask=mask, steps=GLOW_STEPS, sharp=0)
 
 
+# A streetlamp's light on the night air and the wall beside it: from the dark blue through the
+# dusk violets and a rose to the lamp's amber close to it, snow going warm close to the lamp.
+LUT_STREET = _chain_lut({
+    'night0': 'night1', 'night1': 'dusk0', 'dusk0': 'dusk1', 'dusk1': 'rose0', 'rose0': 'rose1',
+    'rose1': 'rose2', 'rose2': 'warm0', 'warm0': 'warm1', 'night2': 'dusk1', 'night3': 'dusk2',
+    'dusk2': 'rose1', 'night4': 'dusk3', 'dusk3': 'rose2', 'frost1': 'frost2', 'frost2': 'frost3',
+    'frost3': 'warm3',
+})
+STREET_STEPS = 7
+
+
+def street_glow(cv, cx, cy, radius, mask=None, squash=1.0, falloff=1.9, strength=1.0):
+    """A streetlamp's halo: round rings of light, each a step of LUT_STREET, fading to nothing
+    at radius; only a thin band between one ring and the next is dithered, so the halo keeps a
+    round soft edge instead of showing the dither's square grain.  squash flattens it, falloff
+    is how fast it dims outward, strength (0-1) how bright the lamp burns.  The courtyard's
+    lamp uses it whole; the lamp seen through the room's window, small inside the glass."""
+    X, Y = grid()
+    d = np.hypot(X - cx, (Y - cy) * squash) / max(radius, 0.5)
+    amt = np.clip(1 - d, 0, 1) ** falloff * STREET_STEPS * strength
+    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
+
+
 # The last steps of the fade: everything lifted toward the pale light, then the light itself.
 FADE_STEPS = 4
 
@@ -455,16 +478,6 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
     return m
 
 
-def window_lamp_glow(cv, cx, cy, radius, strength, mask):
-    """The streetlamp's halo in the window, small enough to stay inside the glass: round rings
-    of LUT_STREET like the courtyard's halo, only a thin band between two rings dithered;
-    strength (0-1) is how bright the lamp burns."""
-    X, Y = grid()
-    d = np.hypot(X - cx, (Y - cy) * 1.15) / max(radius, 0.5)
-    amt = np.clip(1 - d, 0, 1) ** 1.7 * STREET_STEPS * strength
-    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
-
-
 def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, specks=None,
                lantern=0.0, inside=None, blanket_dark=0, flakes=34, patch=1.0, diary=True):
     if objects is None:
@@ -489,7 +502,8 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     lx, ly = x1 - 12, y0 + 10
     cv.fill_mask(glass & (np.abs(X - lx - 1) < 1) & (Y > ly), 'ink')
     if lamp > 0:
-        window_lamp_glow(cv, lx - 3, ly + 1, min(11.0, 6 + 2.2 * lamp), min(1.0, 0.4 + 0.3 * lamp), glass)
+        street_glow(cv, lx - 3, ly + 1, min(11.0, 6 + 2.2 * lamp), glass, squash=1.15, falloff=1.7,
+                    strength=min(1.0, 0.4 + 0.3 * lamp))
         cv.rect(lx - 6, ly - 1, 6, 2, 'warm3' if lamp >= 1 else 'warm1')
     cv.rect(lx - 7, ly - 2, 8, 1, 'ink')
     lampglow = (lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3, (y - ly) * 1.2) / (8 + 4 * lamp))) if lamp > 0 else None
@@ -1779,26 +1793,6 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 # ------------------------------------------------------------------------------------------------
 # Scene H: outside, the hospital window from the courtyard (true 56-60)
 OUT_ZOOM = 1.5                # the last frame: the same courtyard seen closer
-
-
-# The streetlamp's light on the night air and the wall beside it: from the dark blue through
-# the dusk violets and a rose to the lamp's amber close to it, the snow on the rails going warm close to the lamp.
-LUT_STREET = _chain_lut({
-    'night0': 'night1', 'night1': 'dusk0', 'dusk0': 'dusk1', 'dusk1': 'rose0', 'rose0': 'rose1',
-    'rose1': 'rose2', 'rose2': 'warm0', 'warm0': 'warm1', 'night2': 'dusk1', 'night3': 'dusk2', 'dusk2': 'rose1', 'night4': 'dusk3',
-    'dusk3': 'rose2', 'frost1': 'frost2', 'frost2': 'frost3', 'frost3': 'warm3',
-})
-STREET_STEPS = 7
-
-
-def street_glow(cv, cx, cy, radius, mask=None):
-    """The streetlamp's halo: round rings of light, each a step of LUT_STREET, fading to nothing
-    at radius; only a thin band between one ring and the next is dithered, so the halo keeps a
-    round soft edge instead of showing the dither's square grain."""
-    X, Y = grid()
-    d = np.hypot(X - cx, Y - cy) / max(radius, 0.5)
-    amt = np.clip(1 - d, 0, 1) ** 1.9 * STREET_STEPS
-    cv.shade(LUT_STREET, amt, mask=mask, steps=STREET_STEPS, sharp=2.5)
 
 
 def outside(lit=1, snow=0, close=False):
