@@ -244,13 +244,18 @@ def tabular_digits(font):
         hmtx[n] = (width, lsb + shift)
 
 
-def scale_note(font, factor):
-    """Scale the ink of U+266A by (sx, sy) about the middle of its box; the advance stays."""
-    name = font.getBestCmap()[ord(MUSIC_NOTE)]
-    glyf = font["glyf"]
-    glyph = glyf[name]
+def note_glyph(font):
+    """The glyph of U+266A, which must be a simple one."""
+    glyph = font["glyf"][font.getBestCmap()[ord(MUSIC_NOTE)]]
     if glyph.isComposite() or glyph.numberOfContours <= 0:
         raise SystemExit("the note must be a simple glyph")
+    return glyph
+
+
+def scale_note(font, factor):
+    """Scale the ink of U+266A by (sx, sy) about the middle of its box; the advance stays."""
+    glyf = font["glyf"]
+    glyph = note_glyph(font)
     cx, cy = (glyph.xMin + glyph.xMax) / 2, (glyph.yMin + glyph.yMax) / 2
     sx, sy = factor
     glyph.coordinates = GlyphCoordinates(
@@ -264,11 +269,8 @@ def extend_note_box(font, em_fraction):
     The added contour is a closed path back and forth along one horizontal line: it has no
     area, so it draws nothing, but the rasteriser's box (and so the measured width of a text
     that ends in the note and some spaces) takes it in.  The advance stays as it is."""
-    name = font.getBestCmap()[ord(MUSIC_NOTE)]
     glyf = font["glyf"]
-    glyph = glyf[name]
-    if glyph.isComposite() or glyph.numberOfContours <= 0:
-        raise SystemExit("the note must be a simple glyph")
+    glyph = note_glyph(font)
     x = glyph.xMax + round(font["head"].unitsPerEm * em_fraction)
     y = glyph.yMin
     coords = list(glyph.coordinates) + [(x - 1, y), (x, y), (x - 1, y)]
@@ -293,11 +295,11 @@ def contour_ranges(glyph):
     return out
 
 
-def move_contour(glyph, points, dx):
+def move_contour(glyph, points, dx, dy=0):
     coords = glyph.coordinates
     for i in points:
         x, y = coords[i]
-        coords[i] = (x + dx, y)
+        coords[i] = (x + dx, y + dy)
 
 
 def two_contour_glyph(font, char):
@@ -313,11 +315,7 @@ def raise_dots(font, chars, em_fraction):
     for char in chars:
         glyph = two_contour_glyph(font, char)
         (dot, _), _ = sorted(contour_ranges(glyph), key=lambda c: -c[1][1])
-        dy = round(font["head"].unitsPerEm * em_fraction)
-        coords = glyph.coordinates
-        for i in dot:
-            x, y = coords[i]
-            coords[i] = (x, y + dy)
+        move_contour(glyph, dot, 0, round(font["head"].unitsPerEm * em_fraction))
         glyph.recalcBounds(font["glyf"])
 
 
