@@ -108,25 +108,26 @@ void drawPlate(const Rect& plate, int radius, Color fill, Color edge, bool close
     const double dy = radius - i - 0.5;
     return radius - static_cast<int>(std::lround(std::sqrt(double(radius * radius) - dy * dy)));
   };
-  const int bottomRadius = closed ? radius : 0;
-  for (int i = 0; i < radius; ++i) {
-    Rect(plate.x + inset(i), plate.y + i, plate.w - 2 * inset(i), 1).draw(fill);
-    if (closed) Rect(plate.x + inset(i), plate.y + plate.h - 1 - i, plate.w - 2 * inset(i), 1).draw(fill);
-  }
-  const int sideH = plate.h - radius - bottomRadius;
-  Rect(plate.x, plate.y + radius, plate.w, sideH).draw(fill);
-  Rect(plate.x + inset(0), plate.y, plate.w - 2 * inset(0), 1).draw(edge);
-  if (closed) Rect(plate.x + inset(0), plate.y + plate.h - 1, plate.w - 2 * inset(0), 1).draw(edge);
-  for (int i = 0; i < radius; ++i) {
-    // Each corner row's edge runs from its own inset to the row nearer the middle's, so the
-    // curve is closed.
-    const int from = inset(i), run = std::max(1, (i == 0 ? from + 1 : inset(i - 1)) - from);
-    for (const int y : {plate.y + i, plate.y + plate.h - 1 - i}) {
-      if (y != plate.y + i && !closed) continue;
-      Rect(plate.x + from, y, run, 1).draw(edge);
-      Rect(plate.x + plate.w - from - run, y, run, 1).draw(edge);
+  // Corner row i (0 on the plate's edge) at window row y: filled across, edged all along on the
+  // edge row, and on the others from its own inset to the inset of the row outside it, so the
+  // curve is closed.
+  const auto cornerRow = [&](int i, int y) {
+    const int from = inset(i);
+    Rect(plate.x + from, y, plate.w - 2 * from, 1).draw(fill);
+    if (i == 0) {
+      Rect(plate.x + from, y, plate.w - 2 * from, 1).draw(edge);
+      return;
     }
+    const int run = std::max(1, inset(i - 1) - from);
+    Rect(plate.x + from, y, run, 1).draw(edge);
+    Rect(plate.x + plate.w - from - run, y, run, 1).draw(edge);
+  };
+  for (int i = 0; i < radius; ++i) {
+    cornerRow(i, plate.y + i);
+    if (closed) cornerRow(i, plate.y + plate.h - 1 - i);
   }
+  const int sideH = plate.h - radius - (closed ? radius : 0);
+  Rect(plate.x, plate.y + radius, plate.w, sideH).draw(fill);
   Rect(plate.x, plate.y + radius, 1, sideH).draw(edge);
   Rect(plate.x + plate.w - 1, plate.y + radius, 1, sideH).draw(edge);
 }
@@ -1322,32 +1323,24 @@ void Room::runDiaryLog() {
   }
 
   const DynamicTexture capture(ScreenCapture::GetFrame(), TextureFormat::R8G8B8A8_Unorm);
-  // Each page is centred in the window and lies on a framed plate of the night, fading with it,
-  // so that the room's lines under the dimmed capture never run through the letters. The
-  // letters themselves, not the page's region (which also holds leading and trailing line
-  // feeds), set the plate, so that its margin is even on all four sides; it stays whole inside
-  // the window.
-  const auto pageAt = [&](const String& page) {
-    const Rect region = game_.bodyFont(page).region(Point(0, 0), 1.0);
-    return Point(l_.cx - region.w / 2, l_.cy - region.h / 2);
-  };
-  const auto plateOf = [&](const String& page) {
-    const Point at = pageAt(page);
-    const Rect ink = inkBounds(game_.bodyFont, page);
-    Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), std::max(8, l_.H / 24));
-    plate.x = std::max(plate.x, 1);
-    plate.y = std::max(plate.y, 1);
-    plate.w = std::min(plate.w, l_.W - 2 - plate.x);
-    plate.h = std::min(plate.h, l_.H - 2 - plate.y);
-    return plate;
-  };
   int D = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const bool last = p + 1 == pages.size();
     Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
                 System::FrameCount());
-    const Point at = pageAt(pages[p]);
-    const Rect plate = plateOf(pages[p]);
+    // The page is centred in the window and lies on a framed plate of the night, fading with it,
+    // so that the room's lines under the dimmed capture never run through the letters. The
+    // letters themselves, not the page's region (which also holds leading and trailing line
+    // feeds), set the plate, so that its margin is even on all four sides; it stays whole
+    // inside the window.
+    const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
+    const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
+    const Rect ink = inkBounds(game_.bodyFont, pages[p]);
+    Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), std::max(8, l_.H / 24));
+    plate.x = std::max(plate.x, 1);
+    plate.y = std::max(plate.y, 1);
+    plate.w = std::min(plate.w, l_.W - 2 - plate.x);
+    plate.h = std::min(plate.h, l_.H - 2 - plate.y);
     int a = 0;
     bool fadingIn = true;
     bool shown = false;
