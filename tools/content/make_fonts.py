@@ -28,6 +28,7 @@ The derived files are committed, so the game build needs none of this.
 """
 
 import argparse
+import io
 import os
 import re
 import sys
@@ -38,6 +39,7 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 from fontTools.ttLib.tables._g_l_y_f import GlyphCoordinates
+from xml.sax.saxutils import quoteattr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -80,6 +82,11 @@ FONTS = [
         # The bold i and j have their dots 0.045 em over the stem: fitted to the grid at 10 to
         # 13 pixels per em the two met, and the menu read "Qult" and "Tlps".
         "raise_dots_em": 0.085,
+        # At 10 pixels per em (the 480 x 384 window) the outlines fitted to the grid closed the
+        # c into an o, ran the x, t and k into the letters after them (the full stop after
+        # "box" was lost in the x) and made the comma a second full stop: the glyphs of that size
+        # are drawn by hand.
+        "strikes": {10: "body-10ppem.txt"},
         "licence": "LICENSE-ComicNeue.txt",
         "credit": "Comic Neue Bold (The Comic Neue Project Authors; designer Craig Rozynski)",
     },
@@ -130,6 +137,7 @@ FONTS = [
         # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
         # so it stays smooth at every size.
         "small_ppem": 0,
+        "strikes": {8: "decoration-8ppem.txt"},
         "licence": "LICENSE-KleeOne.txt",
         "credit": "Klee One SemiBold (The Klee Project Authors; designer Fontworks Inc.)",
     },
@@ -421,6 +429,106 @@ def add_gasp(font, small_ppem):
     font["gasp"] = gasp
 
 
+STRIKE_DIR = os.path.join(HERE, "fonts")
+
+
+def read_strike(path):
+    """The glyphs of a hand-drawn size: {code point: (advance, left, top, rows)}."""
+    glyphs = {}
+    rows = None
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            head = re.match(r"^U\+([0-9A-F]{4,6}) advance=(\d+) left=(-?\d+) top=(-?\d+)$", line)
+            if head:
+                code = int(head.group(1), 16)
+                if code in glyphs:
+                    raise SystemExit("%s:%d: U+%04X drawn twice" % (path, number, code))
+                rows = []
+                glyphs[code] = tuple(int(v) for v in head.groups()[1:]) + (rows,)
+            elif rows is None and line.startswith("#"):
+                continue  # the file's heading
+            elif line:
+                if not re.match(r"^[#.]+$", line) or (rows and len(line) != len(rows[0])):
+                    raise SystemExit("%s:%d: not a glyph row: %r" % (path, number, line))
+                rows.append(line)
+    for code, (_, _, _, rows) in glyphs.items():
+        if not rows:
+            raise SystemExit("%s: U+%04X has no rows" % (path, code))
+    return glyphs
+
+
+def row_hex(row):
+    """One glyph row as bytes in hexadecimal, the leftmost pixel in the top bit."""
+    bits = row.replace("#", "1").replace(".", "0")
+    bits += "0" * (-len(bits) % 8)
+    return "".join("%02x" % int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def add_bitmap_strikes(font, strikes):
+    """Embed hand-drawn glyphs for the given pixel sizes ({ppem: file}, one bit per pixel).
+
+    The rasteriser takes a glyph from the strike of the size asked for and falls back to
+    its outline for glyphs the strike leaves out and at every other size."""
+    cmap = font.getBestCmap()
+    order = {name: i for i, name in enumerate(font.getGlyphOrder())}
+    upem = font["head"].unitsPerEm
+    os2 = font["OS/2"]
+    ebdt, eblc = [], []
+    for index, (ppem, file) in enumerate(sorted(strikes.items())):
+        glyphs = read_strike(os.path.join(STRIKE_DIR, file))
+        missing = sorted(set(glyphs) - set(cmap))
+        if missing:
+            raise SystemExit("%s draws characters the font lacks: %s" % (file, missing))
+        names = sorted((cmap[code] for code in glyphs), key=order.get)
+        by_name = {cmap[code]: glyph for code, glyph in glyphs.items()}
+        ebdt.append('<strikedata index="%d">' % index)
+        for name in names:
+            advance, left, top, rows = by_name[name]
+            ebdt.append(
+                '<ebdt_bitmap_format_1 name=%s><SmallGlyphMetrics><height value="%d"/>'
+                '<width value="%d"/><BearingX value="%d"/><BearingY value="%d"/>'
+                '<Advance value="%d"/></SmallGlyphMetrics>'
+                '<rowimagedata bitDepth="1" width="%d" height="%d">%s</rowimagedata>'
+                '</ebdt_bitmap_format_1>' % (
+                    quoteattr(name), len(rows), len(rows[0]), left, top, advance,
+                    len(rows[0]), len(rows), "".join('<row value="%s"/>' % row_hex(r) for r in rows)))
+        ebdt.append("</strikedata>")
+        values = list(by_name.values())
+        line = {
+            "ascender": -(-os2.usWinAscent * ppem // upem),
+            "descender": -(-os2.usWinDescent * ppem // upem),
+            "widthMax": max(len(g[3][0]) for g in values),
+            "caretSlopeNumerator": 1,
+            "caretSlopeDenominator": 0,
+            "caretOffset": 0,
+            "minOriginSB": min(g[1] for g in values),
+            "minAdvanceSB": min(g[0] - g[1] - len(g[3][0]) for g in values),
+            "maxBeforeBL": max(g[2] for g in values),
+            "minAfterBL": min(g[2] - len(g[3]) for g in values),
+            "pad1": 0,
+            "pad2": 0,
+        }
+        line["descender"] = -line["descender"]
+        metrics = "".join('<%s value="%d"/>' % item for item in line.items())
+        eblc.append(
+            '<strike index="%d"><bitmapSizeTable>'
+            '<sbitLineMetrics direction="hori">%s</sbitLineMetrics>'
+            '<sbitLineMetrics direction="vert">%s</sbitLineMetrics>'
+            '<colorRef value="0"/><startGlyphIndex value="%d"/><endGlyphIndex value="%d"/>'
+            '<ppemX value="%d"/><ppemY value="%d"/><bitDepth value="1"/><flags value="1"/>'
+            '</bitmapSizeTable>'
+            '<eblc_index_sub_table_1 imageFormat="1" firstGlyphIndex="%d" lastGlyphIndex="%d">'
+            '%s</eblc_index_sub_table_1></strike>' % (
+                index, metrics, metrics, order[names[0]], order[names[-1]], ppem, ppem,
+                order[names[0]], order[names[-1]],
+                "".join("<glyphLoc name=%s/>" % quoteattr(n) for n in names)))
+    xml = ('<?xml version="1.0" encoding="UTF-8"?><ttFont>'
+           '<EBDT><header version="2.0"/>%s</EBDT><EBLC><header version="2.0"/>%s</EBLC>'
+           '</ttFont>' % ("".join(ebdt), "".join(eblc)))
+    font.importXML(io.BytesIO(xml.encode("utf-8")))
+
+
 def licence_text(package, credit):
     src = "/usr/share/doc/%s/copyright" % package
     with open(src, encoding="utf-8") as f:
@@ -490,6 +598,8 @@ def build(spec, out_dir):
     rename(font, spec)
     fix_tables(font)
     add_gasp(font, spec.get("small_ppem", SMALL_PPEM))
+    if "strikes" in spec:
+        add_bitmap_strikes(font, spec["strikes"])
     font.recalcBBoxes = True
     font["maxp"].recalc(font)
     out = os.path.join(out_dir, spec["file"])

@@ -167,8 +167,10 @@ class FreeTypeSizedFace final : public ISizedFace {
  private:
   bool rasterise(char16_t unit) {
     // Units with no glyph render the font's missing-glyph box, as the system's rasteriser does.
+    // A font's embedded bitmaps serve the sizes they were drawn for, as with the system's
+    // rasteriser; glyphs they leave out, and other sizes, come from the outlines.
     const FT_UInt index = FT_Get_Char_Index(face_, unit);
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialiased_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO);
+    FT_Int32 flags = antialiased_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO;
     if (FT_Load_Glyph(face_, index, flags) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
     // A glyph without an outline (the space) has no black box. FreeType's one-level renderer
