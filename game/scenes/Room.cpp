@@ -96,13 +96,11 @@ int firstDrawnRow(const Image& sheet, const Rect& frame, int x0 = 0, int x1 = -1
   return x0 == 0 && x1 == frame.w ? frame.h : firstDrawnRow(sheet, frame);
 }
 
-// The room's small plates (the date's tab, the LOG button): darker than the night, with a muted
-// edge and rounded top corners; the bottom ones are rounded too and edged when `closed`, or the
-// plate runs open off the window's bottom edge.
+// The LOG button's plate: darker than the night, with a muted edge and rounded corners.
 constexpr Color kPlateFill{6, 12, 22, 235};
 constexpr Color kPlateEdge{60, 54, 80, 255};
 
-void drawPlate(const Rect& plate, int radius, Color fill, Color edge, bool closed) {
+void drawPlate(const Rect& plate, int radius, Color fill, Color edge) {
   // How far row i of a rounded corner stands in from the side.
   const auto inset = [radius](int i) {
     const double dy = radius - i - 0.5;
@@ -124,9 +122,9 @@ void drawPlate(const Rect& plate, int radius, Color fill, Color edge, bool close
   };
   for (int i = 0; i < radius; ++i) {
     cornerRow(i, plate.y + i);
-    if (closed) cornerRow(i, plate.y + plate.h - 1 - i);
+    cornerRow(i, plate.y + plate.h - 1 - i);
   }
-  const int sideH = plate.h - radius - (closed ? radius : 0);
+  const int sideH = plate.h - 2 * radius;
   Rect(plate.x, plate.y + radius, plate.w, sideH).draw(fill);
   Rect(plate.x, plate.y + radius, 1, sideH).draw(edge);
   Rect(plate.x + plate.w - 1, plate.y + radius, 1, sideH).draw(edge);
@@ -445,30 +443,10 @@ Point Room::roomPictureCentre() const {
   return Point(l_.cx, l_.cy + int(0.62 * l_.cy) - int(0.258 * s_ * roomPicture_.height()) - 1);
 }
 
-Rect Room::dateInk(const String& date) const {
-  if (date != dateInkText_) {
-    dateInk_ = inkBounds(game_.labelFont, date);
-    dateInkText_ = date;
-  }
-  return dateInk_;
-}
-
 void Room::drawDateLabel() const {
-  const String date = todaysDate();
-  const auto label = game_.labelFont(date);
-  const Point at(int(0.02 * l_.W), int(0.96 * l_.H));
-  // A plate darker than the night under the muted date colour, so the label reads over the floor
-  // and the edge. The label stands so low that its descenders reach the window's last rows: the
-  // plate is a tab rising from the bottom edge and open there, so no line runs under the
-  // descenders, with rounded top corners and two art pixels of room on either side of the
-  // letters and one above.
-  const int art = std::max(2, l_.H / 192);
-  const int padX = 2 * art, padTop = art + 1, radius = art;
-  const Rect ink = dateInk(date);
-  const int left = at.x + ink.x - padX, top = at.y + ink.y - padTop;
-  const Rect plate(left, top, ink.w + 2 * padX, l_.H - top);
-  drawPlate(plate, radius, kPlateFill, kPlateEdge, false);
-  label.draw(at.x, at.y, DateColor);
+  // The label alone, in its muted colour on the night below the room: it stands so low that its
+  // descenders reach the window's last rows, so any plate round it would be cut off there.
+  game_.labelFont(todaysDate()).draw(int(0.02 * l_.W), int(0.96 * l_.H), DateColor);
 }
 
 FrameOutcome Room::frame() {
@@ -847,7 +825,7 @@ void Room::choiceStep() {
       Rect(int(std::floor(logText.x)) + logInk_.x, int(std::floor(logText.y)) + logInk_.y, logInk_.w, logInk_.h),
       std::max(4, l_.H / 72));
   drawPlate(logFrame, std::max(2, l_.H / 192), kPlateFill,
-            Actions::PointerOver(logButton_) ? withAlpha(TextColor, 200) : kPlateEdge, true);
+            Actions::PointerOver(logButton_) ? withAlpha(TextColor, 200) : kPlateEdge);
   log.drawCenter(logCentre.x, logCentre.y, withAlpha(TextColor, 155));
   if (!logRequest_ && (logButton_.leftClicked() || Actions::Log())) logRequest_ = true;
 

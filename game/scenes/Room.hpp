@@ -53,7 +53,6 @@ class Room {
   void closingFade();
   void drawDateLabel() const;
   // The letters of a date in the label font, relative to its top-left corner (kept for the day).
-  varnel::Rect dateInk(const String& date) const;
   // Where the room's picture is drawn centred: low in the window, its floor on the grid.
   varnel::Point roomPictureCentre() const;
   void runDiaryLog();
@@ -116,8 +115,6 @@ class Room {
   int E_ = 0;
   int S_ = 0;
   bool logRequest_ = false;
-  mutable String dateInkText_;
-  mutable varnel::Rect dateInk_;
 };
 
 }  // namespace lanternfall

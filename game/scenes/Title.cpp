@@ -5,7 +5,9 @@
 #include "engine/base/Random.hpp"
 #include "engine/core/System.hpp"
 #include "engine/effect/EffectService.hpp"
+#include "engine/graphics/Renderer2D.hpp"
 #include "engine/graphics/Texture.hpp"
+#include "engine/platform/Window.hpp"
 #include "engine/platform/Input.hpp"
 #include "game/scenes/Game.hpp"
 #include "game/support/Actions.hpp"
@@ -36,6 +38,26 @@ Menu layOutMenu(const Layout& l, int unlockedCount) {
   return menu;
 }
 
+// On a screen wider or taller than the frame (fullscreen), the frame sits in a surround of the
+// background colour and the mist's straight cut at the frame's edge shows: it fades out over the
+// last sixteenth of the frame's height instead. Drawn over the effects, under everything else.
+void featherMistAtFrameEdges(const Layout& l) {
+  const Point screen = Window::DrawableSize();
+  const bool across = screen.x > l.W, down = screen.y > l.H;
+  if (!across && !down) return;
+  const int band = l.H / 16, steps = 16;
+  for (int i = 0; i < steps; ++i) {
+    const double t = 1.0 - double(i) / steps;  // 1 at the frame's edge
+    const Color veil = withAlpha(BackgroundColor, static_cast<int>(255 * t * t));
+    const int from = band * i / steps, to = band * (i + 1) / steps;
+    if (across) {
+      Rect(from, 0, to - from, l.H).draw(veil);
+      Rect(l.W - to, 0, to - from, l.H).draw(veil);
+    }
+    if (down) Rect(0, l.H - to, l.W, to - from).draw(veil);
+  }
+}
+
 }  // namespace
 
 TitleResult RunTitle() {
@@ -55,6 +77,7 @@ TitleResult RunTitle() {
   for (;;) {
     if (c > 0) --c;
     effects.update();
+    featherMistAtFrameEdges(l);
     title.scale(0.7 * l.H / 720).drawAt(l.cx, static_cast<int>(0.64 * l.cy));
 
     if (choice == -1) {
@@ -92,9 +115,6 @@ TitleResult RunTitle() {
         const auto presented = game.decorationFont(u"Presented by Tidewell");
         const int px = static_cast<int>(1.7 * l.cx), py = static_cast<int>(1.95 * l.cy);
         presented.drawCenter(px, py, TextColor);
-        // At the small window its smooth 6-pixel letters fade into the steam: a second pass in the
-        // same place makes their grey edges nearly solid without changing their shapes.
-        if (game.decorationFont.size() < 8) presented.drawCenter(px, py, TextColor);
         DrawGearButton();
         if (choice == -1 && GearButtonRect().leftClicked()) RequestSettingsScreen();
       }
