@@ -5,8 +5,9 @@
   pixels on screen, like the room at WindowScale 3.  A ring, a tide washing round a small warm
   light (a well of light in the tide), and the name.
 - titleLogo.png: scaled by 0.7 H / 720 with the default (linear) sampler, that is
-  0.56 at 576 and 0.37 at 384 pixels high.  The 200 x 70 art is stored enlarged 5 times
-  (1000 x 350), so an art pixel is about 2.8 (1.9) window pixels, close to the game's pixel size.
+  0.56 at 576 and 0.37 at 384 pixels high.  The 200 x 70 art, with room for the lantern's wire
+  above it (and as much below, as the picture is centred), is stored enlarged 5 times
+  (1000 x 670), so an art pixel is about 2.8 (1.9) window pixels, close to the game's pixel size.
 - returnButton.png: scaled by 1.2 W / 720 and centred on a 0.05 W x 0.05 H
   rectangle; 30 x 24 stored pixels, drawn as fine lines at that size: 36 x 29 window pixels at 720,
   24 x 19 at 480, filling the rectangle.  A thin left-pointing arrow: "back".
@@ -197,8 +198,19 @@ def title_art():
     return cv
 
 
+# Clear art pixels above and below the title: the picture is drawn centred, 0.64 of the way
+# down to the window's middle, so this much room above lets the lantern's wire come down from
+# the window's top edge at every size instead of starting in mid-air.
+WIRE_ROOM = 32
+
+
 def title_logo():
-    return title_art().scaled(5)
+    art = title_art()
+    w, h = art.a.shape[1], art.a.shape[0]
+    cv = Canvas(w, h + 2 * WIRE_ROOM)
+    cv.a[WIRE_ROOM:WIRE_ROOM + h] = art.a
+    cv.rect(w // 2, 0, 1, WIRE_ROOM, 'night4')
+    return cv.scaled(5)
 
 
 def return_button():
