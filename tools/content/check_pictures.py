@@ -116,7 +116,7 @@ def check_neighbor():
 
 def check_singles():
     load('circleLogo.png', (480, 480))
-    load('titleLogo.png', (1000, 350))
+    load('titleLogo.png', (1000, 670))
     load('returnButton.png', (30, 24))
     cal = load('calendar.png', (96, 140))
     if cal is not None and (cal.shape[1] > 240 or cal.shape[0] > 192):
