@@ -78,15 +78,18 @@ def generate():
             cv.px(W // 2 + dx, y, 'dusk2')
     # the streetlamp in the snow beside the last line, whole on the last screen (rows 1680-1871)
     streetlamp(cv, 208, 1852, 76)
-    # snow all the way down (none over the letters)
+    # snow all the way down, none over the letters nor just beside a line, where a flake would
+    # read as a stop or a colon
     r = rng(2160)
     occupied = cv.a[:, :, 3] > 0
     grow = occupied.copy()
-    for d in (1, 2, 3, 4):
+    for d in range(1, 5):
         grow[d:, :] |= occupied[:-d, :]
         grow[:-d, :] |= occupied[d:, :]
-        grow[:, d:] |= occupied[:, :-d]
-        grow[:, :-d] |= occupied[:, d:]
+    rows = grow.copy()
+    for d in range(1, 15):
+        grow[:, d:] |= rows[:, :-d]
+        grow[:, :-d] |= rows[:, d:]
     for i in range(520):
         x, y = r.randint(2, W - 2), r.randint(150, 1860)
         if not grow[y, x]:
