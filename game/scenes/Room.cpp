@@ -256,6 +256,12 @@ void drawRing(int left, int top, int w, int h, int scale, Solid solid, const Fro
   }
 }
 
+// The smallest rectangle holding both.
+Rect unionRect(const Rect& a, const Rect& b) {
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return Rect(left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top);
+}
+
 // The pixels a text's letters cover in a font, relative to the top-left corner of its region
 // (which also holds the line's leading); the whole region when nothing is drawn.
 Rect inkBounds(const Font& font, const String& text) {
@@ -1300,25 +1306,36 @@ void Room::runDiaryLog() {
     if (copy.cursor >= copy.count) break;
   }
 
+  // Each page is centred in the window (its place comes from its own size); the sheet they lie
+  // on is one for all of them: the letters of every page, not the pages' regions (which also
+  // hold leading and trailing line feeds), with an even margin round the widest and tallest, so
+  // the sheet stays put while the pages turn. It stays whole inside the window.
+  std::vector<Point> places;
+  Rect sheet;
+  for (const String& page : pages) {
+    const Rect region = game_.bodyFont(page).region(Point(0, 0), 1.0);
+    const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
+    const Rect ink = inkBounds(game_.bodyFont, page);
+    const Rect letters(at.x + ink.x, at.y + ink.y, ink.w, ink.h);
+    sheet = places.empty() ? letters : unionRect(sheet, letters);
+    places.push_back(at);
+  }
+  const int margin = std::max(8, l_.H / 24);
+  sheet = inflateRect(sheet, margin);
+  sheet.x = std::max(sheet.x, 1);
+  sheet.y = std::max(sheet.y, 1);
+  sheet.w = std::min(sheet.w, l_.W - 2 - sheet.x);
+  sheet.h = std::min(sheet.h, l_.H - 2 - sheet.y);
+  const int lineH = game_.bodyFont.height();
+  const int dot = 2 * std::max(2, l_.H / 192);
+
   const DynamicTexture capture(ScreenCapture::GetFrame(), TextureFormat::R8G8B8A8_Unorm);
   int D = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const bool last = p + 1 == pages.size();
     Log::Format(LogLevel::App, "The diary log shows page {} of {} at frame {}", p + 1, pages.size(),
                 System::FrameCount());
-    // The page is centred in the window and lies on a framed plate of the night, fading with it,
-    // so that the room's lines under the dimmed capture never run through the letters. The
-    // letters themselves, not the page's region (which also holds leading and trailing line
-    // feeds), set the plate, so that its margin is even on all four sides; it stays whole
-    // inside the window.
-    const Rect region = game_.bodyFont(pages[p]).region(Point(0, 0), 1.0);
-    const Point at(l_.cx - region.w / 2, l_.cy - region.h / 2);
-    const Rect ink = inkBounds(game_.bodyFont, pages[p]);
-    Rect plate = inflateRect(Rect(at.x + ink.x, at.y + ink.y, ink.w, ink.h), std::max(8, l_.H / 24));
-    plate.x = std::max(plate.x, 1);
-    plate.y = std::max(plate.y, 1);
-    plate.w = std::min(plate.w, l_.W - 2 - plate.x);
-    plate.h = std::min(plate.h, l_.H - 2 - plate.y);
+    const Point at = places[p];
     int a = 0;
     bool fadingIn = true;
     bool shown = false;
@@ -1326,8 +1343,24 @@ void Room::runDiaryLog() {
       capture.draw(0, 0);
       FillBackground((D * 190) / 255);
       const int level = std::clamp(a, 0, 255);
-      plate.draw(withAlpha(BackgroundColor, (level * 225) / 255));
-      plate.drawFrame(1, 0, withAlpha(DateColor, (level * 160) / 255));
+      // A page of the diary on the night: ruled under this page's lines across the sheet, with
+      // a margin line down its left side and, when there are more pages, a dot for each, this
+      // one lit. The room's lines under the dimmed capture never run through the letters.
+      sheet.draw(withAlpha(BackgroundColor, (level * 225) / 255));
+      sheet.drawFrame(1, 0, withAlpha(DateColor, (level * 160) / 255));
+      const Color rule = withAlpha(DateColor, (level * 45) / 255);
+      for (int y = at.y + lineH - 1; y < sheet.y + sheet.h - dot; y += lineH)
+        if (y > sheet.y + dot) Rect(sheet.x + margin / 2, y, sheet.w - margin, 1).draw(rule);
+      for (int y = at.y - lineH - 1; y > sheet.y + dot; y -= lineH)
+        Rect(sheet.x + margin / 2, y, sheet.w - margin, 1).draw(rule);
+      Rect(sheet.x + margin / 2, sheet.y + 1, 1, sheet.h - 2).draw(withAlpha(Color(176, 78, 78), (level * 120) / 255));
+      if (pages.size() > 1)
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+          const int x =
+              sheet.x + sheet.w / 2 + (2 * static_cast<int>(k) - static_cast<int>(pages.size()) + 1) * 2 * dot;
+          Rect(x - dot / 2, sheet.y + sheet.h - margin / 2 - dot / 2, dot, dot)
+              .draw(withAlpha(DateColor, (level * (k == p ? 230 : 70)) / 255));
+        }
       game_.bodyFont(pages[p]).draw(at.x, at.y, withAlpha(TextColor, a), 1.0);
       if (clicked()) fadingIn = false;
       a += fadingIn ? 10 : -10;
