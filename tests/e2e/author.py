@@ -31,7 +31,7 @@ CLICK = {3: {1: (620, 440), 2: (406, 430), 3: (520, 400), 4: (200, 393), 5: (318
 START = {3: (360, 390), 2: (240, 264)}  # the Start entry with and without the Tips entry
 SAFE = {3: (620, 560), 2: (413, 373)}  # bottom right: no item, no menu entry
 EVERY = 4
-READING = 120  # frames between clicks through the true ending
+READING = 150  # frames between clicks through the true ending: the longest line types out in 140
 
 
 def check_click_points():
