@@ -12,7 +12,7 @@ several distances (the "move closer" frames) without enlarging pixels.
 """
 import math
 import numpy as np
-from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut
+from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut, dither_mix
 from .furniture import DOLL_LEGEND
 
 FW, FH = 192, 132
@@ -1198,40 +1198,62 @@ def hands(pale=0.0, snow=0):
     _round_form(cv, palm, MUM_SKIN, MUM_SKIN, MUM_SHADE)
     edge_d = ((Y + 0.5 - 46) - (X + 0.5 - 118)) / math.sqrt(2.0)   # how far out of the cuff
     cv.fill_mask(palm & (edge_d < 2.2), MUM_SHADE)                  # the cuff's shadow on her wrist
+    cv.line(112, 80, 104, 92, MUM_SHADE)                            # the crease across her palm
     cv.outline_mask(palm, MUM_EDGE)
-    # his small hand lying in hers, palm down, the fingers together and resting over her palm:
-    # one rounded little hand, only the ends of his fingers parted
-    back = _capsule(X, Y, ((70, 98.2), (80, 94.6), (92, 91.0), (100, 88.8)), (4.6, 6.4, 6.4, 5.2))
+    # his small hand lying in hers, palm down: the back of a child's hand from the wrist to
+    # the knuckles, four short fingers over her palm, bent a little at the ends, and his thumb
+    # on the far side; a pale child's skin (cream dithered into peach), shaded in rose
+    ux, uy = 0.948, -0.318                                          # along his hand
+    vx, vy = -uy, ux                                                # across it, toward its lower edge
+    back = _capsule(X, Y, ((68, 99.0), (77, 95.8), (85, 93.0)), (4.6, 5.8, 6.2))
+    fx_, fy_ = 0.924, 0.382                                           # his fingers, droop over her palm
     kid = fore | back
-    _round_form(cv, kid, KID_SKIN, KID_SKIN, KID_SHADE)
-    for (gx0, gy0, gx1, gy1) in ((97.5, 86.0, 104.0, 84.8), (98.5, 89.6, 105.2, 88.8), (98.0, 93.0, 103.4, 92.4)):
-        cv.line(gx0, gy0, gx1, gy1, KID_SHADE)                      # where his fingers part
+    offs = (-4.2, -1.4, 1.4, 4.2)
+    tips = []
+    for j, off in enumerate(offs):
+        rx, ry = 85.6 + vx * off, 93.0 + vy * off
+        ln = (8.2, 9.6, 9.2, 7.6)[j]
+        mx, my = rx + (ux + fx_) * ln * 0.3, ry + (uy + fy_) * ln * 0.3
+        tx, ty = rx + fx_ * ln, ry + fy_ * ln
+        tips.append((tx, ty))
+        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.5, 1.4, 1.2))
+    kthumb = _capsule(X, Y, ((76.0, 93.0), (79.6, 89.6), (82.6, 88.2)), (1.9, 1.6, 1.3))
+    kid |= kthumb
+    dither_mix(cv, kid, 'skin1', 'cream', 0.5)
+    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), 'skin1')   # its shaded lower edge
+    cv.fill_mask(kid & ~np.roll(kid, -1, axis=0), 'rose2')
+    for j in range(3):                                              # where his fingers part
+        g = (offs[j] + offs[j + 1]) / 2.0
+        gx, gy = 85.6 + vx * g, 93.0 + vy * g
+        ex, ey = (tips[j][0] + tips[j + 1][0]) / 2.0, (tips[j][1] + tips[j + 1][1]) / 2.0
+        cv.line(gx + fx_ * 1.0, gy + fy_ * 1.0, ex - fx_ * 0.6, ey - fy_ * 0.6, 'rose1')
+    for off in offs:                                                # his small knuckles
+        cv.px(85.0 + vx * off, 92.6 + vy * off, 'rose2')
+    cv.line(77.4, 92.6, 80.4, 90.4, 'rose2')                        # his thumb's underside
     cv.outline_mask(kid, KID_EDGE)
     # her fingers curled up from under his hand round its lower edge: four short rounded ends
-    # side by side, only their tips lying over it
+    # side by side, only their tips lying over it, a knuckle crease on each
     hers = palm.copy()
-    for (r0, r1) in (((80.4, 107.2), (81.2, 102.4)), ((86.0, 105.8), (86.8, 101.0)), ((91.6, 104.4), (92.2, 99.6)),
-                     ((97.0, 102.2), (97.4, 98.0))):
+    for (r0, r1) in (((67.4, 108.0), (68.6, 103.6)), ((72.8, 107.0), (73.8, 102.4)), ((78.4, 105.6), (79.2, 101.0)),
+                     ((83.8, 104.0), (84.4, 99.8))):
         f = _capsule(X, Y, (r0, r1), (2.7, 2.5))
         cv.fill_mask(f, MUM_SKIN)
         cv.fill_mask(f & (X < r1[0] - 1.0), MUM_SHADE)
+        cv.line(r1[0] - 1.6, r1[1] + 2.6, r1[0] + 1.2, r1[1] + 2.2, MUM_SHADE)
         cv.outline_mask(f, MUM_EDGE)
         hers |= f
-    # her thumb come over from the heel of her hand and laid across his knuckles, tapering to a
-    # rounded tip with its nail; edged dark where it lies over his hand, only creased where it
-    # leaves her palm
-    thumb = _capsule(X, Y, ((108, 79.6), (101.5, 83.6), (95.0, 86.8)), (3.4, 2.8, 2.3))
+    # her thumb come over from the heel of her hand and laid across the back of his, a filled
+    # rounded shape tapering to its tip with its nail: lit along its top, shaded underneath,
+    # edged dark all round where it lies over his hand
+    thumb = _capsule(X, Y, ((107, 80.6), (98.5, 84.6), (88.0, 88.2)), (3.6, 3.0, 2.4))
+    thumb &= ~(palm & (X > 103))
     cv.fill_mask(thumb, MUM_SKIN)
-    cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -1, axis=0), 1, axis=1), MUM_SHADE)
-    ring = np.zeros_like(thumb)
-    ring[1:, :] |= thumb[:-1, :]
-    ring[:-1, :] |= thumb[1:, :]
-    ring[:, 1:] |= thumb[:, :-1]
-    ring[:, :-1] |= thumb[:, 1:]
-    ring &= ~thumb
-    cv.fill_mask(ring & kid, MUM_EDGE)
-    cv.fill_mask(ring & ~kid & palm, MUM_SHADE)
-    cv.rect(94, 85, 2, 2, 'cream')                                  # her thumbnail
+    cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -2, axis=0), 1, axis=1), MUM_SHADE)
+    cv.fill_mask(thumb & ~np.roll(thumb, 1, axis=0) & (X < 104), 'cream')
+    ring = cv.outline_mask(thumb, MUM_EDGE)
+    cv.fill_mask(ring & palm & ~kid & (X > 103), MUM_SHADE)          # only creased where it leaves her palm
+    cv.rect(86, 87, 2, 2, 'warm3')                                  # her thumbnail
+    cv.px(86, 88, MUM_SKIN)
     hers |= thumb
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
