@@ -1499,18 +1499,22 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
 
-    # his arm laid along the top of the sheet toward her: the short sleeve of his hospital gown
-    # from the shoulder, its hem a dark line; then his thin bare forearm narrowing to the wrist
-    # (the hand is drawn with hers below).  The gown is a pale lilac grey, so the sleeve stands
-    # out against the blue-white bed, and the skin against the sleeve
-    gown = limb(63.0, 66.8, 65.4, 68.0, 3.0, 3.6, GOWN)          # widening to its open end
-    gown |= k.ell(cv, 63.2, 66.9, 1.6, 1.5, GOWN)                 # the round of his shoulder
-    k.line(cv, 62.8, 68.0, 64.8, 69.4, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 62.4, 65.8, 64.6, 66.4, 'frost3')                    # the lit top of the sleeve
+    # his arm laid along the top of the sheet toward her in the long sleeve of his pyjama top:
+    # the sleeve set on at a round shoulder with its seam, lit along its top and shaded under
+    # it, down to a cuff at his wrist; only his wrist and hand bare (the hand is drawn with hers
+    # below).  The top is a pale lilac grey, so the sleeve stands out against the blue-white
+    # bed, and the skin against the sleeve
+    gown = k.ell(cv, 62.6, 66.9, 1.9, 1.7, GOWN)                  # the round of his shoulder
+    gown |= limb(62.8, 67.0, 69.0, 69.8, 3.0, 2.5, GOWN)
+    k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
+    k.line(cv, 61.6, 65.6, 65.0, 66.6, 'frost3')                    # the lit top of the shoulder
+    k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                     # and of the sleeve
+    if not small:
+        k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
     cv.outline_mask(gown, GOWN_EDGE)
-    kid_arm = limb(65.8, 68.2, 70.8, 70.6, 2.2, 1.6, KID_SKIN)
-    k.line(cv, 66.0, 69.2, 70.6, 71.2, KID_SHADE)                   # the underside of the forearm
-    k.line(cv, 65.2, 66.4, 66.2, 69.6, GOWN_EDGE)                   # the sleeve's hem, his arm out of it
+    kid_arm = limb(68.8, 69.6, 70.8, 70.6, 1.9, 1.6, KID_SKIN)
+    k.line(cv, 69.0, 70.4, 70.6, 71.2, KID_SHADE)                   # the underside of his wrist
+    k.line(cv, 68.6, 68.4, 68.8, 71.0, GOWN_EDGE)                   # the cuff, his wrist out of it
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1667,28 +1671,46 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                        hy + lid + (0.0 if near else droop), 'wood0')
                 dot(ex - 0.8, hy + lid + 0.4, 'ink', 1.6, 1.0 if mum_eyes == 'down' else 1.8)
                 k.line(cv, ex - 1.0, hy - (0.6 if near else 1.5), ex + 1.0, hy - (1.5 if near else 0.6), 'wood1')
-        dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
+        if small:
+            dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                      # nose
+        else:
+            # a small nose turned toward him: its shaded side down from between the eyes and
+            # the shadow under its tip
+            k.line(cv, hx - 3.2, hy + 0.9, hx - 3.7, hy + 2.3, 'skin0')
+            dot(hx - 3.4, hy + 2.6, 'skin0', 1.4, 0.9)
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
             dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
         elif mum_look == 'hope':
-            # a breath caught: the mouth a little open
-            k.ell(cv, hx - 4.0, hy + 4.2, 0.6, 0.7, 'red0')
+            # a breath caught: the mouth a little open, round, its lower lip lit
+            k.ell(cv, hx - 3.8, hy + 4.3, 0.55, 0.75, 'red0')
+            dot(hx - 3.9, hy + 5.0, 'rose2', 1.0, 0.9)
         elif mouth:
-            k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
+            # talking: the lips parted, the lower one lit
+            k.ell(cv, hx - 4.0, hy + 4.0, 1.0, 0.6, 'red0')
+            dot(hx - 4.6, hy + 4.6, 'rose2', 1.8, 0.9)
         elif mum_head == 'lean':
-            # the mouth pressed small, its corners down
-            k.line(cv, hx - 5.0, hy + 4.4, hx - 4.0, hy + 4.0, 'rose1')
-            k.line(cv, hx - 4.0, hy + 4.0, hx - 3.0, hy + 4.4, 'rose1')
+            # sad: the mouth pressed small, its corners turned down, the lower lip under it
+            k.line(cv, hx - 5.0, hy + 4.6, hx - 4.4, hy + 4.1, 'rose0')
+            k.line(cv, hx - 4.4, hy + 4.1, hx - 3.4, hy + 4.1, 'rose0')
+            k.line(cv, hx - 3.4, hy + 4.1, hx - 2.9, hy + 4.6, 'rose0')
+            dot(hx - 4.6, hy + 4.9, 'rose2', 1.8, 0.9)
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
             # a tear under the far eye: a thin wet track down the cheek from the lower lid and
             # the bright drop at its end, further down as it runs
             ty0 = hy + 1.5
-            ty1 = ty0 + 0.6 + 2.6 * tear_run
-            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1, 'frost2')
-            dot(hx - 2.3 - 0.2 * tear_run, ty1, 'frost3', 2.0, 2.2)
+            ty1 = ty0 + 0.8 + 2.6 * tear_run
+            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1 - 0.6, 'frost2')
+            tx_, ty_ = k.p(hx - 2.3 - 0.2 * tear_run, ty1)
+            tx_, ty_ = int(tx_), int(ty_)
+            # the drop: a round bead, bright where the window catches it, shaded at its foot
+            cv.px(tx_, ty_, 'cream')
+            cv.px(tx_ + 1, ty_, 'frost2')
+            cv.px(tx_, ty_ + 1, 'frost2')
+            cv.px(tx_ + 1, ty_ + 1, 'frost1')
+            cv.px(tx_ + 1, ty_ - 1, 'frost2')
     def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
