@@ -741,12 +741,23 @@ def draw_bed_front(cv, blanket_dark=0):
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    cv.poly([(45, 80), (46, 72), (54, 69), (66, 70), (74, 73), (80, 73), (80, 81), (45, 81)], base)
+    bl = cv.poly([(45, 80), (46, 72), (54, 69), (66, 70), (74, 73), (80, 73), (80, 81), (45, 81)], base)
+    # the same patchwork quilt as in the close-up: squares in three tones of its teal, stitched
+    # along the seams, the turned-over binding along its top, its hem at the bed's side
+    X, Y = grid()
+    iu, iv = np.floor((X - 45) / 4.0), np.floor((Y - 69) / 3.0)
+    tone = (iu + 2 * iv) % 3
+    body = bl & (Y < 80)
+    light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
+    if blanket_dark < 2:
+        light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark >= 3:
+        light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
     cv.line(47, 72, 54, 69, hi)
     cv.line(55, 69, 66, 70, hi)
+    cv.line(46, 73, 47, 80, 'frost1' if blanket_dark < 3 else 'night4')      # the binding across his chest
     cv.rect(45, 80, 35, 2, lo)
-    for k in range(3):
-        cv.px(58 + 6 * k, 74 + (k % 2), hi)
+    cv.fill_mask(bl & (Y >= 80) & (X.astype(int) % 3 == 1), hi if blanket_dark < 2 else lo)
 
 
 # ------------------------------------------------------------------------------------------------
