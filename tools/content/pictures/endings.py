@@ -1449,7 +1449,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # breath), the small dip at his waist, his hip, his knees a little drawn up, his shins and the
     # bump of his feet, then it falls to the end of the bed; its top lit where it faces the
     # window, a step darker where it turns away, folds hanging from the hollows to the hem
-    rise = 1.0 * breath
+    rise = (1.6 if z < 1.5 else 1.0) * breath                        # from the door a breath needs a little more to show
     prof = [(60.0, 66.2), (62.0, 64.9 - 0.5 * rise), (65.0, 63.9 - rise), (69.0, 63.5 - rise),
             (73.0, 63.9 - 0.6 * rise), (76.5, 64.6 - 0.2 * rise), (80.0, 63.9), (83.5, 63.3), (87.0, 63.9),
             (90.5, 63.4), (93.5, 62.3), (96.0, 62.7), (99.5, 64.2), (103.0, 64.6), (105.5, 63.6),
@@ -1519,8 +1519,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     gown |= limb(62.8, 67.0, 69.0, 69.8, 3.0, 2.5, GOWN)
     k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
     k.line(cv, 61.6, 65.6, 65.0, 66.6, 'frost3')                    # the lit top of the shoulder
-    k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                     # and of the sleeve
     if not small:
+        k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                 # and of the sleeve
         k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
     cv.outline_mask(gown, GOWN_EDGE)
     kid_arm = limb(68.8, 69.6, 70.8, 70.6, 1.9, 1.6, KID_SKIN)
@@ -2094,9 +2094,10 @@ def true_frames():
         # on their hands, as the room comes out of the light
         frames[i] = hospital(snow=i, mum_head='up', head_dy=2.0, mum_eyes='down', breath=breath(i),
                              thumb=thumb(i), pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
-    # 39-46: she lifts her head to his face and talks to him; she blinks once
+    # 39-46: she lifts her head to his face and talks to him, nodding a little; she blinks once
     for k, i in enumerate(range(39, 47)):
-        frames[i] = hospital(snow=i, mum_head='up', head_dy=(1.4, 0.7, 0, 0, 0, 0, 0, 0)[k],
+        # her head nodding a little as she talks
+        frames[i] = hospital(snow=i, mum_head='up', head_dy=(1.4, 0.7, 0, 0.8, 0, 0, 0.9, 0.3)[k],
                              mum_eyes=('down', 'down', None, None, 'blink', None, None, None)[k],
                              mouth=k % 2 if k >= 2 else 0, squeeze=(0, 0, 1, 1, 0, 0, 1, 0)[k],
                              breath=breath(i), thumb=thumb(i))
