@@ -1177,13 +1177,15 @@ def hands(pale=0.0, snow=0):
     cv.line(20, 21, 56, 13, 'night3')
     cv.line(56, 13, 100, 7, 'night3')
 
-    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm
-    # narrowing to the wrist
+    # his arm from the lower left in the long sleeve of his pyjama top, as in the hospital bed,
+    # down to its cuff; his thin wrist out of it
     fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.0, 5.2, 4.4))
-    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
-    cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
-    cv.line(8, 133, 40, 121, GOWN_SHADE)
-    cv.line(38, 97, 50, 124, 'cream')                               # its lit hem
+    gown = cv.poly(_limb_poly(-12, 134, 60, 102.4, 30, 15), GOWN)
+    cv.line(-2, 122, 50, 100.6, 'frost3')                           # the lit top of the sleeve
+    cv.line(-2, 126, 40, 108, GOWN_SHADE)                           # folds in the sleeve
+    cv.line(8, 133, 48, 115, GOWN_SHADE)
+    cv.line(30, 119, 44, 111, GOWN_SHADE)
+    cv.line(54.6, 97.0, 59.6, 108.4, GOWN_SHADE)                    # the cuff's seam
     cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
