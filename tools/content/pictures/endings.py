@@ -12,7 +12,7 @@ several distances (the "move closer" frames) without enlarging pixels.
 """
 import math
 import numpy as np
-from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut
+from .common import Canvas, C, PAL, LUT_WARM, LUT_COLD, LUT_DARK, rng, BAYER4, _chain_lut, dither_mix
 from .furniture import DOLL_LEGEND
 
 FW, FH = 192, 132
@@ -741,12 +741,23 @@ def draw_bed_front(cv, blanket_dark=0):
     ramp = [('frost0', 'frost1', 'night3'), ('night3', 'frost0', 'night2'), ('night2', 'night3', 'night1'),
             ('night1', 'night2', 'night0')]
     base, hi, lo = ramp[min(blanket_dark, 3)]
-    cv.poly([(45, 80), (46, 72), (54, 69), (66, 70), (74, 73), (80, 73), (80, 81), (45, 81)], base)
+    bl = cv.poly([(45, 80), (46, 72), (54, 69), (66, 70), (74, 73), (80, 73), (80, 81), (45, 81)], base)
+    # the same patchwork quilt as in the close-up: squares in three tones of its teal, stitched
+    # along the seams, the turned-over binding along its top, its hem at the bed's side
+    X, Y = grid()
+    iu, iv = np.floor((X - 45) / 4.0), np.floor((Y - 69) / 3.0)
+    tone = (iu + 2 * iv) % 3
+    body = bl & (Y < 80)
+    light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
+    if blanket_dark < 2:
+        light_steps(cv, LUT_LIFT, np.where(body & (tone == 2), 1.0, 0.0), steps=1)
+    if blanket_dark >= 3:
+        light_steps(cv, LUT_DARK, np.where(body & (tone == 1), 1.0, 0.0), steps=1)
     cv.line(47, 72, 54, 69, hi)
     cv.line(55, 69, 66, 70, hi)
+    cv.line(46, 73, 47, 80, 'frost1' if blanket_dark < 3 else 'night4')      # the binding across his chest
     cv.rect(45, 80, 35, 2, lo)
-    for k in range(3):
-        cv.px(58 + 6 * k, 74 + (k % 2), hi)
+    cv.fill_mask(bl & (Y >= 80) & (X.astype(int) % 3 == 1), hi if blanket_dark < 2 else lo)
 
 
 # ------------------------------------------------------------------------------------------------
@@ -1166,13 +1177,15 @@ def hands(pale=0.0, snow=0):
     cv.line(20, 21, 56, 13, 'night3')
     cv.line(56, 13, 100, 7, 'night3')
 
-    # his arm from the lower left: the short sleeve of his hospital gown, his thin forearm
-    # narrowing to the wrist
+    # his arm from the lower left in the long sleeve of his pyjama top, as in the hospital bed,
+    # down to its cuff; his thin wrist out of it
     fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.0, 5.2, 4.4))
-    gown = cv.poly(_limb_poly(-12, 134, 44, 110, 32, 28), GOWN)
-    cv.line(-2, 124, 36, 108, GOWN_SHADE)                           # folds in the sleeve
-    cv.line(8, 133, 40, 121, GOWN_SHADE)
-    cv.line(38, 97, 50, 124, 'cream')                               # its lit hem
+    gown = cv.poly(_limb_poly(-12, 134, 60, 102.4, 30, 15), GOWN)
+    cv.line(-2, 122, 50, 100.6, 'frost3')                           # the lit top of the sleeve
+    cv.line(-2, 126, 40, 108, GOWN_SHADE)                           # folds in the sleeve
+    cv.line(8, 133, 48, 115, GOWN_SHADE)
+    cv.line(30, 119, 44, 111, GOWN_SHADE)
+    cv.line(54.6, 97.0, 59.6, 108.4, GOWN_SHADE)                    # the cuff's seam
     cv.outline_mask(gown, GOWN_EDGE)
     fore &= ~gown
     # her arm from the upper right in the sleeve of her green work coat, ending in a broad
@@ -1198,40 +1211,62 @@ def hands(pale=0.0, snow=0):
     _round_form(cv, palm, MUM_SKIN, MUM_SKIN, MUM_SHADE)
     edge_d = ((Y + 0.5 - 46) - (X + 0.5 - 118)) / math.sqrt(2.0)   # how far out of the cuff
     cv.fill_mask(palm & (edge_d < 2.2), MUM_SHADE)                  # the cuff's shadow on her wrist
+    cv.line(112, 80, 104, 92, MUM_SHADE)                            # the crease across her palm
     cv.outline_mask(palm, MUM_EDGE)
-    # his small hand lying in hers, palm down, the fingers together and resting over her palm:
-    # one rounded little hand, only the ends of his fingers parted
-    back = _capsule(X, Y, ((70, 98.2), (80, 94.6), (92, 91.0), (100, 88.8)), (4.6, 6.4, 6.4, 5.2))
+    # his small hand lying in hers, palm down: the back of a child's hand from the wrist to
+    # the knuckles, four short fingers over her palm, bent a little at the ends, and his thumb
+    # on the far side; a pale child's skin (cream dithered into peach), shaded in rose
+    ux, uy = 0.948, -0.318                                          # along his hand
+    vx, vy = -uy, ux                                                # across it, toward its lower edge
+    back = _capsule(X, Y, ((68, 99.0), (77, 95.8), (85, 93.0)), (4.6, 5.8, 6.2))
+    fx_, fy_ = 0.924, 0.382                                           # his fingers, droop over her palm
     kid = fore | back
-    _round_form(cv, kid, KID_SKIN, KID_SKIN, KID_SHADE)
-    for (gx0, gy0, gx1, gy1) in ((97.5, 86.0, 104.0, 84.8), (98.5, 89.6, 105.2, 88.8), (98.0, 93.0, 103.4, 92.4)):
-        cv.line(gx0, gy0, gx1, gy1, KID_SHADE)                      # where his fingers part
+    offs = (-4.2, -1.4, 1.4, 4.2)
+    tips = []
+    for j, off in enumerate(offs):
+        rx, ry = 85.6 + vx * off, 93.0 + vy * off
+        ln = (8.2, 9.6, 9.2, 7.6)[j]
+        mx, my = rx + (ux + fx_) * ln * 0.3, ry + (uy + fy_) * ln * 0.3
+        tx, ty = rx + fx_ * ln, ry + fy_ * ln
+        tips.append((tx, ty))
+        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.5, 1.4, 1.2))
+    kthumb = _capsule(X, Y, ((76.0, 93.0), (79.6, 89.6), (82.6, 88.2)), (1.9, 1.6, 1.3))
+    kid |= kthumb
+    dither_mix(cv, kid, 'skin1', 'cream', 0.5)
+    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), 'skin1')   # its shaded lower edge
+    cv.fill_mask(kid & ~np.roll(kid, -1, axis=0), 'rose2')
+    for j in range(3):                                              # where his fingers part
+        g = (offs[j] + offs[j + 1]) / 2.0
+        gx, gy = 85.6 + vx * g, 93.0 + vy * g
+        ex, ey = (tips[j][0] + tips[j + 1][0]) / 2.0, (tips[j][1] + tips[j + 1][1]) / 2.0
+        cv.line(gx + fx_ * 1.0, gy + fy_ * 1.0, ex - fx_ * 0.6, ey - fy_ * 0.6, 'rose1')
+    for off in offs:                                                # his small knuckles
+        cv.px(85.0 + vx * off, 92.6 + vy * off, 'rose2')
+    cv.line(77.4, 92.6, 80.4, 90.4, 'rose2')                        # his thumb's underside
     cv.outline_mask(kid, KID_EDGE)
     # her fingers curled up from under his hand round its lower edge: four short rounded ends
-    # side by side, only their tips lying over it
+    # side by side, only their tips lying over it, a knuckle crease on each
     hers = palm.copy()
-    for (r0, r1) in (((80.4, 107.2), (81.2, 102.4)), ((86.0, 105.8), (86.8, 101.0)), ((91.6, 104.4), (92.2, 99.6)),
-                     ((97.0, 102.2), (97.4, 98.0))):
+    for (r0, r1) in (((67.4, 108.0), (68.6, 103.6)), ((72.8, 107.0), (73.8, 102.4)), ((78.4, 105.6), (79.2, 101.0)),
+                     ((83.8, 104.0), (84.4, 99.8))):
         f = _capsule(X, Y, (r0, r1), (2.7, 2.5))
         cv.fill_mask(f, MUM_SKIN)
         cv.fill_mask(f & (X < r1[0] - 1.0), MUM_SHADE)
+        cv.line(r1[0] - 1.6, r1[1] + 2.6, r1[0] + 1.2, r1[1] + 2.2, MUM_SHADE)
         cv.outline_mask(f, MUM_EDGE)
         hers |= f
-    # her thumb come over from the heel of her hand and laid across his knuckles, tapering to a
-    # rounded tip with its nail; edged dark where it lies over his hand, only creased where it
-    # leaves her palm
-    thumb = _capsule(X, Y, ((108, 79.6), (101.5, 83.6), (95.0, 86.8)), (3.4, 2.8, 2.3))
+    # her thumb come over from the heel of her hand and laid across the back of his, a filled
+    # rounded shape tapering to its tip with its nail: lit along its top, shaded underneath,
+    # edged dark all round where it lies over his hand
+    thumb = _capsule(X, Y, ((107, 80.6), (98.5, 84.6), (88.0, 88.2)), (3.6, 3.0, 2.4))
+    thumb &= ~(palm & (X > 103))
     cv.fill_mask(thumb, MUM_SKIN)
-    cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -1, axis=0), 1, axis=1), MUM_SHADE)
-    ring = np.zeros_like(thumb)
-    ring[1:, :] |= thumb[:-1, :]
-    ring[:-1, :] |= thumb[1:, :]
-    ring[:, 1:] |= thumb[:, :-1]
-    ring[:, :-1] |= thumb[:, 1:]
-    ring &= ~thumb
-    cv.fill_mask(ring & kid, MUM_EDGE)
-    cv.fill_mask(ring & ~kid & palm, MUM_SHADE)
-    cv.rect(94, 85, 2, 2, 'cream')                                  # her thumbnail
+    cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -2, axis=0), 1, axis=1), MUM_SHADE)
+    cv.fill_mask(thumb & ~np.roll(thumb, 1, axis=0) & (X < 104), 'cream')
+    ring = cv.outline_mask(thumb, MUM_EDGE)
+    cv.fill_mask(ring & palm & ~kid & (X > 103), MUM_SHADE)          # only creased where it leaves her palm
+    cv.rect(86, 87, 2, 2, 'warm3')                                  # her thumbnail
+    cv.px(86, 88, MUM_SKIN)
     hers |= thumb
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
@@ -1416,7 +1451,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # breath), the small dip at his waist, his hip, his knees a little drawn up, his shins and the
     # bump of his feet, then it falls to the end of the bed; its top lit where it faces the
     # window, a step darker where it turns away, folds hanging from the hollows to the hem
-    rise = 1.0 * breath
+    rise = (1.6 if z < 1.5 else 1.0) * breath                        # from the door a breath needs a little more to show
     prof = [(60.0, 66.2), (62.0, 64.9 - 0.5 * rise), (65.0, 63.9 - rise), (69.0, 63.5 - rise),
             (73.0, 63.9 - 0.6 * rise), (76.5, 64.6 - 0.2 * rise), (80.0, 63.9), (83.5, 63.3), (87.0, 63.9),
             (90.5, 63.4), (93.5, 62.3), (96.0, 62.7), (99.5, 64.2), (103.0, 64.6), (105.5, 63.6),
@@ -1477,18 +1512,22 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         return k.poly(cv, [(x0 + nx * w0 / 2, y0 + ny * w0 / 2), (x1 + nx * w1 / 2, y1 + ny * w1 / 2),
                            (x1 - nx * w1 / 2, y1 - ny * w1 / 2), (x0 - nx * w0 / 2, y0 - ny * w0 / 2)], c)
 
-    # his arm laid along the top of the sheet toward her: the short sleeve of his hospital gown
-    # from the shoulder, its hem a dark line; then his thin bare forearm narrowing to the wrist
-    # (the hand is drawn with hers below).  The gown is a pale lilac grey, so the sleeve stands
-    # out against the blue-white bed, and the skin against the sleeve
-    gown = limb(63.0, 66.8, 65.4, 68.0, 3.0, 3.6, GOWN)          # widening to its open end
-    gown |= k.ell(cv, 63.2, 66.9, 1.6, 1.5, GOWN)                 # the round of his shoulder
-    k.line(cv, 62.8, 68.0, 64.8, 69.4, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 62.4, 65.8, 64.6, 66.4, 'frost3')                    # the lit top of the sleeve
+    # his arm laid along the top of the sheet toward her in the long sleeve of his pyjama top:
+    # the sleeve set on at a round shoulder with its seam, lit along its top and shaded under
+    # it, down to a cuff at his wrist; only his wrist and hand bare (the hand is drawn with hers
+    # below).  The top is a pale lilac grey, so the sleeve stands out against the blue-white
+    # bed, and the skin against the sleeve
+    gown = k.ell(cv, 62.6, 66.9, 1.9, 1.7, GOWN)                  # the round of his shoulder
+    gown |= limb(62.8, 67.0, 69.0, 69.8, 3.0, 2.5, GOWN)
+    k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
+    k.line(cv, 61.6, 65.6, 65.0, 66.6, 'frost3')                    # the lit top of the shoulder
+    if not small:
+        k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                 # and of the sleeve
+        k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
     cv.outline_mask(gown, GOWN_EDGE)
-    kid_arm = limb(65.8, 68.2, 70.8, 70.6, 2.2, 1.6, KID_SKIN)
-    k.line(cv, 66.0, 69.2, 70.6, 71.2, KID_SHADE)                   # the underside of the forearm
-    k.line(cv, 65.2, 66.4, 66.2, 69.6, GOWN_EDGE)                   # the sleeve's hem, his arm out of it
+    kid_arm = limb(68.8, 69.6, 70.8, 70.6, 1.9, 1.6, KID_SKIN)
+    k.line(cv, 69.0, 70.4, 70.6, 71.2, KID_SHADE)                   # the underside of his wrist
+    k.line(cv, 68.6, 68.4, 68.8, 71.0, GOWN_EDGE)                   # the cuff, his wrist out of it
     # the mother on a chair beside the bed, in her green coat (a red scarf, the collar lit by
     # the window), seen from the side, turned to him and bent a little toward him: she sits, her
     # back against the chair's back, her thighs along the seat, her knees at its front edge, her
@@ -1645,28 +1684,46 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                        hy + lid + (0.0 if near else droop), 'wood0')
                 dot(ex - 0.8, hy + lid + 0.4, 'ink', 1.6, 1.0 if mum_eyes == 'down' else 1.8)
                 k.line(cv, ex - 1.0, hy - (0.6 if near else 1.5), ex + 1.0, hy - (1.5 if near else 0.6), 'wood1')
-        dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                          # nose
+        if small:
+            dot(hx - 5.6, hy + 2.2, 'skin0', 0.9, 1.0)                      # nose
+        else:
+            # a small nose turned toward him: its shaded side down from between the eyes and
+            # the shadow under its tip
+            k.line(cv, hx - 3.2, hy + 0.9, hx - 3.7, hy + 2.3, 'skin0')
+            dot(hx - 3.4, hy + 2.6, 'skin0', 1.4, 0.9)
         if small:
             # from afar a single soft lip point, a shade darker and redder as she speaks
             dot(hx - 4.4, hy + 4.0, 'red2' if mouth else 'rose2', 1.0, 1.0)
         elif mum_look == 'hope':
-            # a breath caught: the mouth a little open
-            k.ell(cv, hx - 4.0, hy + 4.2, 0.6, 0.7, 'red0')
+            # a breath caught: the mouth a little open, round, its lower lip lit
+            k.ell(cv, hx - 3.8, hy + 4.3, 0.55, 0.75, 'red0')
+            dot(hx - 3.9, hy + 5.0, 'rose2', 1.0, 0.9)
         elif mouth:
-            k.ell(cv, hx - 4.0, hy + 4.0, 0.9, 0.6, 'red0')
+            # talking: the lips parted, the lower one lit
+            k.ell(cv, hx - 4.0, hy + 4.0, 1.0, 0.6, 'red0')
+            dot(hx - 4.6, hy + 4.6, 'rose2', 1.8, 0.9)
         elif mum_head == 'lean':
-            # the mouth pressed small, its corners down
-            k.line(cv, hx - 5.0, hy + 4.4, hx - 4.0, hy + 4.0, 'rose1')
-            k.line(cv, hx - 4.0, hy + 4.0, hx - 3.0, hy + 4.4, 'rose1')
+            # sad: the mouth pressed small, its corners turned down, the lower lip under it
+            k.line(cv, hx - 5.0, hy + 4.6, hx - 4.4, hy + 4.1, 'rose0')
+            k.line(cv, hx - 4.4, hy + 4.1, hx - 3.4, hy + 4.1, 'rose0')
+            k.line(cv, hx - 3.4, hy + 4.1, hx - 2.9, hy + 4.6, 'rose0')
+            dot(hx - 4.6, hy + 4.9, 'rose2', 1.8, 0.9)
         else:
             k.line(cv, hx - 5.0, hy + 4.0, hx - 3.0, hy + 4.0, 'rose1')
         if tear and not small:
             # a tear under the far eye: a thin wet track down the cheek from the lower lid and
             # the bright drop at its end, further down as it runs
             ty0 = hy + 1.5
-            ty1 = ty0 + 0.6 + 2.6 * tear_run
-            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1, 'frost2')
-            dot(hx - 2.3 - 0.2 * tear_run, ty1, 'frost3', 2.0, 2.2)
+            ty1 = ty0 + 0.8 + 2.6 * tear_run
+            k.line(cv, hx - 1.7, ty0, hx - 1.8 - 0.2 * tear_run, ty1 - 0.6, 'frost2')
+            tx_, ty_ = k.p(hx - 2.3 - 0.2 * tear_run, ty1)
+            tx_, ty_ = int(tx_), int(ty_)
+            # the drop: a round bead, bright where the window catches it, shaded at its foot
+            cv.px(tx_, ty_, 'cream')
+            cv.px(tx_ + 1, ty_, 'frost2')
+            cv.px(tx_, ty_ + 1, 'frost2')
+            cv.px(tx_ + 1, ty_ + 1, 'frost1')
+            cv.px(tx_ + 1, ty_ - 1, 'frost2')
     def arm(sh, wr, bend, w_up, w_fore, colour, edge, elbow=None):
         """A sleeved arm from the shoulder sh to the wrist wr: the elbow bent out to the side
         given by bend (+1 below the line from shoulder to wrist, -1 above it) so that the arm
@@ -2039,9 +2096,10 @@ def true_frames():
         # on their hands, as the room comes out of the light
         frames[i] = hospital(snow=i, mum_head='up', head_dy=2.0, mum_eyes='down', breath=breath(i),
                              thumb=thumb(i), pale=(9, 3.0, 2.5, 2.0, 1.5, 1.0, 0.5, 0)[k])
-    # 39-46: she lifts her head to his face and talks to him; she blinks once
+    # 39-46: she lifts her head to his face and talks to him, nodding a little; she blinks once
     for k, i in enumerate(range(39, 47)):
-        frames[i] = hospital(snow=i, mum_head='up', head_dy=(1.4, 0.7, 0, 0, 0, 0, 0, 0)[k],
+        # her head nodding a little as she talks
+        frames[i] = hospital(snow=i, mum_head='up', head_dy=(1.4, 0.7, 0, 0.8, 0, 0, 0.9, 0.3)[k],
                              mum_eyes=('down', 'down', None, None, 'blink', None, None, None)[k],
                              mouth=k % 2 if k >= 2 else 0, squeeze=(0, 0, 1, 1, 0, 0, 1, 0)[k],
                              breath=breath(i), thumb=thumb(i))
