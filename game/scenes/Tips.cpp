@@ -228,7 +228,18 @@ bool TipsBrowser::runReader(int tip) {
       const int lineY = int(1.3 * (row0.y + 2));
       Line(row.x + 2, lineY, int(row.x + (1 - r / 13.0) * row.w), lineY).draw(1.5, TextColor);
       const double shown = std::min(visibleHeight, double(picture.height()));
-      picture(0, s, l.W, shown).draw(row.x + 2, int(1.45 * (row0.y + 2)), Color(255, 255, 255, uint8_t(255 - 20 * r)));
+      const int top = int(1.45 * (row0.y + 2));
+      picture(0, s, l.W, shown).draw(row.x + 2, top, Color(255, 255, 255, uint8_t(255 - 20 * r)));
+      // Where more of the text lies beyond an edge of what is shown, the lines there fade out
+      // into the night rather than stopping cut through.
+      const int band = tipsFont.height() * 13 / 10;
+      const bool above = s > 0, below = s + shown < picture.height();
+      for (int y = 0; y < band && (above || below); ++y) {
+        const double t = 1.0 - double(y) / band;  // 1 at the edge
+        const Color veil = withAlpha(BackgroundColor, int(t * t * (255 - 20 * r)));
+        if (above) Rect(row.x, top + y, l.W - row.x, 1).draw(veil);
+        if (below) Rect(row.x, top + int(shown) - 1 - y, l.W - row.x, 1).draw(veil);
+      }
     }
 
     if (r < 12 && picture.height() > visibleHeight) {
