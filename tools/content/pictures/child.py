@@ -349,7 +349,7 @@ def draw_listening(cv, col):
     floor_shadow(cv, ax, ay)
     # listening, he leans in to the door: the head and the shoulders go over toward it, the
     # head lower, its side laid against the door
-    hx = x0 - (2 if ear else 0)
+    hx = x0 - (1 if ear else 0)
     hy = head_top + (1 if ear else 0)
     _stamp(cv, HEAD_BACK, hx, hy, True)
     lean = 1 if ear else 0
