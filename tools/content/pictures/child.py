@@ -276,11 +276,11 @@ SIT_BACK['write'] = SIT_BACK['sit']
 
 
 def floor_shadow(cv, ax, ay):
-    """His shadow on the floor under his feet: a soft ring round a darker core, so it still
-    shows on the dark floorboards."""
+    """His shadow on the floor under his feet: a soft ring round a dark core, reaching a row
+    below his soles, so that it still shows on the dark floorboards at the small window's size."""
     empty = cv.a[:, :, 3] == 0
-    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 4.5, 1.3) & empty, (6, 12, 22, 170))
-    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.0, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    cv.fill_mask(cv.ellipse_mask(ax, ay, 5.0, 1.4) & empty, (6, 12, 22, 225))
+    cv.fill_mask(cv.ellipse_mask(ax, ay, 6.8, 2.0) & (cv.a[:, :, 3] == 0), (6, 12, 22, 140))
 
 
 def _stamp(cv, rows, x0, y0, flip=False):
@@ -347,10 +347,14 @@ def draw_listening(cv, col):
     body_top = feet - len(body) + 1
     head_top = body_top - len(HEAD_BACK) + 2
     floor_shadow(cv, ax, ay)
+    # listening, he leans in to the door: the head and the shoulders go over toward it, the
+    # head lower, its side laid against the door
     hx = x0 - (1 if ear else 0)
     hy = head_top + (1 if ear else 0)
     _stamp(cv, HEAD_BACK, hx, hy, True)
-    _stamp(cv, body, x0, body_top, True)
+    lean = 1 if ear else 0
+    _stamp(cv, body[:6], x0 - lean, body_top, True)
+    _stamp(cv, body[6:], x0, body_top + 6, True)
     if pose == 'kneel':
         # the near arm raised to the door: the short sleeve of his T-shirt lifted off the
         # shoulder, the forearm reaching forward past his head (hidden behind it from here) and
@@ -386,10 +390,13 @@ def draw_listening(cv, col):
         cv.px(hx + 1, hy + 7, 'skin1')
         cv.px(hx + 1, hy + 8, 'skin0')
     if col == 6:
-        # a note comes through the door: he hears her singing.  An eighth note (a round head,
-        # its stem and a flag curling down), edged in ink so it reads on the wall and the door.
+        # a note comes through the door: he hears her singing on the other side.  An eighth
+        # note (a round head, its stem and a flag curling down), edged in ink, on the door's
+        # panel beside his ear, off to the door's side of him and clear of his head, with two
+        # short strokes of the sound coming through the wood under it.
         note = ["..#..", "..##.", "..#.#", "..#..", ".##..", "###..", ".#..."]
-        drawn = {(hx + 6 + q, hy - 11 + r) for r, row in enumerate(note) for q, ch in enumerate(row) if ch == '#'}
+        nx, ny = 1, hy - 9
+        drawn = {(nx + q, ny + r) for r, row in enumerate(note) for q, ch in enumerate(row) if ch == '#'}
         ring = {(x + dx, y + dy) for (x, y) in drawn for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
         for (x, y) in sorted(ring - drawn):
             if 1 <= x < cv.w - 1 and 1 <= y < cv.h - 1 and cv.a[y, x, 3] == 0:

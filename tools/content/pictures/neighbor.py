@@ -53,6 +53,10 @@ EYE = 'warm3'
 EYE_GLOW = 'warm1'
 EYE_RIM = 'warm0'
 
+LEG = 'dusk2'        # the near legs under the body, darker than the coat
+LEG_LIT = 'dusk4'    # their front edges, turned to the light
+LEG_FAR = 'dusk1'    # the far legs, in the body's shadow
+
 LEG_LIFT = 3         # how much longer than a dog's its legs are
 
 
@@ -97,6 +101,12 @@ def wolf(cv, x0, F, p, legs=True):
     c = p.crouch
     sw = [0, 3, -3][p.phase % 3]
     bob = 0 if p.phase % 3 == 0 else 1
+    # the gait: in each step one near leg and the far leg opposite it swing forward off the
+    # floor, the knee bent, while the other two carry it; the head nods down with the stride
+    step = p.phase % 3
+    lift_nf, lift_fh = (2, 2) if step == 1 else (0, 0)    # near foreleg, far hind leg
+    lift_nh, lift_ff = (2, 2) if step == 2 else (0, 0)    # near hind leg, far foreleg
+    nod = {0: 0.0, 1: 1.5, 2: -0.5}[step]
     # the body stands high on long legs, the way a wolf's does: the belly and the chest LEG_LIFT
     # rows over a dog's, the back a row higher (the ears' tips stay inside the frame)
     back = F - 18 + c + bob            # the back over the loins
@@ -109,8 +119,10 @@ def wolf(cv, x0, F, p, legs=True):
 
     # far legs first (in shadow), set a little behind the near ones so that all four show
     if legs:
-        far |= _leg(sh, (B(26.5), chest - 3), (B(27) - sw, F - 5), (B(27) - sw, F), 3, paw=2)
-        far |= _leg(sh, (B(9.5), back + 6), (B(6) + sw, F - 6), (B(8) + sw, F), 3, paw=2)
+        far |= _leg(sh, (B(26.5), chest - 3), (B(27) - sw + lift_ff * 0.5, F - 5 - lift_ff),
+                    (B(27) - sw, F - lift_ff), 3, paw=2)
+        far |= _leg(sh, (B(9.5), back + 6), (B(6) + sw - lift_fh * 0.5, F - 6 - lift_fh * 0.5),
+                    (B(8) + sw, F - lift_fh), 3, paw=2)
 
     # tail: a heavy, bushy brush hanging low behind the haunches, lifted a little when it moves
     tl = p.tail_lift
@@ -133,7 +145,7 @@ def wolf(cv, x0, F, p, legs=True):
                           (B(32.5), chest - 2), (B(30), chest - 5), (B(12), back + 2)])
     body = body | under
     # neck and head, carried forward at the height of the withers or lower
-    hx, hy = B(31) + 4, withers + 3 + p.head_dip   # the skull's centre
+    hx, hy = B(31) + 4, withers + 3 + p.head_dip + nod   # the skull's centre
     neck = cv.poly_mask([(B(26), withers), (B(30), withers - 0.5), (hx - 1, hy - 3.5),
                          (hx + 1, hy + 2), (hx - 1.5, hy + 4.5), (B(33), chest - 2),
                          (B(29), chest - 1)])
@@ -176,8 +188,10 @@ def wolf(cv, x0, F, p, legs=True):
     # near legs: a straight, heavy foreleg; a hind leg bent at the hock
     nl = np.zeros(sh, bool)
     if legs:
-        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw, F - 5), (B(31) + sw, F), 3, paw=2)
-        nl |= _leg(sh, (B(12), back + 8), (B(10) - sw, F - 6), (B(12) - sw, F), 3, paw=2)
+        nl |= _leg(sh, (B(30), chest - 4), (B(31) + sw + lift_nf * 0.5, F - 5 - lift_nf),
+                   (B(31) + sw, F - lift_nf), 3, paw=2)
+        nl |= _leg(sh, (B(12), back + 8), (B(10) - sw - lift_nh * 0.5, F - 6 - lift_nh * 0.5),
+                   (B(12) - sw, F - lift_nh), 3, paw=2)
 
     head = skull | muzzle | jaw | ears | cheek
     trunk = body | thigh | neck | crest | ruff
@@ -202,9 +216,25 @@ def wolf(cv, x0, F, p, legs=True):
             ys = np.nonzero(body[:, x] & ~head[:, x])[0]
             if len(ys):
                 cv.fill_mask((Xg == x) & (Y >= ys[-1] - 1) & (Y <= ys[-1]) & ~nl, FUR_D)
-    # the paws, so that each foot shows where it stands
-    cv.fill_mask((nl | far) & (Y >= F - 1), PALE_D)
-    cv.fill_mask(far & ~near & (Y >= F - 1), FUR_D)
+    # the legs below the trunk a shade darker than the coat, the far ones darker still, so that
+    # each stands apart from the body and from the floor; the near legs' front edges catch the
+    # light
+    below = ~(trunk | tail | head)
+    cv.fill_mask(far & ~near, LEG_FAR)
+    cv.fill_mask(nl & below, LEG)
+    for y in range(int(belly), F + 1):
+        for x in np.nonzero(nl[y] & below[y])[0]:
+            if x + 1 < cv.w and not nl[y, x + 1]:
+                cv.px(x, y, LEG_LIT)
+    # the paws, pale and a little broader, so that each foot shows where it stands
+    paw_rows = np.zeros(sh, bool)
+    for m in (nl, far):
+        for x in range(cv.w):
+            ys = np.nonzero(m[:, x])[0]
+            if len(ys) and ys[-1] >= belly + 2:
+                paw_rows[max(0, ys[-1] - 1):ys[-1] + 1, x] = True
+    cv.fill_mask(nl & paw_rows & below, PALE)
+    cv.fill_mask(far & ~near & paw_rows, PALE_D)
     # the night's light on the top line, the fur turned to it under the back, the brow and the
     # top of the muzzle
     tops = {}
@@ -272,15 +302,23 @@ def wolf(cv, x0, F, p, legs=True):
     return allm
 
 
-SHADOW_CORE = (6, 12, 22, 170)
-SHADOW_RING = (6, 12, 22, 105)
+SHADOW_CORE = (6, 12, 22, 215)
+SHADOW_RING = (6, 12, 22, 130)
+SHADOW_PAW = (6, 12, 22, 245)
 
 
 def contact_shadow(cv, cx, F, rx):
-    """Its shadow on the floor under its feet: a soft translucent ring round a darker core,
-    drawn only where the frame is still empty, like Haru's."""
-    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx, 1.6) & (cv.a[:, :, 3] == 0), SHADOW_CORE)
-    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx + 2.0, 2.5) & (cv.a[:, :, 3] == 0), SHADOW_RING)
+    """Its shadow on the floor under its feet: a soft translucent ring round a dark core, and
+    darker still right under each paw that stands on the floor, drawn only where the frame is
+    still empty, like Haru's."""
+    empty = cv.a[:, :, 3] == 0
+    if F + 1 < cv.h:
+        grounded = cv.a[F, :, 3] > 0
+        paw = np.zeros(empty.shape, bool)
+        paw[F + 1, :] = grounded | np.roll(grounded, 1) | np.roll(grounded, -1)
+        cv.fill_mask(paw & empty & cv.ellipse_mask(cx, F + 0.6, rx + 2.0, 2.5), SHADOW_PAW)
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx, 1.8) & (cv.a[:, :, 3] == 0), SHADOW_CORE)
+    cv.fill_mask(cv.ellipse_mask(cx, F + 0.6, rx + 2.0, 2.6) & (cv.a[:, :, 3] == 0), SHADOW_RING)
 
 
 def walk_frame(direction, col):
@@ -417,6 +455,8 @@ def bed_wolf(cv, col):
         xs = np.nonzero(near_legs[y] & ~body[y] & ~thigh[y])[0]
         for x in xs:
             if not near_legs[y, x - 1]:
+                cv.px(x, y, RIM)
+            elif not near_legs[y, x + 1]:
                 cv.px(x, y, FUR_M)
     cv.fill_mask(paws & near_legs, PALE)
     cv.fill_mask(paws & far, PALE_D)
@@ -436,6 +476,12 @@ def bed_wolf(cv, col):
         ring[foot + 2, x:x + 3] = True
         ring[foot + 1, x - 2] = ring[foot + 1, x + 4] = True
         cv.fill_mask(ring & (cv.a[:, :, 3] == 0) & quilt, SHADOW_RING)
+    # its shadow on the blanket between and under the legs, so that each leg stands out against
+    # it: darkest under the body, lighter toward the paws' ends
+    under = cv.ellipse_mask(21.0, 21.2, 9.5, 1.7) & (cv.a[:, :, 3] == 0) & quilt
+    cv.fill_mask(under, SHADOW_CORE)
+    cv.fill_mask(cv.ellipse_mask(21.0, 20.0, 7.5, 3.2) & (cv.a[:, :, 3] == 0) & quilt & (Y > BED_BELLY + 1),
+                 SHADOW_RING)
     # the seams where the far legs and the far ear pass behind the near side
     seam = far & (np.roll(near, 1, axis=1) | np.roll(near, -1, axis=1))
     cv.fill_mask(seam & ~ear_far, OUT)
