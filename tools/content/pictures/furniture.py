@@ -229,13 +229,14 @@ def draw_broken_radio(cv, iso):
             over.px(x + 1, yb.min() + 1, 'wood0')
     cv.blit(over, 0, 0)
     om2 = over.a[:, :, 3] > 0
-    # the snapped aerial lying on the boards to its right, along the floor's gx lines
-    a = (xr + 2, int(round(fy)) - 1)
-    b = (a[0] + 9, a[1] + 3)
-    cv.line(a[0], a[1] + 1, b[0], b[1] + 1, SHADOW)
+    # the snapped aerial lying on the boards in front of its left end, along the floor's gy
+    # lines, a thin bright rod with its bead
+    a = (xl + 3, int(round(fy)) + 1)
+    b = (a[0] - 9, a[1] + 3)
+    cv.line(a[0] + 1, a[1] + 1, b[0] + 1, b[1] + 1, SHADOW)
     cv.line(a[0], a[1], b[0], b[1], 'frost3')
-    cv.px(b[0] + 1, b[1], 'cream')
-    cv.px(b[0] + 1, b[1] - 1, 'cream')
+    cv.px(b[0] - 1, b[1], 'cream')
+    cv.px(b[0] - 1, b[1] - 1, 'cream')
     # the stub of it left on the case's corner
     ay = np.nonzero(om2[:, xr - 1])[0]
     if len(ay):
@@ -955,10 +956,10 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
     # on its own shadow; everything stays left of column 12, where the wardrobe does not cover it
-    pieces = [('sheet', mx - 2.5, my + 2.0), ('cup', mx + 3.5, my + 3.6),
-              ('wrapper', mx + 9.5, my + 4.6), ('ball', mx + 0.5, my + 8.8)]
+    pieces = [('sheet', mx - 3.0, my + 1.4), ('cup', mx + 2.6, my + 2.0),
+              ('ball', mx - 1.2, my + 6.0), ('wrapper', mx + 6.0, my + 6.6)]
     if spill >= 4:
-        pieces += [('lid', mx + 6.0, my + 10.4), ('ball', mx + 10.0, my + 8.6)]
+        pieces += [('lid', mx + 3.0, my + 9.0), ('ball', mx + 8.4, my + 8.6)]
     for kind, x, y in pieces:
         w = {'sheet': 3.2, 'cup': 3.6, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
         cx = x + {'sheet': 2.5, 'cup': 3.0, 'wrapper': 0.5, 'ball': 0.0, 'lid': 0.0}[kind]
