@@ -666,7 +666,7 @@ def row_mirror(col):
         # the feet: two slim wooden legs splayed from the post's foot, one back toward the wall
         # and one out into the room, each lit along its top edge and outlined
         hub = iso.P(g + 0.06, gy + 0.02, 4)
-        for tip in (iso.P(g + 0.06, gy - 0.32, 0), iso.P(g + 0.06, gy + 0.42, 0)):
+        for tip in (iso.P(g + 0.06, gy - 0.3, 0), iso.P(g + 0.06, gy + 0.36, 0)):
             cv.line(hub[0], hub[1] + 2, tip[0], tip[1] + 1, 'ink')
             cv.line(hub[0], hub[1] + 1, tip[0], tip[1], 'wood2')
             cv.line(hub[0], hub[1], tip[0], tip[1] - 1, 'wood4')
