@@ -43,11 +43,11 @@ def iso_for(wide, gx, gy, lift=0.0):
     return Iso.for_sprite(33.0 if wide else 16.0, 36.0 + lift, gx, gy)
 
 
-def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12):
+def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12, soft=0.24):
     """An item's contact shadow on the boards: darkest in a thin band hugging its base, softer
     round that, fading out at its edge; only where nothing is drawn yet."""
     P = iso.P
-    for g, c in ((min(grow, 0.05), SHADOW_CORE), (grow, SHADOW), (grow + 0.24, SHADOW_SOFT)):
+    for g, c in ((min(grow, 0.05), SHADOW_CORE), (grow, SHADOW), (grow + soft, SHADOW_SOFT)):
         m = cv.poly_mask([P(gx0 - g, gy0 - g * 0.5), P(gx1 + g, gy0 - g * 0.5),
                           P(gx1 + g, gy1 + g), P(gx0 - g, gy1 + g)])
         cv.fill_mask(m & (cv.a[:, :, 3] == 0), c)
@@ -653,7 +653,7 @@ def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
-    floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
+    floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05, 0.1)
     Y, X = np.mgrid[0:73, 0:33]
     # a cheval glass: two plain upright posts, each standing on one short foot that runs from
     # the wall out into the room, hold the framed glass at a pivot well clear of the floor;
@@ -666,11 +666,12 @@ def row_mirror(col):
         # the feet: two slim wooden legs splayed from the post's foot, one back toward the wall
         # and one out into the room, each lit along its top edge and outlined
         hub = iso.P(g + 0.06, gy + 0.02, 4)
-        for tip in (iso.P(g + 0.06, gy - 0.3, 0), iso.P(g + 0.06, gy + 0.36, 0)):
+        for tip in (iso.P(g + 0.06, gy - 0.16, 0), iso.P(g + 0.06, gy + 0.28, 0)):
             cv.line(hub[0], hub[1] + 2, tip[0], tip[1] + 1, 'ink')
             cv.line(hub[0], hub[1] + 1, tip[0], tip[1], 'wood2')
             cv.line(hub[0], hub[1], tip[0], tip[1] - 1, 'wood4')
-            cv.px(tip[0] + (1 if tip[0] > hub[0] else -1), tip[1], 'ink')
+            if tip[0] < hub[0]:
+                cv.px(tip[0] - 1, tip[1], 'ink')             # the toe of the front leg
         cv.px(hub[0], hub[1] - 1, 'ink')
     # the frame, its top arched, lit along its upper left edge
     frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
@@ -904,6 +905,7 @@ def draw_bin_fallen(cv, iso, spill):
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the middle of the open end, on the floor a little behind where the upright bin stood
     mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] + 0.07)
+    mx += 1.0                                          # clear of the frame's left edge
     Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
     L = 8.5                                            # from the mouth to the bottom, in pixels
     dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
@@ -956,8 +958,8 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
     # on its own shadow; everything stays left of column 12, where the wardrobe does not cover it
-    pieces = [('sheet', mx - 3.0, my + 1.4), ('cup', mx + 2.6, my + 2.0),
-              ('ball', mx - 1.2, my + 6.0), ('wrapper', mx + 6.0, my + 6.6)]
+    pieces = [('sheet', mx - 2.0, my + 1.4), ('cup', mx + 2.6, my + 2.0),
+              ('ball', mx - 0.2, my + 6.0), ('wrapper', mx + 6.0, my + 6.6)]
     if spill >= 4:
         pieces += [('lid', mx + 3.0, my + 9.0), ('ball', mx + 8.4, my + 8.6)]
     for kind, x, y in pieces:
