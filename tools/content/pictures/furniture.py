@@ -895,7 +895,7 @@ def _litter_shadow(cv, x, y, w):
 
 def draw_bin_fallen(cv, iso, spill):
     """The bin knocked over, lying on its side on the floor along the wall, clear of the wardrobe
-    (which stands in front of everything right of the frame's column 12): the tapered can lies
+    (which stands in front of everything right of the frame's column 11): the tapered can lies
     along the floor's gy lines, seen from the side, its narrow bottom toward the back corner and
     its wide open end turned toward the door on the left, a pale rolled rim round the dark
     inside, the ribs round its body.  What fell out lies flat on the boards below and in front
@@ -907,7 +907,7 @@ def draw_bin_fallen(cv, iso, spill):
     mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] + 0.07)
     mx += 1.0                                          # clear of the frame's left edge
     Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
-    L = 8.5                                            # from the mouth to the bottom, in pixels
+    L = 7.0                                            # from the mouth to the bottom, in pixels
     dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
     def end(t):
         """The can's cross-section t of the way from the mouth (0) to the bottom (1): an upright
@@ -957,11 +957,11 @@ def draw_bin_fallen(cv, iso, spill):
     cv.outline_mask(mouth, OUT)
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
-    # on its own shadow; everything stays left of column 12, where the wardrobe does not cover it
-    pieces = [('sheet', mx - 2.0, my + 1.4), ('cup', mx + 2.6, my + 2.0),
-              ('ball', mx - 0.2, my + 6.0), ('wrapper', mx + 6.0, my + 6.6)]
+    # on its own shadow; everything stays left of column 11, where the wardrobe does not cover it
+    pieces = [('sheet', mx - 2.4, my + 1.4), ('cup', mx + 1.6, my + 2.2),
+              ('ball', mx - 1.0, my + 6.2), ('wrapper', mx + 4.0, my + 6.8)]
     if spill >= 4:
-        pieces += [('lid', mx + 3.0, my + 9.0), ('ball', mx + 8.4, my + 8.6)]
+        pieces += [('lid', mx + 1.8, my + 9.4), ('ball', mx + 5.6, my + 9.0)]
     for kind, x, y in pieces:
         w = {'sheet': 3.2, 'cup': 3.6, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
         cx = x + {'sheet': 2.5, 'cup': 3.0, 'wrapper': 0.5, 'ball': 0.0, 'lid': 0.0}[kind]
