@@ -31,6 +31,8 @@ from . import child
 SHEET_W, SHEET_H = 7 * 66, 10 * 73
 OUT = 'ink'
 SHADOW = (6, 12, 22, 110)
+SHADOW_CORE = (6, 12, 22, 180)      # right under an item's base, where the floor gets no light
+SHADOW_SOFT = (6, 12, 22, 70)       # the faint outer edge of a shadow
 
 
 def frame(wide):
@@ -41,11 +43,14 @@ def iso_for(wide, gx, gy, lift=0.0):
     return Iso.for_sprite(33.0 if wide else 16.0, 36.0 + lift, gx, gy)
 
 
-def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12):
+def floor_shadow(cv, iso, gx0, gx1, gy0, gy1, grow=0.12, soft=0.24):
+    """An item's contact shadow on the boards: darkest in a thin band hugging its base, softer
+    round that, fading out at its edge; only where nothing is drawn yet."""
     P = iso.P
-    m = cv.poly_mask([P(gx0 - grow, gy0 - grow * 0.5), P(gx1 + grow, gy0 - grow * 0.5),
-                      P(gx1 + grow, gy1 + grow), P(gx0 - grow, gy1 + grow)])
-    cv.fill_mask(m & (cv.a[:, :, 3] == 0), SHADOW)
+    for g, c in ((min(grow, 0.05), SHADOW_CORE), (grow, SHADOW), (grow + soft, SHADOW_SOFT)):
+        m = cv.poly_mask([P(gx0 - g, gy0 - g * 0.5), P(gx1 + g, gy0 - g * 0.5),
+                          P(gx1 + g, gy1 + g), P(gx0 - g, gy1 + g)])
+        cv.fill_mask(m & (cv.a[:, :, 3] == 0), c)
 
 
 def child_at(cv, iso, gx, gy, direction, pose='stand'):
@@ -170,53 +175,76 @@ def rotate_pixels(a, deg, cx, cy):
     return out
 
 
-def draw_broken_radio(cv, iso, roll=-90.0):
-    """The radio knocked off the cabinet, lying on the floor in front of the cabinet's left end:
-    the same red radio fallen over onto its left end, its face still turned to the viewer with the
-    ringed speaker and the tuning scale, the carrying handle sticking out sideways.  The aerial
-    is bent over where it leaves the case, a crack runs across the case beside the speaker, the
-    glass of the scale is cracked, and one knob is gone from its face."""
+def draw_broken_radio(cv, iso):
+    """The radio knocked off the cabinet, lying tipped over on its back on the floor in front of
+    the cabinet: its face turned up toward the viewer (drawn a little squat, as it leans away),
+    so the cream-ringed round speaker, the tuning scale and the knob still read at a glance; its
+    underside, now turned to the front, shows as a darker band with two little feet; the
+    carrying handle lies back behind it.  The aerial has snapped off its corner and lies on the
+    floor beside it, a thin bright rod with its bead; a crack runs across the case beside the
+    speaker, the scale's glass is cracked and one knob is gone."""
     t = Canvas(cv.w, cv.h)
     draw_radio(t, iso, tilt=0.0, lift=0.0, aerial=False, knobs=(0.66,))
-    # a crack down from the top edge beside the speaker, one across the scale's glass
     for (gx, h) in ((7.9, 9), (7.93, 8), (7.88, 7)):
         p = iso.P(gx + 0.04, 0.16, h)
         t.px(p[0], p[1], 'ink')
     p = iso.P(8.16, 0.16, 7)
     t.px(p[0], p[1], 'frost1')
     t.px(p[0] + 1, p[1] + 1, 'frost1')
-    # turn it over about its middle, then set it down on the floor where it lies: its end on
-    # the boards along the gy = FALL_GY line, its middle over FALL_GX
-    cx, cy = iso.P(7.675, 0.16, 4.5)
-    r = rotate_pixels(t.a, roll, cx, cy)
-    alpha = r[:, :, 3] > 0
+    alpha = t.a[:, :, 3] > 0
     rows = np.nonzero(alpha.any(axis=1))[0]
     cols = np.nonzero(alpha.any(axis=0))[0]
+    r0, r1 = rows[0], rows[-1] + 1
+    h = r1 - r0
+    nh = int(round(h * 0.75))
+    # squash it upward: every row of the lying radio samples the upright one
+    src = r0 + np.minimum(h - 1, ((np.arange(nh) + 0.5) * h / nh).astype(int))
+    face = t.a[src][:, :, :]
     fx, fy = iso.P(FALL_GX, FALL_GY)
     dx = int(round(fx - (cols[0] + cols[-1] + 1) / 2.0))
-    dy = int(round(fy - rows[-1] - 1))
-    r = np.roll(np.roll(r, dy, axis=0), dx, axis=1)
-    # its contact shadow, spread on the boards round its foot
-    w = (cols[-1] - cols[0] + 1) / 2.0 + 1.5
-    cv.ellipse(fx + 1.0 + dx * 0, fy - 0.5, w, 2.0, SHADOW)
+    top = int(round(fy)) - 3 - nh                       # the underside band is 3 rows tall
+    w = (cols[-1] - cols[0] + 1) / 2.0
+    # the contact shadow, darkest right under it
+    cv.ellipse(fx + 1.0, fy - 0.5, w + 2.0, 2.2, SHADOW)
+    cv.ellipse(fx + 0.5, fy - 0.8, w, 1.4, SHADOW_CORE)
     over = Canvas(cv.w, cv.h)
-    over.a = r
+    over.a[top:top + nh] = np.roll(face, dx, axis=1)
+    # the underside, turned to the front: a dark red band following the face's lower edge
+    lower = np.zeros((cv.h, cv.w), bool)
+    om = over.a[:, :, 3] > 0
+    body_cols = [x for x in range(cv.w) if om[:, x].any()]
+    for x in body_cols:
+        yb = np.nonzero(om[:, x])[0].max()
+        lower[yb + 1:yb + 4, x] = True
+    lower &= ~om
+    over.fill_mask(lower, 'red0')
+    om2 = over.a[:, :, 3] > 0
+    over.outline_mask(om2 & lower, OUT)
+    # two little feet on the underside
+    xl, xr = body_cols[0], body_cols[-1]
+    for x in (xl + 3, xr - 4):
+        yb = np.nonzero(lower[:, x])[0]
+        if len(yb):
+            over.px(x, yb.min() + 1, 'wood0')
+            over.px(x + 1, yb.min() + 1, 'wood0')
     cv.blit(over, 0, 0)
-    alpha = r[:, :, 3] > 0
-    rows = np.nonzero(alpha.any(axis=1))[0]
-    cols = np.nonzero(alpha.any(axis=0))[0]
-    # the aerial, bent over where it leaves the case at its upper right corner
-    ax = cols[-1] - 1
-    ay = np.nonzero(alpha[:, ax])[0][0]
-    b = (ax + 3, ay - 4)
-    c = (b[0] + 4, b[1] + 1)
-    cv.line(ax, ay, b[0], b[1], 'dusk4')
-    cv.line(b[0], b[1], c[0], c[1], 'dusk4')
-    cv.px(c[0], c[1], 'cream')
+    om2 = over.a[:, :, 3] > 0
+    # the snapped aerial lying on the boards in front of its left end, along the floor's gy
+    # lines, a thin bright rod with its bead
+    a = (xl + 3, int(round(fy)) + 1)
+    b = (a[0] - 9, a[1] + 3)
+    cv.line(a[0] + 1, a[1] + 1, b[0] + 1, b[1] + 1, SHADOW)
+    cv.line(a[0], a[1], b[0], b[1], 'frost3')
+    cv.px(b[0] - 1, b[1], 'cream')
+    cv.px(b[0] - 1, b[1] - 1, 'cream')
+    # the stub of it left on the case's corner
+    ay = np.nonzero(om2[:, xr - 1])[0]
+    if len(ay):
+        cv.px(xr, ay.min() - 1, 'dusk4')
 
 
 # where the fallen radio lies: the middle of its foot on the floor in front of the cabinet
-FALL_GX, FALL_GY = 8.6, 1.15
+FALL_GX, FALL_GY = 8.95, 1.1
 
 
 def whoosh(cv, iso, phase):
@@ -383,9 +411,15 @@ def draw_lamp(cv, iso):
 def draw_table(cv, iso):
     # a faint shadow on the floor under the top, then the four legs, lit on their left faces
     P = iso.P
+    legs = ((4.68, 3.33), (5.72, 3.33), (4.68, 4.17), (5.72, 4.17))
+    for (gx, gy) in legs:
+        # a dark spot where each leg meets the boards
+        fx, fy = P(gx, gy)
+        cv.fill_mask(cv.ellipse_mask(fx + 0.5, fy + 0.2, 2.4, 1.1) & (cv.a[:, :, 3] == 0),
+                     SHADOW_CORE)
     m = cv.poly_mask([P(4.65, 3.3), P(5.75, 3.3), P(5.75, 4.2), P(4.65, 4.2)])
-    cv.fill_mask(m & (cv.a[:, :, 3] == 0), (6, 12, 22, 60))
-    for (gx, gy) in ((4.68, 3.33), (5.72, 3.33), (4.68, 4.17), (5.72, 4.17)):
+    cv.fill_mask(m & (cv.a[:, :, 3] == 0), (6, 12, 22, 80))
+    for (gx, gy) in legs:
         iso.box(cv, gx - 0.07, gx + 0.07, gy - 0.07, gy + 0.07, 0, 7, None, 'wood3', 'wood2', OUT)
     iso.box(cv, 4.55, 5.85, 3.2, 4.3, 7, 9, 'wood3', 'wood2', 'wood1', OUT)
     # grain on the top
@@ -496,7 +530,7 @@ SHELF_POS = (5.9, 0.6)
 def draw_shelf(cv, iso):
     g0, g1, y0, y1 = 5.05, 6.75, -0.45, 0.25
     H = 26
-    floor_shadow(cv, iso, g0, g1, y0, y1)
+    floor_shadow(cv, iso, g0, g1, y0, y1, 0.18)
     iso.box(cv, g0, g1, y0, y1, 0, H, 'wood3', 'wood2', 'wood1', OUT)
     # its shadow thrown up the wall behind it by the desk lamp (lower than its top, in front of
     # it and a little to the left): a dark band above its back edge, so that wherever it is
@@ -568,7 +602,7 @@ def draw_pushing(cv, iso, col):
     x0 = int(np.floor(ax)) - 9
     feet = int(np.floor(ay)) - 1
     body_top = feet - len(body) + 1
-    cv.fill_mask(cv.ellipse_mask(ax, ay - 0.5, 6.5, 1.8) & (cv.a[:, :, 3] == 0), (6, 12, 22, 110))
+    child.floor_shadow(cv, ax, ay)
     # the head bowed into the push, lower and further left than when he stands
     child._stamp(cv, child.HEAD_BACK, x0 - 1, body_top - len(child.HEAD_BACK) + 3, flip=True)
     child._stamp(cv, body, x0, body_top)
@@ -590,17 +624,21 @@ MIRROR_POS = (1.48, 0.285)
 # What the glass shows in column 4 (bottom rows on the glass's bottom, its left edge on the
 # glass's left edge): the bed beside it seen in the glass, its headboard at the left, the pillow,
 # a small dark-haired head with a white bandage round it, the blanket pulled up.
-MIRROR_LEGEND = {'W': 'wood2', 'w': 'wood1', 'P': 'dusk4', 'h': 'wood0', 'B': 'cream',
-                 's': 'skin0', 'K': 'frost1', 'k': 'frost0', 'o': 'ink'}
+MIRROR_LEGEND = {'W': 'wood2', 'w': 'wood1', 'P': 'dusk4', 'p': 'dusk3', 'h': 'wood0',
+                 'B': 'cream', 'b': 'dusk4', 's': 'skin1', 'S': 'skin0', 'e': 'wood0',
+                 'K': 'frost1', 'k': 'frost0', 'o': 'ink'}
 MIRROR_BED = [
-    "W.........",
-    "WwPPPP....",
-    "WPhhhhP...",
-    "WPBBBBP...",
-    "WPsssBB...",
-    "WKKKKKKKKK",
-    "WkkkkkkkkK",
-    "wkkkkkkkkk",
+    "W...hhhh....",
+    "W..hhhhhh...",
+    "WPBBBBBBBBP.",
+    "WPBBBbBBBBP.",
+    "WPhssssssh..",
+    "WPsSSssSSs..",
+    "WPpssssssPP.",
+    "WPPPsSSsPPPP",
+    "WKKKKKKKKKKK",
+    "WkKkkkkkkkkK",
+    "wkkkkkkkkkkk",
 ]
 
 
@@ -615,7 +653,7 @@ def row_mirror(col):
     cv = frame(False)
     iso = iso_for(False, *MIRROR_POS)
     g0, g1, gy, H = 0.85, 2.05, -0.3, 27
-    floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05)
+    floor_shadow(cv, iso, g0 - 0.05, g1, gy - 0.1, gy + 0.4, 0.05, 0.1)
     Y, X = np.mgrid[0:73, 0:33]
     # a cheval glass: two plain upright posts, each standing on one short foot that runs from
     # the wall out into the room, hold the framed glass at a pivot well clear of the floor;
@@ -625,12 +663,16 @@ def row_mirror(col):
         stand |= iso.wall_gy(cv, g, g + 0.12, gy + 0.02, 1, H - 8, 'wood3')
     cv.outline_mask(stand, 'ink')
     for g in (g0 - 0.1, g1 - 0.16):
-        # the foot: a slim runner, lit on top, dark along its underside
-        a, b = iso.P(g + 0.06, gy - 0.15, 1), iso.P(g + 0.06, gy + 0.3, 1)
-        cv.line(a[0] - 1, a[1] - 1, b[0] - 1, b[1] - 1, 'ink')
-        cv.line(a[0], a[1], b[0], b[1], 'wood4')
-        cv.line(a[0], a[1] + 1, b[0], b[1] + 1, 'wood1')
-        cv.line(a[0], a[1] + 2, b[0], b[1] + 2, 'ink')
+        # the feet: two slim wooden legs splayed from the post's foot, one back toward the wall
+        # and one out into the room, each lit along its top edge and outlined
+        hub = iso.P(g + 0.06, gy + 0.02, 4)
+        for tip in (iso.P(g + 0.06, gy - 0.16, 0), iso.P(g + 0.06, gy + 0.28, 0)):
+            cv.line(hub[0], hub[1] + 2, tip[0], tip[1] + 1, 'ink')
+            cv.line(hub[0], hub[1] + 1, tip[0], tip[1], 'wood2')
+            cv.line(hub[0], hub[1], tip[0], tip[1] - 1, 'wood4')
+            if tip[0] < hub[0]:
+                cv.px(tip[0] - 1, tip[1], 'ink')             # the toe of the front leg
+        cv.px(hub[0], hub[1] - 1, 'ink')
     # the frame, its top arched, lit along its upper left edge
     frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
     top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
@@ -726,7 +768,7 @@ def row_mirror(col):
         cols_ = np.nonzero(glass.any(axis=0))[0]
         xl, xr = cols_.min(), cols_.max()
         # the lamp's light caught in the glass, a warm glow on the far wall
-        lx, ly = xr - 3, gtop + int(span * 0.42)
+        lx, ly = xr - 3, gtop + int(span * 0.22)
         cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 2), 'warm0')
         cv.fill_mask(glass & (np.abs(X - lx) + np.abs(Y - ly) <= 1), 'warm2')
         cv.px(lx, ly, 'warm3')
@@ -836,21 +878,37 @@ def _wrapper(cv, x, y, c1, c2):
     cv.px(x + 2, y, c2)
 
 
+def _flat_sheet(cv, x, y):
+    """A sheet of paper lying flat on the boards, creased once: a pale slanted strip along the
+    floor's gx lines, outlined, with its fold darker."""
+    x, y = int(round(x)), int(round(y))
+    m = cv.poly([(x, y), (x + 5, y + 1.67), (x + 5, y + 3.67), (x, y + 2)], 'cream')
+    cv.outline_mask(m, OUT)
+    cv.px(x + 2, y + 1, 'dusk4')
+    cv.px(x + 3, y + 2, 'dusk4')
+
+
+def _litter_shadow(cv, x, y, w):
+    """The small soft shadow a piece of litter casts on the floor, down and right of it."""
+    cv.ellipse(x + 0.8, y + 0.6, w, 1.0, SHADOW)
+
+
 def draw_bin_fallen(cv, iso, spill):
-    """The bin knocked over, lying on its side in the gap between the wall and the wardrobe
-    (the wardrobe stands in front of everything right of the frame's column 12): the tapered
-    can lies along the floor's gy lines, seen from the side, its narrow bottom back behind the
-    wardrobe and its wide open end turned toward the viewer on the left, a pale rolled rim round
-    the dark inside, the ribs round its body; what fell out lies on the floor in front of its
-    mouth (the crumpled school letter, a noodle cup, a cracker wrapper; later the lid rolled
-    off and another ball of paper)."""
+    """The bin knocked over, lying on its side on the floor along the wall, clear of the wardrobe
+    (which stands in front of everything right of the frame's column 11): the tapered can lies
+    along the floor's gy lines, seen from the side, its narrow bottom toward the back corner and
+    its wide open end turned toward the door on the left, a pale rolled rim round the dark
+    inside, the ribs round its body.  What fell out lies flat on the boards below and in front
+    of its mouth, fanned out along the floor toward the front of the room (the school letter,
+    crumpled and flat, a noodle cup, a cracker wrapper; later the lid rolled off and another
+    ball of paper), every piece with its own small shadow."""
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # the middle of the open end, on the floor a little behind where the upright bin stood
-    mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] - 0.05)
+    mx, my = iso.P(BIN_POS[0] + 0.13, BIN_POS[1] + 0.07)
+    mx += 1.0                                          # clear of the frame's left edge
     Rm, Rb, wm = 4.3, 3.6, 2.8                         # mouth and bottom radius, mouth half-width
-    L = 11.0                                           # from the mouth to the bottom, in pixels
+    L = 7.0                                            # from the mouth to the bottom, in pixels
     dx, dy = 1.0, -1.0 / 3.0                           # along the boards (-gy), per pixel of x
-
     def end(t):
         """The can's cross-section t of the way from the mouth (0) to the bottom (1): an upright
         ellipse, narrow because it is seen nearly edge-on, resting on the floor line."""
@@ -897,21 +955,34 @@ def draw_bin_fallen(cv, iso, spill):
     cv.fill_mask(inner, 'dusk0')
     cv.fill_mask(inner & (X + 0.5 > cx + 0.3) & (Y + 0.5 > cy - 2.0), 'dusk1')  # the far inside
     cv.outline_mask(mouth, OUT)
-    # what fell out, lying on the floor in front of the mouth: the crumpled letter, the noodle
-    # cup on its side and a cracker wrapper
-    # (all of it left of column 12 and below the mouth, where the wardrobe does not cover it)
-    _paper_ball(cv, mx - 0.4, my + 3.2, big=True)
-    _noodle_cup(cv, mx - 0.5, my + 6.5)
-    _wrapper(cv, mx + 4.5, my + 4.0, 'warm2', 'red2')
+    # what fell out, lying flat on the floor in front of and below the mouth and fanning out
+    # toward the front of the room along the boards (+gx, down and to the right), each piece
+    # on its own shadow; everything stays left of column 11, where the wardrobe does not cover it
+    pieces = [('sheet', mx - 2.4, my + 1.4), ('cup', mx + 1.6, my + 2.2),
+              ('ball', mx - 1.0, my + 6.2), ('wrapper', mx + 4.0, my + 6.8)]
     if spill >= 4:
-        # later the lid, rolled off to lie flat on the floor further out, and one more ball
-        lx, ly = mx + 3.7, my + 11.8
-        lid = cv.poly(_tilted_ellipse(lx, ly, 3.6, 1.6, 0.32), BIN_BODY)
-        cv.fill_mask(lid & (Y + 0.5 > ly + 0.4 + (X + 0.5 - lx) * 0.32), BIN_SHADE)
-        cv.outline_mask(lid, OUT)
-        cv.px(lx - 1.5, ly - 1.2, BIN_SHINE)
-        cv.px(lx, ly - 0.1, OUT)                      # its little grip
-        _paper_ball(cv, mx - 0.6, my + 13.6)
+        pieces += [('lid', mx + 1.8, my + 9.4), ('ball', mx + 5.6, my + 9.0)]
+    for kind, x, y in pieces:
+        w = {'sheet': 3.2, 'cup': 3.6, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
+        cx = x + {'sheet': 2.5, 'cup': 3.0, 'wrapper': 0.5, 'ball': 0.0, 'lid': 0.0}[kind]
+        cy = y + {'sheet': 3.0, 'cup': 3.4, 'wrapper': 0.6, 'ball': 1.2, 'lid': 1.2}[kind]
+        _litter_shadow(cv, cx, cy, w)
+    for kind, x, y in pieces:
+        if kind == 'sheet':
+            _flat_sheet(cv, x, y)
+        elif kind == 'cup':
+            _noodle_cup(cv, x, y)
+        elif kind == 'wrapper':
+            _wrapper(cv, x, y, 'warm2', 'red2')
+        elif kind == 'ball':
+            _paper_ball(cv, x, y, big=False)
+        else:
+            # the lid, rolled off to lie flat on the floor further out
+            lid = cv.poly(_tilted_ellipse(x, y, 3.4, 1.4, 0.32), BIN_BODY)
+            cv.fill_mask(lid & (Y + 0.5 > y + 0.4 + (X + 0.5 - x) * 0.32), BIN_SHADE)
+            cv.outline_mask(lid, OUT)
+            cv.px(x - 1.5, y - 1.0, BIN_SHINE)
+            cv.px(x, y - 0.1, OUT)                    # its little grip
 
 
 def row_bin(col):
@@ -1112,9 +1183,15 @@ def row_closet(col):
     Y, X = np.mgrid[0:cv.h, 0:cv.w]
     # its contact shadow: dark right under it, spreading out on the floor in front and to the
     # right, away from the lamp behind it
+    core = cv.poly_mask([P(g0 - 0.05, y0 - 0.03), P(g1 + 0.08, y0 - 0.03), P(g1 + 0.08, y1 + 0.1),
+                         P(g0 - 0.05, y1 + 0.1)])
+    cv.fill_mask(core, SHADOW_CORE)
     m = cv.poly_mask([P(g0 - 0.12, y0 - 0.05), P(g1 + 0.3, y0 - 0.05), P(g1 + 0.3, y1 + 0.4),
                       P(g0 - 0.12, y1 + 0.4)])
-    cv.fill_mask(m, SHADOW)
+    cv.fill_mask(m & ~core, SHADOW)
+    m2 = cv.poly_mask([P(g0 - 0.2, y0 - 0.08), P(g1 + 0.45, y0 - 0.08), P(g1 + 0.45, y1 + 0.55),
+                       P(g0 - 0.2, y1 + 0.55)])
+    cv.fill_mask(m2 & ~m & ~core, SHADOW_SOFT)
     # four short turned feet at the corners, the carcass standing on them, a moulded cap
     for (fx, fy) in ((g0 + 0.02, y1 - 0.1), (g1 - 0.1, y1 - 0.1), (g1 - 0.1, y0 + 0.02)):
         iso.box(cv, fx, fx + 0.08, fy, fy + 0.08, 0, 2.5, None, 'wood2', 'wood1', OUT)
@@ -1152,20 +1229,20 @@ def row_closet(col):
         a, b = P(dm, y1, dh0), P(dm, y1, dh1)
         cv.line(a[0], a[1], b[0], b[1], 'ink')
 
-    door_leaf(d0, dm - 0.01, dm - 0.1)
+    door_leaf(dm + 0.01, d1, dm + 0.1)
     if col == 0:
-        door_leaf(dm + 0.01, d1, dm + 0.1)
+        door_leaf(d0, dm - 0.01, dm - 0.1)
         seam()
         return cv
-    # open: the dark inside of the right half, on Haru's side, with Mum's coats on their hangers
-    inside = iso.wall_gy(cv, dm, d1, y1, dh0, dh1, 'ink')
+    # open: the dark inside of the left half with Mum's coats on their hangers
+    inside = iso.wall_gy(cv, d0, dm, y1, dh0, dh1, 'ink')
     seam()
-    rail, rail2 = P(dm, y1, dh1 - 2), P(d1, y1, dh1 - 2)
+    rail, rail2 = P(d0, y1, dh1 - 2), P(dm, y1, dh1 - 2)
     cv.line(rail[0], rail[1], rail2[0], rail2[1], 'dusk2')
-    span = d1 - dm
-    coats = [(dm + 0.05, dm + span * 0.36, 'dusk3', 'dusk2', 4),
-             (dm + span * 0.36, dm + span * 0.68, 'red1', 'red0', 2),
-             (dm + span * 0.68, d1 - 0.04, 'moss1', 'moss0', 0)]
+    span = dm - d0
+    coats = [(d0 + 0.04, d0 + span * 0.36, 'dusk3', 'dusk2', 4),
+             (d0 + span * 0.36, d0 + span * 0.68, 'red1', 'red0', 2),
+             (d0 + span * 0.68, dm - 0.05, 'moss1', 'moss0', 0)]
     for (a0, a1, c, cd, short) in coats:
         # each coat on its hanger: the hook over the rail, the shoulders sloping down from it,
         # the sleeves hanging as darker bands down both sides, a pale collar at the neck
@@ -1175,56 +1252,50 @@ def row_closet(col):
             l, r = cols_.min(), cols_.max()
             top = {x: np.nonzero(m[:, x])[0].min() for x in cols_}
             for x in (l, r):
-                cv.a[top[x], x] = 0                       # the sloping shoulders
-                cv.a[top[x], x, :3] = PAL['ink']
+                cv.a[top[x], x, :3] = PAL['ink']          # the sloping shoulders
                 cv.a[top[x], x, 3] = 255
             cv.fill_mask(m & ((X == l) | (X == r)) & (Y > min(top.values()) + 1), cd)
             mid = (l + r) // 2
             cv.px(mid, top[mid], 'cream' if c != 'dusk3' else 'dusk4')
             cv.px(mid, top[mid] - 1, 'dusk4')          # the hanger's hook
-    # the right-hand door, hinged at the corner by Haru, swung out and round toward him:
-    # standing out, turning its pale inner face to the room, then folded right back beside him
-    ang = math.radians({1: 100, 2: 122, 3: 155}[col])
-    L = d1 - dm
-    ex, ey = d1 - L * math.cos(ang), y1 + L * math.sin(ang)
+    # the left-hand door, hinged at the wardrobe's left corner, swings out toward the viewer:
+    # first just ajar, its outer face turned a little, then standing out into the room at an
+    # angle and at last square to the front, its pale inner face turned to the room and its
+    # thick free edge toward the viewer
+    ang = math.radians({1: 32, 2: 62, 3: 92}[col])
+    L = dm - d0
+    ex, ey = d0 + L * math.cos(ang), y1 + L * math.sin(ang)
 
     def along(f, h):
-        return (d1 + (ex - d1) * f, y1 + (ey - y1) * f, h)
+        return (d0 + (ex - d0) * f, y1 + (ey - y1) * f, h)
     inner_side = col >= 2
-    # the door's shadow on the floor under it, a wedge out from the hinge
-    sh = cv.poly_mask([P(d1, y1), P(*along(1, 0)[:2]), P(along(1, 0)[0] + 0.15, along(1, 0)[1] + 0.1),
-                       P(d1 + 0.1, y1 + 0.1)])
+    # the door's shadow on the floor under it, a soft wedge out from the hinge
+    far = along(1, 0)
+    sh = cv.poly_mask([P(d0, y1), P(far[0], far[1]), P(far[0] + 0.2, far[1] + 0.12),
+                       P(d0 + 0.2, y1 + 0.12)])
     cv.fill_mask(sh & (cv.a[:, :, 3] == 0), SHADOW)
     leaf = iso.quad(cv, [along(0, dh0), along(1, dh0), along(1, dh1), along(0, dh1)],
-                    'wood3')
-    panel = iso.quad(Canvas(cv.w, cv.h), [along(0.2, dh0 + 2), along(0.8, dh0 + 2),
-                                         along(0.8, dh1 - 2), along(0.2, dh1 - 2)], 'wood4')
-    cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood2')
-    # its free edge turned to the viewer: the door's thickness, a dark strip
-    edge = iso.quad(Canvas(cv.w, cv.h), [along(0.9, dh0), along(1, dh0), along(1, dh1),
-                                        along(0.9, dh1)], 'wood1')
-    cv.fill_mask(edge & leaf, 'wood1')
+                    'wood3' if inner_side else 'wood2')
+    panel = iso.quad(Canvas(cv.w, cv.h), [along(0.18, dh0 + 2), along(0.8, dh0 + 2),
+                                         along(0.8, dh1 - 2), along(0.18, dh1 - 2)], 'wood4')
+    cv.fill_mask(panel & leaf, 'wood4' if inner_side else 'wood1')
+    # the lit top edge of the leaf
+    a, b = P(*along(0, dh1)[:2], dh1), P(*along(1, dh1)[:2], dh1)
+    cv.line(a[0], a[1], b[0], b[1], 'wood4')
     cv.outline_mask(leaf, OUT)
     if inner_side:
-        # the wardrobe's side behind the swung-out door falls into its shadow, a dark strip
-        # just past its free edge, so the door reads as standing out in front of the side
+        # the free edge, the door's thickness, a dark strip just left of the leaf
         ys, xs = np.nonzero(leaf)
         for y in range(ys.min(), ys.max() + 1):
             row = xs[ys == y]
-            for x in (row.max() + 2, row.max() + 3):
-                if len(row) and x < cv.w and cv.a[y, x, 3] == 255 and not leaf[y, x]:
-                    cv.px(x, y, 'wood0')
-    if not inner_side:
+            if len(row):
+                x = row.min() - 1
+                if x >= 0 and cv.a[y, x, 3] == 255 and not leaf[y, x]:
+                    cv.px(x, y, 'wood1')
+    else:
         for hh in (19, 20, 21):
             k = P(*along(0.88, hh)[:2], hh)
             cv.px(k[0], k[1], 'warm2')
-    if col == 3:
-        # Haru's hand on the door's edge, his arm reaching out to it from his side
-        e = P(*along(1.0, 13)[:2], 13)
-        ex_, ey_ = int(round(e[0])), int(round(e[1]))
-        cv.px(ex_ + 1, ey_, 'skin1')
-        cv.px(ex_ + 2, ey_ + 1, 'cream')
-        cv.px(ex_ + 2, ey_ + 2, 'cream')
     return cv
 
 
