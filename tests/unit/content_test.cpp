@@ -122,7 +122,7 @@ TEST(Content, PicturesHaveTheirSizesAndFrameGrids) {
     int w, h;
     int frameW, frameH;
   } pictures[] = {
-      {u"EngAssets/circleLogo.png", 480, 480, 0, 0},    {u"EngAssets/titleLogo.png", 1000, 350, 0, 0},
+      {u"EngAssets/circleLogo.png", 480, 480, 0, 0},    {u"EngAssets/titleLogo.png", 1000, 670, 0, 0},
       {u"EngAssets/returnButton.png", 30, 24, 0, 0},    {u"EngAssets/calendar.png", 96, 140, 0, 0},
       {u"EngAssets/room.png", 240, 152, 0, 0},          {u"EngAssets/furniture a1.png", 462, 730, 33, 73},
       {u"EngAssets/character1.png", 297, 657, 33, 73},  {u"EngAssets/neighbor/0315rinjin1.png", 288, 160, 48, 32},
