@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/VarnelEngine.hpp"
@@ -379,6 +381,28 @@ TEST_F(FontTest, SpacesHaveNoBoxAtOneLevelSizesEither) {
     EXPECT_EQ(font(u"ab  ").region().w, font(u"ab").region().w + 2 * space) << c.family.toUtf8() << " " << c.size;
     EXPECT_EQ(font(u"ab  \n").region().w, font(u"ab").region().w + 2 * space) << c.family.toUtf8() << " " << c.size;
   }
+}
+
+// The body font carries hand-drawn glyphs for its size at the small window (10 pixels per em),
+// which the rasteriser takes in place of the outlines there, and only there: there the "c" is
+// open on its right (fitted from the outline it closed into an "o").
+TEST_F(FontTest, TheSmallWindowsBodyGlyphsComeFromTheFontsOwnBitmaps) {
+  registerGameFonts();
+  const auto rows = [](const Font& font, const String& text) {
+    Image image(4 * font.height(), 2 * font.height(), Color(0, 0, 0, 0));
+    font(text).overwrite(image, {0, 0}, Color(255, 255, 255, 255));
+    const Ink ink = InkIn(image);
+    std::vector<std::string> out;
+    for (int y = ink.top; y <= ink.bottom; ++y) {
+      std::string row;
+      for (int x = ink.left; x <= ink.right; ++x) row += image.at(x, y).a > 0 ? '#' : '.';
+      out.push_back(row);
+    }
+    return out;
+  };
+  EXPECT_EQ(rows(Font(7, kLeslie), u"c"), (std::vector<std::string>{".###", "#...", "#...", "#...", ".###"}));
+  // One size up the outlines serve again: the same letter, larger.
+  EXPECT_GT(rows(Font(8, kLeslie), u"c").size(), 5u);
 }
 
 // The tip announcement centres "♪" and 27 spaces of the decoration font over the centred title
