@@ -529,7 +529,7 @@ def add_bitmap_strikes(font, strikes):
     font.importXML(io.BytesIO(xml.encode("utf-8")))
 
 
-def licence_text(package, credit):
+def licence_text(package, credit, bitmaps=False):
     src = "/usr/share/doc/%s/copyright" % package
     with open(src, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -565,7 +565,8 @@ def licence_text(package, credit):
         "",
         "The file beside this licence is a Modified Version of that font made for the",
         "game Lanternfall: renamed, subset to the characters the game draws, outlines",
-        "converted to TrueType, a grid-fitting (gasp) table added. It is distributed",
+        "converted to TrueType, a grid-fitting (gasp) table added%s It is distributed" % (
+            "; the glyphs of its\nsize in the game's small window drawn by hand as bitmaps." if bitmaps else "."),
         "under the same licence:",
         "",
         "SIL OPEN FONT LICENSE Version 1.1",
@@ -607,7 +608,7 @@ def build(spec, out_dir):
     font.save(out, reorderTables=True)
     lic = os.path.join(out_dir, spec["licence"])
     with open(lic, "w", encoding="utf-8", newline="\n") as f:
-        f.write(licence_text(spec["package"], spec["credit"]))
+        f.write(licence_text(spec["package"], spec["credit"], "strikes" in spec))
     return out
 
 
