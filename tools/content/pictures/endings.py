@@ -1644,7 +1644,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm, 'skin1')
         cv.fill_mask(fm & ~ell(hx - 3.0, hy + 1.0, 4.2, 5.0), 'skin0')      # the shadowed side
         cv.fill_mask(fm & below(hy + 5.2), 'skin0')
-        lifted = 0.8 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
+        lifted = 1.6 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
         cv.fill_mask(fm & ~below(hy - 1.6 - lifted), 'wood1')              # fringe
         cv.fill_mask(fm & ~below(hy - 1.0 - lifted) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
@@ -1662,16 +1662,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 wide = mum_look in ('hope', 'relief')
                 dot(ex - 1.0, hy - (0.8 if wide else 0.4), 'cream', 3.0, 2.8 if wide else 2.2)
                 dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if wide else 2.4)
-                dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
-                if wide:
-                    # the brows lifted and round
-                    lift = 0.5 if mum_look == 'hope' else 0.3
-                    k.line(cv, ex - 1.0, hy - 1.7 - lift, ex, hy - 2.1 - lift, 'wood0')
-                    k.line(cv, ex, hy - 2.1 - lift, ex + 1.0, hy - 1.7 - lift, 'wood0')
-                else:
-                    # worry: the brows drawn up where they meet
-                    k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
-                           hy - 2.1 if near else hy - 1.4, 'wood0')
+                dot(ex - 0.8, hy - 0.5, 'cream', 0.8, 0.8)                   # its wet shine
+                # sorrow: each brow raised at its inner end, by the nose, and falling away
+                # to the outer end; a gap of skin between the brow and the fringe above it
+                lift = {'hope': 0.5, 'relief': 0.3}.get(mum_look, 0.0) if wide else 0.0
+                inner, outer = (ex + 1.0, ex - 1.1) if near else (ex - 1.0, ex + 1.1)
+                k.line(cv, outer, hy - 1.2 - lift, (inner + outer) / 2, hy - 1.7 - lift, 'wood0')
+                k.line(cv, (inner + outer) / 2, hy - 1.7 - lift, inner, hy - 2.5 - lift, 'wood0')
             elif mum_eyes == 'blink':
                 k.line(cv, ex - 0.9, hy + 0.5, ex + 0.9, hy + 0.5, 'wood0')
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
@@ -1811,21 +1808,31 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(tips, KID_EDGE)
     if hand_to_mouth and not small:
         # her near hand come up to her mouth, her other hand alone holding his: from the near
-        # shoulder the sleeve hangs to the elbow at her side, bends there and rises in front of
-        # her chest to the cuff; her hand over her mouth, the fingers laid over her lips
+        # shoulder the sleeve hangs to the elbow, tucked in low against her front, and the
+        # forearm rises from it, upright in front of her chest, to the cuff at her chin; her
+        # hand over her mouth, the fingers laid over her lips.  The upper arm and the forearm
+        # about the same length, the sleeve edged in the coat's own dark like the rest of it
         sh2 = tilt(96.0, 70.4)
-        el2 = (93.6, 82.4)
+        el2 = (85.8, 79.4)
         wr2 = (hx - 1.4, hy + 8.8)
         dx_, dy_ = wr2[0] - el2[0], wr2[1] - el2[1]
         n_ = math.hypot(dx_, dy_)
         ux, uy = dx_ / n_, dy_ / n_                                  # up the forearm
-        m2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        # the shadow the raised arm casts on her chest, just behind it (to the right)
+        fore = limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.5, coat) | k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
+        behind = (np.roll(fore, 1, axis=1) | np.roll(fore, 2, axis=1)) & ~fore & (cv.a[:, :, :3] == C(coat)[:3]).all(axis=2)
+        m2, _ = arm(sh2, wr2, +1, 4.6, 4.2, coat, coat_d, elbow=el2)
+        cv.fill_mask(behind & ~m2, coat_d)
+        # the forearm nearest us of anything, its front lit from the sheet below
+        inner = fore & m2 & np.roll(m2, 1, axis=1) & np.roll(m2, -1, axis=1) & np.roll(m2, 1, axis=0)
+        cv.fill_mask(inner & ~np.roll(fore, -3, axis=1), coat_l)
         k.line(cv, sh2[0] - 1.4, sh2[1] - 2.0, sh2[0] + 1.2, sh2[1] - 2.4, coat_l)   # the lit shoulder
-        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.8, coat_l)   # the lit front of the forearm
-        k.line(cv, el2[0] + 1.6, el2[1] - 1.0, wr2[0] + 1.8, wr2[1] + 0.8, coat_d)   # its shaded back
-        k.line(cv, el2[0] - 1.0, el2[1] + 0.6, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
-        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 5.0, 5.0, coat_l)
-        cv.outline_mask(cuff2, 'ink')
+        k.line(cv, sh2[0] + 1.6, sh2[1] + 0.4, el2[0] + 2.0, el2[1] - 0.2, coat_d)   # the upper arm's back
+        k.line(cv, el2[0] - 1.7, el2[1] - 0.8, wr2[0] - 1.7, wr2[1] + 1.4, coat_l)   # the lit front of the forearm
+        k.line(cv, el2[0] + 1.2, el2[1] - 1.4, wr2[0] + 1.4, wr2[1] + 1.6, coat_d)   # its shaded back
+        k.line(cv, el2[0] - 1.2, el2[1] + 0.4, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
+        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 4.8, 4.8, coat_l)
+        cv.outline_mask(cuff2, coat_d)
         kn = (wr2[0] + 3.0 * ux, wr2[1] + 3.0 * uy)                  # her knuckles
         hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, MUM_SKIN)
         hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, MUM_SKIN)
