@@ -1540,43 +1540,46 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     else:
         hx, hy = 92, 58
     hy += head_dy
-    # the chair: a hospital chair with a padded grey seat and back on two tubular legs seen from
-    # the side, set in under the seat so her shins stand clear in front of them, a bar between
-    # them
-    for lx_ in (95.0, 107.6):
+    # the chair: an adult's hospital chair standing on the floor in front of the bed, nearer to
+    # us than the bed: a padded grey seat and a tall back on tubular legs, the two far legs a
+    # little higher (further back on the floor) than the two near ones, a bar between them
+    # and its shadow on the floor
+    k.rect(cv, 84.0, 115.6, 30.0, 1.4, 'night1')                    # its shadow on the floor
+    for lx_ in (88.6, 110.6):
+        k.rect(cv, lx_ + 1.6, 99.0, 1.4, 14.6, 'night3')             # a far leg
         k.rect(cv, lx_, 99.0, 1.6, 17.0, 'night4')
         k.rect(cv, lx_, 99.0, 0.6, 17.0, 'frost1')
         k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
-    k.rect(cv, 95.0, 108.0, 14.2, 1.0, 'night4')                     # the bar between the legs
-    k.rect(cv, 95.0, 108.0, 14.2, 0.4, 'frost1')
-    k.rect(cv, 104.0, 72.0, 6.6, 24.0, 'dusk2')                     # the back rest
-    k.rect(cv, 104.0, 72.0, 6.6, 1.0, 'dusk4')
-    k.rect(cv, 109.6, 73.0, 1.0, 23.0, 'dusk3')
-    k.rect(cv, 106.4, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
-    k.rect(cv, 86.0, 96.2, 25.0, 3.6, 'dusk2')                      # the seat
-    k.rect(cv, 86.0, 96.2, 25.0, 0.9, 'dusk3')
-    k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
+    k.rect(cv, 88.6, 108.0, 23.6, 1.0, 'night4')                     # the bar between the legs
+    k.rect(cv, 88.6, 108.0, 23.6, 0.4, 'frost1')
+    k.rect(cv, 106.8, 68.0, 6.8, 28.0, 'dusk2')                     # the back rest
+    k.rect(cv, 106.8, 68.0, 6.8, 1.0, 'dusk4')
+    k.rect(cv, 112.6, 69.0, 1.0, 27.0, 'dusk3')
+    k.rect(cv, 109.0, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
+    k.rect(cv, 86.0, 96.2, 27.6, 3.6, 'dusk2')                      # the seat
+    k.rect(cv, 86.0, 96.2, 27.6, 0.9, 'dusk3')
+    k.rect(cv, 86.0, 99.0, 27.6, 0.8, 'dusk1')
     k.rect(cv, 86.0, 96.2, 0.8, 3.6, 'dusk3')                       # its rounded front edge
 
     # her legs in brown work trousers: the thighs level along the seat from her hip to the knee
-    # just past its front edge, the shins down from the knee to the floor; the far leg a step
-    # darker behind, the near one in front, lit along the top of the thigh and down the front of
-    # the shin; dark shoes flat on the floor pointing toward the bed, their tops catching the
-    # light
+    # just past its front edge, the shins (about as long as the thighs) down from the knee to
+    # the floor; the far leg a step darker, its knee a little further on and its foot set back
+    # under the seat, so both legs show; the near one in front, lit along the top of the thigh
+    # and down the front of the shin; dark shoes flat on the floor pointing toward the bed
     trou, trou_d, trou_l = 'wood2', 'wood1', 'wood3'
-    far_leg = limb(99.0, 92.6, 85.0, 92.6, 5.6, 5.0, trou_d)
-    far_leg |= k.ell(cv, 85.0, 93.0, 2.6, 2.6, trou_d)
-    far_leg |= limb(84.0, 94.4, 83.0, 114.0, 4.2, 3.4, trou_d)
-    far_shoe = k.poly(cv, [(78.0, 113.4), (84.4, 113.4), (84.6, 116.2), (77.4, 116.2)], 'wood0')
+    far_leg = limb(99.0, 92.4, 83.6, 92.4, 5.4, 4.8, trou_d)
+    far_leg |= k.ell(cv, 83.6, 92.8, 2.5, 2.5, trou_d)
+    far_leg |= limb(83.4, 94.2, 86.4, 113.6, 4.0, 3.2, trou_d)
+    far_shoe = k.poly(cv, [(81.6, 113.0), (87.8, 113.0), (88.0, 115.4), (81.0, 115.4)], 'wood0')
     near_leg = limb(100.0, 93.4, 82.0, 93.2, 6.0, 5.2, trou)       # the thigh on the seat
     near_leg |= k.ell(cv, 82.0, 93.6, 2.8, 2.8, trou)              # the knee
-    near_leg |= limb(81.6, 95.0, 80.4, 114.0, 4.8, 3.8, trou)       # the shin
-    k.line(cv, 84.0, 96.0, 82.4, 113.4, trou_d)                     # its shaded back
-    k.line(cv, 79.6, 95.6, 78.8, 113.0, trou_l)                     # the lit front of the shin
-    k.line(cv, 80.4, 91.2, 88.0, 90.6, trou_l)                      # the lit top of the thigh and knee
+    near_leg |= limb(81.6, 95.0, 79.8, 114.0, 4.8, 3.8, trou)       # the shin
+    k.line(cv, 83.8, 96.0, 81.8, 113.4, trou_d)                     # its shaded back
+    k.line(cv, 79.6, 95.6, 78.2, 113.0, trou_l)                     # the lit front of the shin
+    k.line(cv, 80.4, 91.2, 93.0, 90.6, trou_l)                      # the lit top of the thigh and knee
     k.line(cv, 84.6, 96.2, 86.6, 96.2, trou_d)                      # the crease behind the knee
-    near_shoe = k.poly(cv, [(74.6, 113.6), (81.8, 113.6), (82.0, 116.4), (74.0, 116.4)], 'wood0')
-    k.line(cv, 75.4, 113.8, 81.2, 113.8, 'wood2')                   # the lit top of the shoe
+    near_shoe = k.poly(cv, [(74.0, 113.6), (81.2, 113.6), (81.4, 116.4), (73.4, 116.4)], 'wood0')
+    k.line(cv, 74.8, 113.8, 80.6, 113.8, 'wood2')                   # the lit top of the shoe
     cv.outline_mask(far_leg | near_leg | far_shoe | near_shoe, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
@@ -1587,19 +1590,19 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
     # along the seat to just short of the knee
     body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
-                (88.6, 96.4), (87.4, 95.6), (87.0, 92.4), (88.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
+                (93.6, 96.4), (92.4, 95.6), (92.0, 92.4), (93.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
                 (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
     k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
                                    (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
     k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    k.poly(cv, [(88.6, 96.4), (87.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    k.poly(cv, [(93.6, 96.4), (92.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
     cv.outline_mask(torso, coat_d)
-    k.line(cv, 88.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
-    k.line(cv, 87.2, 91.4, 87.0, 95.2, coat_d)                      # the coat's hem across her thighs
+    k.line(cv, 93.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
+    k.line(cv, 92.2, 91.4, 92.0, 95.2, coat_d)                      # the coat's hem across her thighs
     k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
-    k.line(cv, 88.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
+    k.line(cv, 82.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
     # creases down the back where it bends
     k.line(cv, *tilt(100.5, 74), *tilt(101.6, 88), coat_d)
     k.line(cv, *tilt(96.0, 78), *tilt(97.0, 87), coat_d)
