@@ -407,7 +407,7 @@ CORNER_X = 114
 def side_pt(u, h, depth=0.0):
     """The point at u along the right wall, h above the floor and depth out from the wall into
     the room (back-wall pixels), in picture coordinates."""
-    s_ = 1.0 + 0.62 * u
+    s_ = 1.0 + 0.45 * u
     x = CORNER_X + 78 * u - depth * 0.9 * s_
     y = FLOOR_Y + 34 * u - h * s_ + depth * 0.32 * s_
     return (x, y)
@@ -431,7 +431,7 @@ def draw_side_wall(cv):
     """The right wall in its boards, the skirting along its foot, the corner's shadow."""
     X, Y = grid()
     u = (X - CORNER_X) / 78.0
-    top = FLOOR_Y - 86 * (1 + 0.62 * u) + 34 * u
+    top = FLOOR_Y - 86 * (1 + 0.45 * u) + 34 * u
     bot = FLOOR_Y + 34 * u
     wall = (X >= CORNER_X) & (Y < bot)
     cv.fill_mask(wall & (Y < top), 'night1')
