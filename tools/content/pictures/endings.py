@@ -798,8 +798,14 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
         cv.rect(x1 + 2, y0 - 3, 1, y1 - y0 + 6, 'night2')
         draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1))
         return cv
-    plank_wall(cv, 0, 70, spacing=11)
-    cv.rect(0, 70, FW, FH - 70, 'wood1')
+    # the same wall of upright boards all the way across, its skirting board along the foot,
+    # and the floor's long boards below it, as in his room; the floor in the dark a step down
+    plank_wall(cv, 0, 66, spacing=11)
+    plank_floor(cv, 70, FH)
+    light_steps(cv, LUT_DARK, np.where(Y >= 70, 1.0, 0.0), steps=1)
+    cv.rect(0, 66, FW, 4, 'wood0')
+    cv.rect(0, 66, FW, 1, 'wood1')
+    cv.rect(0, 70, FW, 1, 'ink')
     for cx in (x0 - 13, x1 + 5):
         # the green curtains drawn back at the sides of the window, as in his room
         cv.rect(cx, y0 - 8, 8, y1 - y0 + 20, 'moss0')
@@ -859,8 +865,10 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     # a stitched hem over the bed's side
     xx = np.arange(FW) + 0.5
     ctrl_x = [25, 27, 30, 34, 40, 46, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
-    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4,
-              82.6, 92, 104]
+    # (a small body: the hip a little lower than his shoulder, the legs lower still and
+    # tapering to the small bump of his feet near the footboard)
+    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.6, 71.6, 74.6, 71.0, 71.6, 75.4, 79.0, 80.0,
+              79.0, 86, 104]
     top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
     T = top_line[np.clip(X.astype(int), 0, FW - 1)]
     HEM = 101
@@ -897,7 +905,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     seam = body & ((fu < 0.09) | (fv < 0.12)) & ~rise
     cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), lo)
     # folds: the quilt creased down from the dip of his waist and from behind his knees
-    for (fx0, fy0, fx1, fy1) in ((90, 74, 86, 99), (96, 73, 99, 99), (131, 76, 127, 99)):
+    for (fx0, fy0, fx1, fy1) in ((90, 76, 86, 99), (96, 75, 99, 99), (131, 81, 127, 99)):
         cv.line(fx0, fy0, fx1, fy1, lo)
         cv.line(fx0 + 1, fy0, fx1 + 1, fy1, hi)
     # the hem: a band of binding with its running stitch
