@@ -402,12 +402,16 @@ def draw_wall_pictures(cv):
 # toward the front in the room itself.  A point on it is given by u (0 in the corner, 1 at the
 # picture's right edge) and its height h above the floor in back-wall pixels.
 CORNER_X = 114
+# How much taller the right wall stands at the picture's edge than in the corner: just enough
+# that its top stays level with the back wall's, so the rim under the ceiling runs straight
+# across the whole picture, below the frame's border, and only its foot slants toward us.
+SIDE_GROW = 0.39
 
 
 def side_pt(u, h, depth=0.0):
     """The point at u along the right wall, h above the floor and depth out from the wall into
     the room (back-wall pixels), in picture coordinates."""
-    s_ = 1.0 + 0.45 * u
+    s_ = 1.0 + SIDE_GROW * u
     x = CORNER_X + 78 * u - depth * 0.9 * s_
     y = FLOOR_Y + 34 * u - h * s_ + depth * 0.32 * s_
     return (x, y)
@@ -431,7 +435,7 @@ def draw_side_wall(cv):
     """The right wall in its boards, the skirting along its foot, the corner's shadow."""
     X, Y = grid()
     u = (X - CORNER_X) / 78.0
-    top = FLOOR_Y - 86 * (1 + 0.45 * u) + 34 * u
+    top = FLOOR_Y - 86 * (1 + SIDE_GROW * u) + 34 * u
     bot = FLOOR_Y + 34 * u
     wall = (X >= CORNER_X) & (Y < bot)
     cv.fill_mask(wall & (Y < top), 'night1')
@@ -444,8 +448,9 @@ def draw_side_wall(cv):
     side_quad(cv, 0, 1.05, 0, 4, 'wood0')                         # the skirting
     a, b = side_pt(0, 4), side_pt(1.05, 4)
     cv.line(a[0], a[1], b[0], b[1], 'wood1')
-    a, b = side_pt(0, 86), side_pt(1.05, 86)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk3')                       # the rim of pale wood at the top
+    for hh, c_ in ((86, 'dusk3'), (85, 'dusk3'), (84, 'dusk0')):
+        a, b = side_pt(0, hh), side_pt(1.05, hh)
+        cv.line(a[0], a[1], b[0], b[1], c_)                        # the rim of pale wood at the top
     cv.rect(CORNER_X, 6, 1, FLOOR_Y - 6, 'dusk0')                  # the corner
     return wall
 
