@@ -402,12 +402,16 @@ def draw_wall_pictures(cv):
 # toward the front in the room itself.  A point on it is given by u (0 in the corner, 1 at the
 # picture's right edge) and its height h above the floor in back-wall pixels.
 CORNER_X = 114
+# How much taller the right wall stands at the picture's edge than in the corner: just enough
+# that its top stays level with the back wall's, so the rim under the ceiling runs straight
+# across the whole picture, below the frame's border, and only its foot slants toward us.
+SIDE_GROW = 0.39
 
 
 def side_pt(u, h, depth=0.0):
     """The point at u along the right wall, h above the floor and depth out from the wall into
     the room (back-wall pixels), in picture coordinates."""
-    s_ = 1.0 + 0.62 * u
+    s_ = 1.0 + SIDE_GROW * u
     x = CORNER_X + 78 * u - depth * 0.9 * s_
     y = FLOOR_Y + 34 * u - h * s_ + depth * 0.32 * s_
     return (x, y)
@@ -431,7 +435,7 @@ def draw_side_wall(cv):
     """The right wall in its boards, the skirting along its foot, the corner's shadow."""
     X, Y = grid()
     u = (X - CORNER_X) / 78.0
-    top = FLOOR_Y - 86 * (1 + 0.62 * u) + 34 * u
+    top = FLOOR_Y - 86 * (1 + SIDE_GROW * u) + 34 * u
     bot = FLOOR_Y + 34 * u
     wall = (X >= CORNER_X) & (Y < bot)
     cv.fill_mask(wall & (Y < top), 'night1')
@@ -444,8 +448,9 @@ def draw_side_wall(cv):
     side_quad(cv, 0, 1.05, 0, 4, 'wood0')                         # the skirting
     a, b = side_pt(0, 4), side_pt(1.05, 4)
     cv.line(a[0], a[1], b[0], b[1], 'wood1')
-    a, b = side_pt(0, 86), side_pt(1.05, 86)
-    cv.line(a[0], a[1], b[0], b[1], 'dusk3')                       # the rim of pale wood at the top
+    for hh, c_ in ((86, 'dusk3'), (85, 'dusk3'), (84, 'dusk0')):
+        a, b = side_pt(0, hh), side_pt(1.05, hh)
+        cv.line(a[0], a[1], b[0], b[1], c_)                        # the rim of pale wood at the top
     cv.rect(CORNER_X, 6, 1, FLOOR_Y - 6, 'dusk0')                  # the corner
     return wall
 
@@ -798,8 +803,14 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
         cv.rect(x1 + 2, y0 - 3, 1, y1 - y0 + 6, 'night2')
         draw_snow(cv, glass, snow_positions(2, flakes, snow, x0, x1, y0, y1))
         return cv
-    plank_wall(cv, 0, 70, spacing=11)
-    cv.rect(0, 70, FW, FH - 70, 'wood1')
+    # the same wall of upright boards all the way across, its skirting board along the foot,
+    # and the floor's long boards below it, as in his room; the floor in the dark a step down
+    plank_wall(cv, 0, 66, spacing=11)
+    plank_floor(cv, 70, FH)
+    light_steps(cv, LUT_DARK, np.where(Y >= 70, 1.0, 0.0), steps=1)
+    cv.rect(0, 66, FW, 4, 'wood0')
+    cv.rect(0, 66, FW, 1, 'wood1')
+    cv.rect(0, 70, FW, 1, 'ink')
     for cx in (x0 - 13, x1 + 5):
         # the green curtains drawn back at the sides of the window, as in his room
         cv.rect(cx, y0 - 8, 8, y1 - y0 + 20, 'moss0')
@@ -859,8 +870,10 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     # a stitched hem over the bed's side
     xx = np.arange(FW) + 0.5
     ctrl_x = [25, 27, 30, 34, 40, 46, 52, 58, 66, 76, 86, 93, 101, 109, 119, 128, 136, 142, 147, 150]
-    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.2, 70.4, 72.2, 68.6, 66.4, 68.2, 71.6, 76.4,
-              82.6, 92, 104]
+    # (a small body: the hip a little lower than his shoulder, the legs lower still and
+    # tapering to the small bump of his feet near the footboard)
+    ctrl_y = [104, 94, 88, 85, 83, 77.5, 71.5, 67.2, 64.4, 66.6, 71.6, 74.6, 71.0, 71.6, 75.4, 79.0, 80.0,
+              79.0, 86, 104]
     top_line = np.convolve(np.interp(xx, ctrl_x, ctrl_y), np.ones(5) / 5, mode='same')
     T = top_line[np.clip(X.astype(int), 0, FW - 1)]
     HEM = 101
@@ -897,7 +910,7 @@ def bed_close(blanket_dark=0, lamp=2.0, snow=0, flakes=26, patch=1.0, only_windo
     seam = body & ((fu < 0.09) | (fv < 0.12)) & ~rise
     cv.fill_mask(seam & (((X + Y).astype(int)) % 2 == 0), lo)
     # folds: the quilt creased down from the dip of his waist and from behind his knees
-    for (fx0, fy0, fx1, fy1) in ((90, 74, 86, 99), (96, 73, 99, 99), (131, 76, 127, 99)):
+    for (fx0, fy0, fx1, fy1) in ((90, 76, 86, 99), (96, 75, 99, 99), (131, 81, 127, 99)):
         cv.line(fx0, fy0, fx1, fy1, lo)
         cv.line(fx0 + 1, fy0, fx1 + 1, fy1, hi)
     # the hem: a band of binding with its running stitch
@@ -1540,43 +1553,46 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     else:
         hx, hy = 92, 58
     hy += head_dy
-    # the chair: a hospital chair with a padded grey seat and back on two tubular legs seen from
-    # the side, set in under the seat so her shins stand clear in front of them, a bar between
-    # them
-    for lx_ in (95.0, 107.6):
+    # the chair: an adult's hospital chair standing on the floor in front of the bed, nearer to
+    # us than the bed: a padded grey seat and a tall back on tubular legs, the two far legs a
+    # little higher (further back on the floor) than the two near ones, a bar between them
+    # and its shadow on the floor
+    k.rect(cv, 84.0, 115.6, 30.0, 1.4, 'night1')                    # its shadow on the floor
+    for lx_ in (88.6, 110.6):
+        k.rect(cv, lx_ + 1.6, 99.0, 1.4, 14.6, 'night3')             # a far leg
         k.rect(cv, lx_, 99.0, 1.6, 17.0, 'night4')
         k.rect(cv, lx_, 99.0, 0.6, 17.0, 'frost1')
         k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
-    k.rect(cv, 95.0, 108.0, 14.2, 1.0, 'night4')                     # the bar between the legs
-    k.rect(cv, 95.0, 108.0, 14.2, 0.4, 'frost1')
-    k.rect(cv, 104.0, 72.0, 6.6, 24.0, 'dusk2')                     # the back rest
-    k.rect(cv, 104.0, 72.0, 6.6, 1.0, 'dusk4')
-    k.rect(cv, 109.6, 73.0, 1.0, 23.0, 'dusk3')
-    k.rect(cv, 106.4, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
-    k.rect(cv, 86.0, 96.2, 25.0, 3.6, 'dusk2')                      # the seat
-    k.rect(cv, 86.0, 96.2, 25.0, 0.9, 'dusk3')
-    k.rect(cv, 86.0, 99.0, 25.0, 0.8, 'dusk1')
+    k.rect(cv, 88.6, 108.0, 23.6, 1.0, 'night4')                     # the bar between the legs
+    k.rect(cv, 88.6, 108.0, 23.6, 0.4, 'frost1')
+    k.rect(cv, 106.8, 68.0, 6.8, 28.0, 'dusk2')                     # the back rest
+    k.rect(cv, 106.8, 68.0, 6.8, 1.0, 'dusk4')
+    k.rect(cv, 112.6, 69.0, 1.0, 27.0, 'dusk3')
+    k.rect(cv, 109.0, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
+    k.rect(cv, 86.0, 96.2, 27.6, 3.6, 'dusk2')                      # the seat
+    k.rect(cv, 86.0, 96.2, 27.6, 0.9, 'dusk3')
+    k.rect(cv, 86.0, 99.0, 27.6, 0.8, 'dusk1')
     k.rect(cv, 86.0, 96.2, 0.8, 3.6, 'dusk3')                       # its rounded front edge
 
     # her legs in brown work trousers: the thighs level along the seat from her hip to the knee
-    # just past its front edge, the shins down from the knee to the floor; the far leg a step
-    # darker behind, the near one in front, lit along the top of the thigh and down the front of
-    # the shin; dark shoes flat on the floor pointing toward the bed, their tops catching the
-    # light
+    # just past its front edge, the shins (about as long as the thighs) down from the knee to
+    # the floor; the far leg a step darker, its knee a little further on and its foot set back
+    # under the seat, so both legs show; the near one in front, lit along the top of the thigh
+    # and down the front of the shin; dark shoes flat on the floor pointing toward the bed
     trou, trou_d, trou_l = 'wood2', 'wood1', 'wood3'
-    far_leg = limb(99.0, 92.6, 85.0, 92.6, 5.6, 5.0, trou_d)
-    far_leg |= k.ell(cv, 85.0, 93.0, 2.6, 2.6, trou_d)
-    far_leg |= limb(84.0, 94.4, 83.0, 114.0, 4.2, 3.4, trou_d)
-    far_shoe = k.poly(cv, [(78.0, 113.4), (84.4, 113.4), (84.6, 116.2), (77.4, 116.2)], 'wood0')
+    far_leg = limb(99.0, 92.4, 83.6, 92.4, 5.4, 4.8, trou_d)
+    far_leg |= k.ell(cv, 83.6, 92.8, 2.5, 2.5, trou_d)
+    far_leg |= limb(83.4, 94.2, 86.4, 113.6, 4.0, 3.2, trou_d)
+    far_shoe = k.poly(cv, [(81.6, 113.0), (87.8, 113.0), (88.0, 115.4), (81.0, 115.4)], 'wood0')
     near_leg = limb(100.0, 93.4, 82.0, 93.2, 6.0, 5.2, trou)       # the thigh on the seat
     near_leg |= k.ell(cv, 82.0, 93.6, 2.8, 2.8, trou)              # the knee
-    near_leg |= limb(81.6, 95.0, 80.4, 114.0, 4.8, 3.8, trou)       # the shin
-    k.line(cv, 84.0, 96.0, 82.4, 113.4, trou_d)                     # its shaded back
-    k.line(cv, 79.6, 95.6, 78.8, 113.0, trou_l)                     # the lit front of the shin
-    k.line(cv, 80.4, 91.2, 88.0, 90.6, trou_l)                      # the lit top of the thigh and knee
+    near_leg |= limb(81.6, 95.0, 79.8, 114.0, 4.8, 3.8, trou)       # the shin
+    k.line(cv, 83.8, 96.0, 81.8, 113.4, trou_d)                     # its shaded back
+    k.line(cv, 79.6, 95.6, 78.2, 113.0, trou_l)                     # the lit front of the shin
+    k.line(cv, 80.4, 91.2, 93.0, 90.6, trou_l)                      # the lit top of the thigh and knee
     k.line(cv, 84.6, 96.2, 86.6, 96.2, trou_d)                      # the crease behind the knee
-    near_shoe = k.poly(cv, [(74.6, 113.6), (81.8, 113.6), (82.0, 116.4), (74.0, 116.4)], 'wood0')
-    k.line(cv, 75.4, 113.8, 81.2, 113.8, 'wood2')                   # the lit top of the shoe
+    near_shoe = k.poly(cv, [(74.0, 113.6), (81.2, 113.6), (81.4, 116.4), (73.4, 116.4)], 'wood0')
+    k.line(cv, 74.8, 113.8, 80.6, 113.8, 'wood2')                   # the lit top of the shoe
     cv.outline_mask(far_leg | near_leg | far_shoe | near_shoe, 'ink')
     # leaning toward him: the upper body tilts from the hips
     lean = {'lean': -5.0, 'bowed': -2.0}.get(mum_head, 0.0)
@@ -1587,19 +1603,19 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
     # along the seat to just short of the knee
     body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
-                (88.6, 96.4), (87.4, 95.6), (87.0, 92.4), (88.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
+                (93.6, 96.4), (92.4, 95.6), (92.0, 92.4), (93.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
                 (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
     k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
                                    (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
     k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    k.poly(cv, [(88.6, 96.4), (87.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    k.poly(cv, [(93.6, 96.4), (92.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
     cv.outline_mask(torso, coat_d)
-    k.line(cv, 88.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
-    k.line(cv, 87.2, 91.4, 87.0, 95.2, coat_d)                      # the coat's hem across her thighs
+    k.line(cv, 93.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
+    k.line(cv, 92.2, 91.4, 92.0, 95.2, coat_d)                      # the coat's hem across her thighs
     k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
-    k.line(cv, 88.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
+    k.line(cv, 82.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
     # creases down the back where it bends
     k.line(cv, *tilt(100.5, 74), *tilt(101.6, 88), coat_d)
     k.line(cv, *tilt(96.0, 78), *tilt(97.0, 87), coat_d)
@@ -1644,7 +1660,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.fill_mask(fm, 'skin1')
         cv.fill_mask(fm & ~ell(hx - 3.0, hy + 1.0, 4.2, 5.0), 'skin0')      # the shadowed side
         cv.fill_mask(fm & below(hy + 5.2), 'skin0')
-        lifted = 0.8 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
+        lifted = 1.6 if (hand_to_mouth or mum_head == 'lean') and not small else 0.0
         cv.fill_mask(fm & ~below(hy - 1.6 - lifted), 'wood1')              # fringe
         cv.fill_mask(fm & ~below(hy - 1.0 - lifted) & right_of(hx - 4.0) & ~right_of(hx - 2.6), 'wood1')
         k.line(cv, hx + 1.4, hy - 2, hx + 1.8, hy + 5, 'wood1')           # the loose strand
@@ -1662,16 +1678,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                 wide = mum_look in ('hope', 'relief')
                 dot(ex - 1.0, hy - (0.8 if wide else 0.4), 'cream', 3.0, 2.8 if wide else 2.2)
                 dot(ex - 1.0, hy - 0.6, 'ink', 1.8, 2.8 if wide else 2.4)
-                dot(ex - 0.8, hy - 0.5, 'frost3', 0.8, 0.8)
-                if wide:
-                    # the brows lifted and round
-                    lift = 0.5 if mum_look == 'hope' else 0.3
-                    k.line(cv, ex - 1.0, hy - 1.7 - lift, ex, hy - 2.1 - lift, 'wood0')
-                    k.line(cv, ex, hy - 2.1 - lift, ex + 1.0, hy - 1.7 - lift, 'wood0')
-                else:
-                    # worry: the brows drawn up where they meet
-                    k.line(cv, ex - 1.0, hy - 1.4 if near else hy - 2.1, ex + 1.0,
-                           hy - 2.1 if near else hy - 1.4, 'wood0')
+                dot(ex - 0.8, hy - 0.5, 'cream', 0.8, 0.8)                   # its wet shine
+                # sorrow: each brow raised at its inner end, by the nose, and falling away
+                # to the outer end; a gap of skin between the brow and the fringe above it
+                lift = {'hope': 0.5, 'relief': 0.3}.get(mum_look, 0.0) if wide else 0.0
+                inner, outer = (ex + 1.0, ex - 1.1) if near else (ex - 1.0, ex + 1.1)
+                k.line(cv, outer, hy - 1.2 - lift, (inner + outer) / 2, hy - 1.7 - lift, 'wood0')
+                k.line(cv, (inner + outer) / 2, hy - 1.7 - lift, inner, hy - 2.5 - lift, 'wood0')
             elif mum_eyes == 'blink':
                 k.line(cv, ex - 0.9, hy + 0.5, ex + 0.9, hy + 0.5, 'wood0')
                 k.line(cv, ex - 0.9, hy - 1.3, ex + 0.9, hy - 1.5, 'wood2')
@@ -1811,21 +1824,31 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         cv.outline_mask(tips, KID_EDGE)
     if hand_to_mouth and not small:
         # her near hand come up to her mouth, her other hand alone holding his: from the near
-        # shoulder the sleeve hangs to the elbow at her side, bends there and rises in front of
-        # her chest to the cuff; her hand over her mouth, the fingers laid over her lips
+        # shoulder the sleeve hangs to the elbow, tucked in low against her front, and the
+        # forearm rises from it, upright in front of her chest, to the cuff at her chin; her
+        # hand over her mouth, the fingers laid over her lips.  The upper arm and the forearm
+        # about the same length, the sleeve edged in the coat's own dark like the rest of it
         sh2 = tilt(96.0, 70.4)
-        el2 = (93.6, 82.4)
+        el2 = (85.8, 79.4)
         wr2 = (hx - 1.4, hy + 8.8)
         dx_, dy_ = wr2[0] - el2[0], wr2[1] - el2[1]
         n_ = math.hypot(dx_, dy_)
         ux, uy = dx_ / n_, dy_ / n_                                  # up the forearm
-        m2, _ = arm(sh2, wr2, +1, 4.8, 4.4, coat, 'ink', elbow=el2)
+        # the shadow the raised arm casts on her chest, just behind it (to the right)
+        fore = limb(el2[0], el2[1], wr2[0], wr2[1], 4.2, 3.5, coat) | k.ell(cv, el2[0], el2[1], 2.1, 2.1, coat)
+        behind = (np.roll(fore, 1, axis=1) | np.roll(fore, 2, axis=1)) & ~fore & (cv.a[:, :, :3] == C(coat)[:3]).all(axis=2)
+        m2, _ = arm(sh2, wr2, +1, 4.6, 4.2, coat, coat_d, elbow=el2)
+        cv.fill_mask(behind & ~m2, coat_d)
+        # the forearm nearest us of anything, its front lit from the sheet below
+        inner = fore & m2 & np.roll(m2, 1, axis=1) & np.roll(m2, -1, axis=1) & np.roll(m2, 1, axis=0)
+        cv.fill_mask(inner & ~np.roll(fore, -3, axis=1), coat_l)
         k.line(cv, sh2[0] - 1.4, sh2[1] - 2.0, sh2[0] + 1.2, sh2[1] - 2.4, coat_l)   # the lit shoulder
-        k.line(cv, el2[0] - 2.0, el2[1] - 0.6, wr2[0] - 1.6, wr2[1] + 0.8, coat_l)   # the lit front of the forearm
-        k.line(cv, el2[0] + 1.6, el2[1] - 1.0, wr2[0] + 1.8, wr2[1] + 0.8, coat_d)   # its shaded back
-        k.line(cv, el2[0] - 1.0, el2[1] + 0.6, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
-        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 5.0, 5.0, coat_l)
-        cv.outline_mask(cuff2, 'ink')
+        k.line(cv, sh2[0] + 1.6, sh2[1] + 0.4, el2[0] + 2.0, el2[1] - 0.2, coat_d)   # the upper arm's back
+        k.line(cv, el2[0] - 1.7, el2[1] - 0.8, wr2[0] - 1.7, wr2[1] + 1.4, coat_l)   # the lit front of the forearm
+        k.line(cv, el2[0] + 1.2, el2[1] - 1.4, wr2[0] + 1.4, wr2[1] + 1.6, coat_d)   # its shaded back
+        k.line(cv, el2[0] - 1.2, el2[1] + 0.4, el2[0] + 1.4, el2[1] - 0.8, coat_d)   # the crease at the elbow
+        cuff2 = limb(wr2[0] - 1.8 * ux, wr2[1] - 1.8 * uy, wr2[0], wr2[1], 4.8, 4.8, coat_l)
+        cv.outline_mask(cuff2, coat_d)
         kn = (wr2[0] + 3.0 * ux, wr2[1] + 3.0 * uy)                  # her knuckles
         hand2 = limb(wr2[0], wr2[1], kn[0], kn[1], 3.6, 3.8, MUM_SKIN)
         hand2 |= k.ell(cv, kn[0], kn[1], 1.9, 1.7, MUM_SKIN)
