@@ -1151,6 +1151,16 @@ def draw_sleeper(cv, iso, pose, breath=0):
         child._stamp(cv, child.head_rows(True, 'write'), x0, top)
         child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
         draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
+        # his arm round Mr. Button beside him, the small hand on the bear's tummy
+        hug = {(x0 + 11, top + 11): 'cream', (x0 + 12, top + 11): 'cream', (x0 + 12, top + 12): 'dusk4',
+               (x0 + 13, top + 13): 'skin1', (x0 + 14, top + 13): 'skin1', (x0 + 15, top + 13): 'skin0',
+               (x0 + 16, top + 12): 'skin1', (x0 + 16, top + 13): 'skin1', (x0 + 17, top + 13): 'skin0'}
+        ring = {(x + dx, y + dy) for (x, y) in hug for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - set(hug)):
+            if x > x0 + 11:
+                cv.px(x, y, 'ink')
+        for (x, y), c in hug.items():
+            cv.px(x, y, c)
         return
     if pose == 'getin':
         # sitting on the edge of the bed, about to slide under the blanket
