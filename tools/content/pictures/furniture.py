@@ -11,7 +11,7 @@ diary columns 5-6, shelf columns 1-3, bed row 9) stand on the cells the scripts 
 
 Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
- 1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
+ 1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru on his knees at it, taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
  3 mirror (33): 0 bright glass, 1-3 misting over (2 all misted, 3 a streak wiped clear),
    4 showing the bed beside it, a bandaged boy asleep in it
@@ -21,7 +21,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out (4: open on the floor)
  9 bed with Haru (66): 0/1 asleep, breathing (the night ends on 0),
-   2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
+   2 stirring, 3 sitting up, an arm round Mr. Button, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
 import math
 import numpy as np
