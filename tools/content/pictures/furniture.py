@@ -11,7 +11,7 @@ diary columns 5-6, shelf columns 1-3, bed row 9) stand on the cells the scripts 
 
 Rows and columns (as the room scenes use them, and the story outline):
  0 radio (66): 0 whole, 1 broken on the floor; 6 the diary's desk without the diary
- 1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru taking it
+ 1 diary on its desk (66): 0 closed, 1-3 opening, 4 open, 5-6 Haru on his knees at it, taking it
  2 shelf (66): 0 still, 1-3 Haru pushing it left
  3 mirror (33): 0 bright glass, 1-3 misting over (2 all misted, 3 a streak wiped clear),
    4 showing the bed beside it, a bandaged boy asleep in it
@@ -21,7 +21,7 @@ Rows and columns (as the room scenes use them, and the story outline):
  7 Haru at the radio (66): 0-2 turning the dial (whoosh), 3 banging it, 4 it fell and broke
  8 backpack (33): 0 shut, 1-4 opened, the homework notebook comes out (4: open on the floor)
  9 bed with Haru (66): 0/1 asleep, breathing (the night ends on 0),
-   2 stirring, 3 sitting up, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
+   2 stirring, 3 sitting up, an arm round Mr. Button, 4 getting in; Mr. Button sits in the same place in rows 5 and 9
 """
 import math
 import numpy as np
@@ -495,23 +495,59 @@ def desk_frame(diary, pos_iso=None, child_pose=None):
         draw_diary_on_table(cv, iso, diary)
     draw_lamp(cv, iso)
     if child_pose is not None:
-        cx, cy = child_at(cv, iso, 5.0, 4.75, 0, 'stand')
-        x0, top = int(np.floor(cx)) - 7, int(np.floor(cy)) - 12
-        cv.px(x0 + 12, top + 3, 'dusk4')
-        cv.px(x0 + 12, top + 4, 'dusk4')
-        if child_pose == 'reach':
-            # leaning over the table, the right arm stretched out to the diary on it
-            arm(cv, (x0 + 11, top + 1), (x0 + 14, top + 1), (x0 + 16, top - 1))
-            elbow(cv, x0, top)
-            turn_head(cv, x0, top, 1)
-        else:
-            # holding the diary against his chest in both arms: its blue corner shows at his
-            # side, the elbows out
-            elbow(cv, x0, top)
-            cv.rect(int(cx + 4), int(cy - 13), 2, 3, DIARY_COVER)
-            cv.px(cx + 4, cy - 13, 'ink')
-            turn_head(cv, x0, top, 2)
+        draw_kneeling_at_table(cv, iso, child_pose)
     return cv
+
+
+# Kneeling at the low table, seen from behind: the shirt, then his folded legs with the soles of
+# his socks toward the viewer (two rows lower than when he stands).
+KNEEL_AT_TABLE = child.KNEEL_BACK
+
+
+def draw_kneeling_at_table(cv, iso, pose):
+    """Haru on his knees at the low table, his back to the viewer (facing up-right).  reach: the
+    right arm stretched out over the table top to the diary, the head bent toward it; hold: the
+    diary taken, held to his chest in both arms (its blue corner at his side), the head bowed
+    over it."""
+    ax, ay = iso.P(5.0, 4.75)
+    body = KNEEL_AT_TABLE
+    x0 = int(np.floor(ax)) - 7
+    feet = int(np.floor(ay)) - 1
+    top = feet - len(body) + 1
+    child.floor_shadow(cv, ax, ay)
+    # the head bowed: a row lower on the collar than when he stands, and leaning to the table
+    lean = 1 if pose == 'reach' else 0
+    head_top = top - len(child.HEAD_BACK) + 3
+    child._stamp(cv, child.HEAD_BACK, x0 + lean, head_top)
+    child._stamp(cv, body[:6], x0 + lean, top)
+    child._stamp(cv, body[6:], x0, top + 6)
+    tx = x0 + lean
+    # the right arm no longer hangs at his side
+    cv.px(tx + 12, top + 3, 'dusk4')
+    cv.px(tx + 12, top + 4, 'dusk4')
+    if pose == 'reach':
+        # stretched out over the table top, the hand on the diary's cover
+        arm(cv, (tx + 11, top + 1), (tx + 14, top), (tx + 17, top - 2))
+        elbow(cv, tx, top)
+        turn_head(cv, tx, top + 1, 1)
+    else:
+        # both arms folded round the diary against his chest: the elbows out at his sides, its
+        # blue corner and the edge of its pages showing past his right arm
+        elbow(cv, tx, top)
+        pts = {}
+        for y in range(top, top + 5):
+            pts[(tx + 12, y)] = DIARY_COVER
+            pts[(tx + 13, y)] = DIARY_COVER if y in (top, top + 4) else 'cream'
+            pts[(tx + 14, y)] = DIARY_SPINE
+        pts[(tx + 12, top + 2)] = 'skin1'            # his fingers round its edge
+        pts[(tx + 12, top + 3)] = 'skin0'
+        ring = {(x + dx, y + dy) for (x, y) in pts for dx, dy in ((1, 0), (-1, 0), (0, -1), (0, 1))}
+        for (x, y) in sorted(ring - set(pts)):
+            if cv.a[y, x, 3] == 0:
+                cv.px(x, y, 'ink')
+        for (x, y), c in pts.items():
+            cv.px(x, y, c)
+        turn_head(cv, tx, top + 1, 1)
 
 
 def row_diary(col):
@@ -1115,6 +1151,16 @@ def draw_sleeper(cv, iso, pose, breath=0):
         child._stamp(cv, child.head_rows(True, 'write'), x0, top)
         child._stamp(cv, child.BODY_FRONT['stand'][:6], x0, top + 10)
         draw_blanket(cv, iso, y0 + 0.95, 9, turned=True)
+        # his arm round Mr. Button beside him, the small hand on the bear's tummy
+        hug = {(x0 + 11, top + 11): 'cream', (x0 + 12, top + 11): 'cream', (x0 + 12, top + 12): 'dusk4',
+               (x0 + 13, top + 13): 'skin1', (x0 + 14, top + 13): 'skin1', (x0 + 15, top + 13): 'skin0',
+               (x0 + 16, top + 12): 'skin1', (x0 + 16, top + 13): 'skin1', (x0 + 17, top + 13): 'skin0'}
+        ring = {(x + dx, y + dy) for (x, y) in hug for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        for (x, y) in sorted(ring - set(hug)):
+            if x > x0 + 11:
+                cv.px(x, y, 'ink')
+        for (x, y), c in hug.items():
+            cv.px(x, y, c)
         return
     if pose == 'getin':
         # sitting on the edge of the bed, about to slide under the blanket
