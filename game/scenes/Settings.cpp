@@ -321,7 +321,7 @@ void SettingsScreen::draw(const Rows& r, int shown) {
         const Rect& bar = r.bars[i];
         bar.drawFrame(1, 0, TextColor);
         Rect(bar.x + 2, bar.y + 2, (bar.w - 4) * percent / 100, bar.h - 4).draw(TextColor);
-        value = Format(percent) + u" %";
+        value = Format(percent) + u"%";
         break;
       }
       case MuteRow:
@@ -334,7 +334,7 @@ void SettingsScreen::draw(const Rows& r, int shown) {
         value = String(Window::IsFullScreen() ? u"on" : u"off");
         break;
       case ScaleRow:
-        value = u"x" + Format(scale) + u"  (" + Format(ArtWidth * scale) + u" x " + Format(ArtHeight * scale) + u")";
+        value = u"x" + Format(scale) + u" (" + Format(ArtWidth * scale) + u" x " + Format(ArtHeight * scale) + u")";
         break;
       default:
         break;

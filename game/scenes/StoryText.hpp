@@ -75,7 +75,7 @@ inline constexpr const char16_t* kNeighbourLines[4] = {
 // (m = 13, 14).
 inline constexpr const char16_t* kMonologue[13] = {
     // group 1
-    u"Haru? ... Haru! You squeezed my hand!",
+    u"Haru? Haru! You squeezed my hand!",
     // group 2
     u"It's Mum, sweetheart. I'm right here.",
     u"I'm sorry I was late. I'm so sorry.",

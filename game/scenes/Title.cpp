@@ -1,6 +1,9 @@
 // The title: the logo over rising particles and steam, a fade-in, the menu (Start, Tips once a
 // tip is unlocked, Quit), a fade-out into the chosen scene. F4 switches the window size; the gear
 // in the corner opens the settings screen.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/asset/SoundAsset.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/core/System.hpp"
@@ -40,15 +43,15 @@ Menu layOutMenu(const Layout& l, int unlockedCount) {
 
 // On a screen wider or taller than the frame (fullscreen), the frame sits in a surround of the
 // background colour and the mist's straight cut at the frame's edge shows: it fades out over the
-// last sixteenth of the frame's height instead. Drawn over the effects, under everything else.
+// last eighth of the frame's height instead. Drawn over the effects, under everything else.
 void featherMistAtFrameEdges(const Layout& l) {
   const Point screen = Window::DrawableSize();
   const bool across = screen.x > l.W, down = screen.y > l.H;
   if (!across && !down) return;
-  const int band = l.H / 16, steps = 16;
+  const int band = l.H / 8, steps = 32;
   for (int i = 0; i < steps; ++i) {
     const double t = 1.0 - double(i) / steps;  // 1 at the frame's edge
-    const Color veil = withAlpha(BackgroundColor, static_cast<int>(255 * t * t));
+    const Color veil = withAlpha(BackgroundColor, static_cast<int>(255 * std::pow(t, 1.5)));
     const int from = band * i / steps, to = band * (i + 1) / steps;
     if (across) {
       Rect(from, 0, to - from, l.H).draw(veil);
@@ -104,7 +107,9 @@ TitleResult RunTitle() {
           const Rect& r = menu.rects[i];
           game.menuFont(menu.labels[i]).drawCenter(r.x + r.w / 2, r.y + r.h / 2, TextColor);
           if (mark != i) continue;
-          r.drawFrame(2, 0, TextColor);
+          // Two pixels at the windows' sizes; as heavy as the menu's letters where the title is
+          // laid out larger (fullscreen).
+          r.drawFrame(std::max(2, l.H / 288), 0, TextColor);
           if (shown == i && (Keys::MouseL.clicked() || cursor.chosen())) {
             choice = i;
             if (i == Quit) return TitleResult::Quit;

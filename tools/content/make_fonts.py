@@ -69,9 +69,10 @@ FONTS = [
         "tabular_digits": True,
         # The bold face: at the one-level sizes its stems come out two pixels wide at 720 x 576,
         # as heavy as the art's outlines, where the regular face's one-pixel strokes looked thin.
-        # Words stay apart at the small window, where grid-fitting widens the letters and the
-        # source's 0.356 em space closed up to the gaps between letters ("off the").
-        "space_em": 0.46,
+        # A little wider than the source's 0.356 em, so that words stay apart where grid-fitting
+        # widens the letters: 4 pixels at the small window (its hand-drawn letters keep a pixel
+        # apart), 6 at 720 x 576.
+        "space_em": 0.38,
         # Fitted to the grid at 10 pixels per em, the colon's upper dot (set to the right of the
         # lower one, as a hand would) fell between pixel centres and vanished, leaving a full
         # stop; stood straight over the lower dot it keeps its pixel.  The two ticks of the

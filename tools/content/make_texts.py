@@ -248,7 +248,7 @@ TIPS[0] = [  # Imaginary Friend
     "Haru: No. But he said if I ever get lost, he'll keep the light on until Mum finds me.",
     "Mio: If he doesn't talk, how did he say it?",
     "Haru: He flickered.",
-    "Mio: ...Can he be my friend too?",
+    "Mio: Um. Can he be my friend too?",
     "Haru: I'll ask him.",
 ]
 
@@ -275,7 +275,7 @@ TIPS[2] = [  # "    Hanabira Rin's Anything Hour!" (the game puts a "♪" before
     "",
     "\"Haru, it's Mum. Remember our story, the littlest goat who only opens the door for his real mother's voice? This is really me. You were so brave. The door is open now. I'm right here, and the snow is falling past the streetlamp, the way you like it. Lanternfall. Come home.\"",
     "",
-    "RIN: ...Sorry. Give me a second.",
+    "RIN: Sorry. Give me a second.",
     "",
     "RIN: Haru, if you're listening: your mum is right there. And all of us out here are keeping a light on for you too.",
     "",
@@ -351,7 +351,7 @@ TIPS[5] = [  # Keepers of the Chill - Guild Chat
     "<Yukidaruma> a mum wrote in. her boy's asleep in hospital",
     "<Yukidaruma> rin had to stop reading",
     "<Yukidaruma> i was crying in the car at a red light",
-    "<Glacierheart> ...yeah. that was mum",
+    "<Glacierheart> yeah. that was mum",
     "<Glacierheart> she didn't tell me she sent it",
     "<Glacierheart> he loves that show",
     "<Glacierheart> they listen in the dark every saturday",
@@ -495,7 +495,7 @@ NEIGHBOUR_LINES = [
 # The mother's monologue: 13 lines in groups of 1, 10 and 2.
 MONOLOGUE = [
     # group 1: the animation stops on frame 23 (Haru's hand closes round hers)
-    "Haru? ... Haru! You squeezed my hand!",
+    "Haru? Haru! You squeezed my hand!",
     # group 2: frame 52 (the hospital room, the mother leaning close): a few words, then the
     # song she sings at the door, so he knows it is really her
     "It's Mum, sweetheart. I'm right here.",
