@@ -229,11 +229,12 @@ def draw_broken_radio(cv, iso):
             over.px(x + 1, yb.min() + 1, 'wood0')
     cv.blit(over, 0, 0)
     om2 = over.a[:, :, 3] > 0
-    # the snapped aerial lying on the boards in front of its left end, along the floor's gy
-    # lines, a thin bright rod with its bead
-    a = (xl + 3, int(round(fy)) + 1)
-    b = (a[0] - 9, a[1] + 3)
-    cv.line(a[0] + 1, a[1] + 1, b[0] + 1, b[1] + 1, SHADOW)
+    # the snapped aerial lying on the boards beside its left end, well inside the floor: a thin
+    # bright rod running back along the floor's gx lines toward the shelf, its bead at the far end
+    a = iso.P(FALL_GX - 0.75, FALL_GY + 0.6)
+    b = iso.P(FALL_GX - 1.35, FALL_GY + 0.6)
+    a, b = (int(round(a[0])), int(round(a[1]))), (int(round(b[0])), int(round(b[1])))
+    cv.line(a[0], a[1] + 1, b[0], b[1] + 1, SHADOW)
     cv.line(a[0], a[1], b[0], b[1], 'frost3')
     cv.px(b[0] - 1, b[1], 'cream')
     cv.px(b[0] - 1, b[1] - 1, 'cream')
@@ -1171,13 +1172,25 @@ def draw_sleeper(cv, iso, pose, breath=0):
         child._stamp(cv, child.HEAD_FRONT, x0, top)
         child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
         return
-    # lying: head on the pillow, blanket up to the chin
+    # lying on his back: the pillow plumped up and showing all round his head, the head drawn
+    # upright on its own and then laid back onto it, the crown toward the headboard and the
+    # face turned up to the ceiling and a little toward the room; the blanket up to his
+    # shoulders, lower than the pillow, so the pillow reads under and beside his head
     draw_doll_in_bed(cv, iso)
-    draw_head_on_pillow(cv, hx, hy, 'open' if pose == 'stir' else 'shut')
-    draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
+    iso.box(cv, g0 + 0.06, g1 - 0.06, y0 + 0.06, y0 + 0.72, 7, 11, 'cream', 'dusk4', 'dusk3', OUT)
+    hx, hy = iso.P(0.0, y0 + 0.42, 11)
+    head = Canvas(cv.w, cv.h)
+    draw_head_on_pillow(head, hx, hy + 3, 'open' if pose == 'stir' else 'shut')
+    head.a = rotate_pixels(head.a, 55, hx, hy - 1)
+    # a dent of shadow in the pillow round him
+    hm = head.a[:, :, 3] > 0
+    ring = (np.roll(hm, 1, 0) | np.roll(hm, 1, 1)) & ~hm & (cv.a[:, :, 3] > 0)
+    cv.fill_mask(ring, 'dusk4')
+    cv.blit(head, 0, 0)
+    draw_blanket(cv, iso, y0 + 0.8, 8 + breath)
     # the shape of his body under the blanket
-    a = iso.P(0.05, y0 + 0.9, 10 + breath)
-    b = iso.P(0.05, y1 - 0.3, 10 + breath)
+    a = iso.P(0.05, y0 + 1.1, 8 + breath)
+    b = iso.P(0.05, y1 - 0.3, 8 + breath)
     cv.line(a[0], a[1], b[0], b[1], 'frost1')
 
 
