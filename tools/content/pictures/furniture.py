@@ -891,16 +891,19 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
-NOODLE_CUP = ["oooooo.",
-              "okcrcco",
-              "okcrcco",
-              "oooooo."]
+NOODLE_CUP = [".oooooo.",
+              "okkkkkko",
+              "ocwwwwco",
+              ".orrrro.",
+              ".ocwwco.",
+              "..oooo.."]
 
 
 def _noodle_cup(cv, x, y):
-    """An empty noodle cup lying on its side, (x, y) its top-left corner: the dark open end to
-    the left, white paper narrowing to the bottom at the right, a red band round it."""
-    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'r': 'red1'}
+    """An empty noodle cup standing on the boards, (x, y) its top-left corner: the rim round
+    its dark open top, the white paper side narrowing to the foot, lit on the left, and a red
+    band round it."""
+    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'w': 'frost3', 'r': 'red2'}
     for r, row in enumerate(NOODLE_CUP):
         for q, ch in enumerate(row):
             if ch in legend:
@@ -916,13 +919,17 @@ def _wrapper(cv, x, y, c1, c2):
 
 
 def _flat_sheet(cv, x, y):
-    """A sheet of paper lying flat on the boards, creased once: a pale slanted strip along the
-    floor's gx lines, outlined, with its fold darker."""
+    """The school letter, crumpled and smoothed out on the boards: a white sheet lying along
+    the floor's gx lines, outlined, with its fold across the middle and two lines of print."""
     x, y = int(round(x)), int(round(y))
-    m = cv.poly([(x, y), (x + 5, y + 1.67), (x + 5, y + 3.67), (x, y + 2)], 'cream')
+    m = cv.poly([(x, y), (x + 7, y + 2.33), (x + 7, y + 5.33), (x, y + 3)], 'cream')
     cv.outline_mask(m, OUT)
-    cv.px(x + 2, y + 1, 'dusk4')
+    for i in range(1, 6):
+        if i != 3:
+            cv.px(x + i, y + 1 + i // 3, 'dusk3')           # a line of print
+    cv.px(x + 3, y + 1, 'dusk4')                           # the fold, across the sheet
     cv.px(x + 3, y + 2, 'dusk4')
+    cv.px(x + 4, y + 3, 'dusk4')
 
 
 def _litter_shadow(cv, x, y, w):
@@ -995,12 +1002,12 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
     # on its own shadow; everything stays left of column 11, where the wardrobe does not cover it
-    pieces = [('sheet', mx - 2.4, my + 1.4), ('cup', mx + 1.6, my + 2.2),
-              ('ball', mx - 1.0, my + 6.2), ('wrapper', mx + 4.0, my + 6.8)]
+    pieces = [('ball', mx - 1.6, my + 2.4), ('cup', mx + 1.8, my + 1.6),
+              ('sheet', mx - 1.0, my + 5.4), ('wrapper', mx + 7.2, my + 7.6)]
     if spill >= 4:
         pieces += [('lid', mx + 1.8, my + 9.4), ('ball', mx + 5.6, my + 9.0)]
     for kind, x, y in pieces:
-        w = {'sheet': 3.2, 'cup': 3.6, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
+        w = {'sheet': 4.2, 'cup': 3.2, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
         cx = x + {'sheet': 2.5, 'cup': 3.0, 'wrapper': 0.5, 'ball': 0.0, 'lid': 0.0}[kind]
         cy = y + {'sheet': 3.0, 'cup': 3.4, 'wrapper': 0.6, 'ball': 1.2, 'lid': 1.2}[kind]
         _litter_shadow(cv, cx, cy, w)
