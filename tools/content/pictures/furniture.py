@@ -1002,7 +1002,7 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
     # on its own shadow; everything stays left of column 11, where the wardrobe does not cover it
-    pieces = [('ball', mx - 1.6, my + 2.4), ('cup', mx + 1.8, my + 1.6),
+    pieces = [('ball', mx - 0.8, my + 2.6), ('cup', mx + 2.2, my + 1.6),
               ('sheet', mx - 1.0, my + 5.4), ('wrapper', mx + 7.2, my + 7.6)]
     if spill >= 4:
         pieces += [('lid', mx + 1.8, my + 9.4), ('ball', mx + 5.6, my + 9.0)]
