@@ -4,8 +4,8 @@ The room builds a W x H image, pastes this picture at its centre and draws the w
 s, so the calendar appears at s times its size in the middle of the window (the window shows
 240 x 192 picture pixels).  96 x 140: the spiral binding, a picture of the
 streetlamp in the snow, DECEMBER, the week starting on Monday (December 1 is a Friday, so the
-25th, the first day of the game, starts the last row), Haru's pencil crosses over the
-days gone by up to the 24th, and a red circle round the 31st.
+25th, the first day of the game, starts the last row), Haru's pale red slash through
+each day gone by up to the 24th, and a red circle round the 31st.
 """
 import numpy as np
 from .common import Canvas, PAL, FONT3, draw_text, draw_text_centered, dither_mix, rng, text_width
@@ -15,6 +15,10 @@ WEEKDAY_FONT['M'] = [[1 if c == '#' else 0 for c in row]
                      for row in "#...# ##.## #.#.# #...# #...#".split(' ')]
 WEEKDAY_FONT['W'] = [[1 if c == '#' else 0 for c in row]
                      for row in "#...# #...# #.#.# ##.## #...#".split(' ')]
+
+# the day numbers: a 2 with its curve, so it cannot read as a Z or an E at this size
+DAY_FONT = dict(FONT3)
+DAY_FONT['2'] = [[1 if c == '#' else 0 for c in row] for row in "##. ..# .#. #.. ###".split(' ')]
 
 
 def generate():
@@ -88,15 +92,13 @@ def generate():
             tx = x + (4 if len(s) == 1 else 0)
             colr = 'red1' if col == 6 else 'night2'
             if day <= 24:
-                # Haru's pencil cross: one clean stroke each way, centred on the printed
-                # number and a pixel or two wider and taller than it; the number is printed
-                # over it and reads through
-                w = text_width(s, FONT3)
-                grow = 2 if len(s) == 1 else 1
-                left, right = tx - grow, tx + w - 1 + grow
-                cv.line(left, y - 2, right, y + 6, 'dusk3')
-                cv.line(right, y - 2, left, y + 6, 'dusk3')
-            draw_text(cv, tx, y, s, colr, font=FONT3)
+                # Haru's crayon slash: one thin diagonal in a pale red from the cell's lower
+                # left to its upper right, running past the number's corners; the number is
+                # printed over it, so every digit keeps its own shape and reads
+                w = text_width(s, DAY_FONT)
+                left, right = tx - 2, tx + w + 1
+                cv.line(left, y + 6, right, y - 2, 'red2')
+            draw_text(cv, tx, y, s, colr, font=DAY_FONT)
             if day == 31:
                 for a in range(0, 360, 12):
                     t = np.radians(a)

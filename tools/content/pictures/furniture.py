@@ -229,11 +229,12 @@ def draw_broken_radio(cv, iso):
             over.px(x + 1, yb.min() + 1, 'wood0')
     cv.blit(over, 0, 0)
     om2 = over.a[:, :, 3] > 0
-    # the snapped aerial lying on the boards in front of its left end, along the floor's gy
-    # lines, a thin bright rod with its bead
-    a = (xl + 3, int(round(fy)) + 1)
-    b = (a[0] - 9, a[1] + 3)
-    cv.line(a[0] + 1, a[1] + 1, b[0] + 1, b[1] + 1, SHADOW)
+    # the snapped aerial lying on the boards beside its left end, well inside the floor: a thin
+    # bright rod running back along the floor's gx lines toward the shelf, its bead at the far end
+    a = iso.P(FALL_GX - 0.75, FALL_GY + 0.6)
+    b = iso.P(FALL_GX - 1.35, FALL_GY + 0.6)
+    a, b = (int(round(a[0])), int(round(a[1]))), (int(round(b[0])), int(round(b[1])))
+    cv.line(a[0], a[1] + 1, b[0], b[1] + 1, SHADOW)
     cv.line(a[0], a[1], b[0], b[1], 'frost3')
     cv.px(b[0] - 1, b[1], 'cream')
     cv.px(b[0] - 1, b[1] - 1, 'cream')
@@ -890,16 +891,19 @@ def draw_bin_upright(cv, iso, gx, gy, lean=0.0):
     _paper_ball(cv, tx + 2.2, ty - 1.6, big=True)
 
 
-NOODLE_CUP = ["oooooo.",
-              "okcrcco",
-              "okcrcco",
-              "oooooo."]
+NOODLE_CUP = [".oooooo.",
+              "okkkkkko",
+              "ocwwwwco",
+              ".orrrro.",
+              ".ocwwco.",
+              "..oooo.."]
 
 
 def _noodle_cup(cv, x, y):
-    """An empty noodle cup lying on its side, (x, y) its top-left corner: the dark open end to
-    the left, white paper narrowing to the bottom at the right, a red band round it."""
-    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'r': 'red1'}
+    """An empty noodle cup standing on the boards, (x, y) its top-left corner: the rim round
+    its dark open top, the white paper side narrowing to the foot, lit on the left, and a red
+    band round it."""
+    legend = {'o': OUT, 'k': 'dusk0', 'c': 'cream', 'w': 'frost3', 'r': 'red2'}
     for r, row in enumerate(NOODLE_CUP):
         for q, ch in enumerate(row):
             if ch in legend:
@@ -915,13 +919,17 @@ def _wrapper(cv, x, y, c1, c2):
 
 
 def _flat_sheet(cv, x, y):
-    """A sheet of paper lying flat on the boards, creased once: a pale slanted strip along the
-    floor's gx lines, outlined, with its fold darker."""
+    """The school letter, crumpled and smoothed out on the boards: a white sheet lying along
+    the floor's gx lines, outlined, with its fold across the middle and two lines of print."""
     x, y = int(round(x)), int(round(y))
-    m = cv.poly([(x, y), (x + 5, y + 1.67), (x + 5, y + 3.67), (x, y + 2)], 'cream')
+    m = cv.poly([(x, y), (x + 7, y + 2.33), (x + 7, y + 5.33), (x, y + 3)], 'cream')
     cv.outline_mask(m, OUT)
-    cv.px(x + 2, y + 1, 'dusk4')
+    for i in range(1, 6):
+        if i != 3:
+            cv.px(x + i, y + 1 + i // 3, 'dusk3')           # a line of print
+    cv.px(x + 3, y + 1, 'dusk4')                           # the fold, across the sheet
     cv.px(x + 3, y + 2, 'dusk4')
+    cv.px(x + 4, y + 3, 'dusk4')
 
 
 def _litter_shadow(cv, x, y, w):
@@ -994,12 +1002,12 @@ def draw_bin_fallen(cv, iso, spill):
     # what fell out, lying flat on the floor in front of and below the mouth and fanning out
     # toward the front of the room along the boards (+gx, down and to the right), each piece
     # on its own shadow; everything stays left of column 11, where the wardrobe does not cover it
-    pieces = [('sheet', mx - 2.4, my + 1.4), ('cup', mx + 1.6, my + 2.2),
-              ('ball', mx - 1.0, my + 6.2), ('wrapper', mx + 4.0, my + 6.8)]
+    pieces = [('ball', mx - 0.8, my + 2.6), ('cup', mx + 2.2, my + 1.6),
+              ('sheet', mx - 1.0, my + 5.4), ('wrapper', mx + 7.2, my + 7.6)]
     if spill >= 4:
         pieces += [('lid', mx + 1.8, my + 9.4), ('ball', mx + 5.6, my + 9.0)]
     for kind, x, y in pieces:
-        w = {'sheet': 3.2, 'cup': 3.6, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
+        w = {'sheet': 4.2, 'cup': 3.2, 'wrapper': 2.2, 'ball': 2.0, 'lid': 3.8}[kind]
         cx = x + {'sheet': 2.5, 'cup': 3.0, 'wrapper': 0.5, 'ball': 0.0, 'lid': 0.0}[kind]
         cy = y + {'sheet': 3.0, 'cup': 3.4, 'wrapper': 0.6, 'ball': 1.2, 'lid': 1.2}[kind]
         _litter_shadow(cv, cx, cy, w)
@@ -1171,13 +1179,25 @@ def draw_sleeper(cv, iso, pose, breath=0):
         child._stamp(cv, child.HEAD_FRONT, x0, top)
         child._stamp(cv, child.SIT_FRONT['sit'], x0, top + 11)
         return
-    # lying: head on the pillow, blanket up to the chin
+    # lying on his back: the pillow plumped up and showing all round his head, the head drawn
+    # upright on its own and then laid back onto it, the crown toward the headboard and the
+    # face turned up to the ceiling and a little toward the room; the blanket up to his
+    # shoulders, lower than the pillow, so the pillow reads under and beside his head
     draw_doll_in_bed(cv, iso)
-    draw_head_on_pillow(cv, hx, hy, 'open' if pose == 'stir' else 'shut')
-    draw_blanket(cv, iso, y0 + 0.62, 10 + breath)
+    iso.box(cv, g0 + 0.06, g1 - 0.06, y0 + 0.06, y0 + 0.72, 7, 11, 'cream', 'dusk4', 'dusk3', OUT)
+    hx, hy = iso.P(0.0, y0 + 0.42, 11)
+    head = Canvas(cv.w, cv.h)
+    draw_head_on_pillow(head, hx, hy + 3, 'open' if pose == 'stir' else 'shut')
+    head.a = rotate_pixels(head.a, 55, hx, hy - 1)
+    # a dent of shadow in the pillow round him
+    hm = head.a[:, :, 3] > 0
+    ring = (np.roll(hm, 1, 0) | np.roll(hm, 1, 1)) & ~hm & (cv.a[:, :, 3] > 0)
+    cv.fill_mask(ring, 'dusk4')
+    cv.blit(head, 0, 0)
+    draw_blanket(cv, iso, y0 + 0.8, 8 + breath)
     # the shape of his body under the blanket
-    a = iso.P(0.05, y0 + 0.9, 10 + breath)
-    b = iso.P(0.05, y1 - 0.3, 10 + breath)
+    a = iso.P(0.05, y0 + 1.1, 8 + breath)
+    b = iso.P(0.05, y1 - 0.3, 8 + breath)
     cv.line(a[0], a[1], b[0], b[1], 'frost1')
 
 
