@@ -1192,7 +1192,7 @@ def hands(pale=0.0, snow=0):
 
     # his arm from the lower left in the long sleeve of his pyjama top, as in the hospital bed,
     # down to its cuff; his thin wrist out of it
-    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.0, 5.2, 4.4))
+    fore = _capsule(X, Y, ((36, 114), (54, 106), (73, 97.4)), (6.0, 5.2, 4.0))
     gown = cv.poly(_limb_poly(-12, 134, 60, 102.4, 30, 15), GOWN)
     cv.line(-2, 122, 50, 100.6, 'frost3')                           # the lit top of the sleeve
     cv.line(-2, 126, 40, 108, GOWN_SHADE)                           # folds in the sleeve
@@ -1231,55 +1231,55 @@ def hands(pale=0.0, snow=0):
     # on the far side; a pale child's skin (cream dithered into peach), shaded in rose
     ux, uy = 0.948, -0.318                                          # along his hand
     vx, vy = -uy, ux                                                # across it, toward its lower edge
-    back = _capsule(X, Y, ((68, 99.0), (77, 95.8), (85, 93.0)), (4.6, 5.8, 6.2))
+    back = _capsule(X, Y, ((72, 97.4), (79, 95.0), (85, 93.0)), (4.0, 4.5, 4.7))
     fx_, fy_ = 0.924, 0.382                                           # his fingers, droop over her palm
     kid = fore | back
-    offs = (-4.2, -1.4, 1.4, 4.2)
+    offs = (-3.3, -1.1, 1.1, 3.3)
     tips = []
     for j, off in enumerate(offs):
-        rx, ry = 85.6 + vx * off, 93.0 + vy * off
-        ln = (8.2, 9.6, 9.2, 7.6)[j]
+        rx, ry = 86.0 + vx * off, 93.0 + vy * off
+        ln = (5.4, 6.4, 6.0, 5.0)[j]
         mx, my = rx + (ux + fx_) * ln * 0.3, ry + (uy + fy_) * ln * 0.3
         tx, ty = rx + fx_ * ln, ry + fy_ * ln
         tips.append((tx, ty))
-        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.5, 1.4, 1.2))
-    kthumb = _capsule(X, Y, ((76.0, 93.0), (79.6, 89.6), (82.6, 88.2)), (1.9, 1.6, 1.3))
+        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.2, 1.1, 1.0))
+    kthumb = _capsule(X, Y, ((78.0, 92.6), (80.6, 90.0), (83.0, 89.0)), (1.6, 1.3, 1.1))
     kid |= kthumb
-    dither_mix(cv, kid, 'skin1', 'cream', 0.5)
-    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), 'skin1')   # its shaded lower edge
+    cv.fill_mask(kid, KID_SKIN)                                     # flat, lit from above
+    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), KID_SHADE)   # its shaded lower edge
     cv.fill_mask(kid & ~np.roll(kid, -1, axis=0), 'rose2')
     for j in range(3):                                              # where his fingers part
         g = (offs[j] + offs[j + 1]) / 2.0
-        gx, gy = 85.6 + vx * g, 93.0 + vy * g
+        gx, gy = 86.0 + vx * g, 93.0 + vy * g
         ex, ey = (tips[j][0] + tips[j + 1][0]) / 2.0, (tips[j][1] + tips[j + 1][1]) / 2.0
         cv.line(gx + fx_ * 1.0, gy + fy_ * 1.0, ex - fx_ * 0.6, ey - fy_ * 0.6, 'rose1')
     for off in offs:                                                # his small knuckles
-        cv.px(85.0 + vx * off, 92.6 + vy * off, 'rose2')
-    cv.line(77.4, 92.6, 80.4, 90.4, 'rose2')                        # his thumb's underside
+        cv.px(85.4 + vx * off, 92.6 + vy * off, KID_SHADE)
+    cv.line(79.2, 92.0, 81.6, 90.2, KID_SHADE)                        # his thumb's underside
     cv.outline_mask(kid, KID_EDGE)
     # her fingers curled up from under his hand round its lower edge: four short rounded ends
     # side by side, only their tips lying over it, a knuckle crease on each
     hers = palm.copy()
-    for (r0, r1) in (((67.4, 108.0), (68.6, 103.6)), ((72.8, 107.0), (73.8, 102.4)), ((78.4, 105.6), (79.2, 101.0)),
-                     ((83.8, 104.0), (84.4, 99.8))):
+    for (r0, r1) in (((72.4, 105.0), (73.4, 100.8)), ((77.6, 104.0), (78.4, 99.4)), ((82.8, 102.6), (83.4, 98.0)),
+                     ((88.0, 101.0), (88.4, 96.8))):
         f = _capsule(X, Y, (r0, r1), (2.7, 2.5))
         cv.fill_mask(f, MUM_SKIN)
         cv.fill_mask(f & (X < r1[0] - 1.0), MUM_SHADE)
         cv.line(r1[0] - 1.6, r1[1] + 2.6, r1[0] + 1.2, r1[1] + 2.2, MUM_SHADE)
-        cv.outline_mask(f, MUM_EDGE)
+        cv.outline_mask(f, 'wood0')                                 # a dark line between each
         hers |= f
     # her thumb come over from the heel of her hand and laid across the back of his, a filled
     # rounded shape tapering to its tip with its nail: lit along its top, shaded underneath,
     # edged dark all round where it lies over his hand
-    thumb = _capsule(X, Y, ((107, 80.6), (98.5, 84.6), (88.0, 88.2)), (3.6, 3.0, 2.4))
+    thumb = _capsule(X, Y, ((107, 80.6), (98.0, 85.0), (88.4, 89.0)), (3.4, 2.8, 2.2))
     thumb &= ~(palm & (X > 103))
     cv.fill_mask(thumb, MUM_SKIN)
     cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -2, axis=0), 1, axis=1), MUM_SHADE)
     cv.fill_mask(thumb & ~np.roll(thumb, 1, axis=0) & (X < 104), 'cream')
     ring = cv.outline_mask(thumb, MUM_EDGE)
     cv.fill_mask(ring & palm & ~kid & (X > 103), MUM_SHADE)          # only creased where it leaves her palm
-    cv.rect(86, 87, 2, 2, 'warm3')                                  # her thumbnail
-    cv.px(86, 88, MUM_SKIN)
+    cv.rect(87, 88, 2, 2, 'warm3')                                  # her thumbnail
+    cv.px(87, 89, MUM_SKIN)
     hers |= thumb
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
