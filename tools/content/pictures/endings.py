@@ -1839,6 +1839,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         behind = (np.roll(fore, 1, axis=1) | np.roll(fore, 2, axis=1)) & ~fore & (cv.a[:, :, :3] == C(coat)[:3]).all(axis=2)
         m2, _ = arm(sh2, wr2, +1, 4.6, 4.2, coat, coat_d, elbow=el2)
         cv.fill_mask(behind & ~m2, coat_d)
+        # the whole sleeve edged in ink against the coat's front, so the arm reads from the
+        # shoulder to the elbow to the wrist, and a dark shadow under the upper arm
+        ring2 = cv.outline_mask(m2, 'ink')
+        under = (np.roll(m2, 2, axis=0) | np.roll(np.roll(m2, 2, axis=0), 1, axis=1)) & ~m2 & ~ring2 & \
+            (Y > k.p(0, sh2[1] + 2.0)[1])
+        cv.fill_mask(under & torso, coat_d)
         # the forearm nearest us of anything, its front lit from the sheet below
         inner = fore & m2 & np.roll(m2, 1, axis=1) & np.roll(m2, -1, axis=1) & np.roll(m2, 1, axis=0)
         cv.fill_mask(inner & ~np.roll(fore, -3, axis=1), coat_l)
@@ -1862,6 +1868,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         for o in (-0.55, 0.55):
             f0 = (kn[0] + o * px2, kn[1] + o * py2)
             k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, MUM_SHADE)
+        # her thumb along the near side of her hand, its tip by the corner of her mouth
+        t0 = (wr2[0] + 0.8 * ux - 1.5 * px2, wr2[1] + 0.8 * uy - 1.5 * py2)
+        t1 = (t0[0] + 2.2 * ux - 1.0 * px2, t0[1] + 2.2 * uy - 1.0 * py2)
+        hand2 |= limb(t0[0], t0[1], t1[0], t1[1], 1.4, 1.1, MUM_SKIN)
+        hand2 |= k.ell(cv, t1[0], t1[1], 0.6, 0.6, MUM_SKIN)
+        k.line(cv, t0[0] + 0.5 * px2, t0[1] + 0.5 * py2, t1[0] + 0.4 * px2, t1[1] + 0.4 * py2, MUM_SHADE)
         k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, MUM_SHADE)  # its shaded edge
         k.line(cv, wr2[0] - 1.4 * px2, wr2[1] - 1.4 * py2, kn[0] - 1.5 * px2, kn[1] - 1.5 * py2, 'cream')  # its lit edge
         cv.outline_mask(hand2, MUM_EDGE)
