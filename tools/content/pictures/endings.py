@@ -1565,8 +1565,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
     k.rect(cv, 88.6, 108.0, 23.6, 1.0, 'night4')                     # the bar between the legs
     k.rect(cv, 88.6, 108.0, 23.6, 0.4, 'frost1')
-    k.rect(cv, 106.8, 68.0, 6.8, 28.0, 'dusk2')                     # the back rest
-    k.rect(cv, 106.8, 68.0, 6.8, 1.0, 'dusk4')
+    k.rect(cv, 102.8, 68.0, 10.8, 28.0, 'dusk2')                    # the back rest, behind her back
+    k.rect(cv, 102.8, 68.0, 10.8, 1.0, 'dusk4')
     k.rect(cv, 112.6, 69.0, 1.0, 27.0, 'dusk3')
     k.rect(cv, 109.0, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
     k.rect(cv, 86.0, 96.2, 27.6, 3.6, 'dusk2')                      # the seat
@@ -1602,20 +1602,20 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 
     # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
     # along the seat to just short of the knee
-    body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
-                (93.6, 96.4), (92.4, 95.6), (92.0, 92.4), (93.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
+    body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.6, 96.8),
+                (97.6, 96.8), (96.4, 96.0), (96.0, 92.6), (96.4, 90.6), (96.0, 89.8), (92.2, 87.4), (89.2, 81),
                 (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
-    k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
+    k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (96.0, 90.2), (98.0, 90.0),
                                    (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
     k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    k.poly(cv, [(93.6, 96.4), (92.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    k.poly(cv, [(97.6, 96.8), (96.4, 96.0), (106.6, 95.2), (106.6, 96.8)], coat_d)   # under the thigh
     cv.outline_mask(torso, coat_d)
-    k.line(cv, 93.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
-    k.line(cv, 92.2, 91.4, 92.0, 95.2, coat_d)                      # the coat's hem across her thighs
+    k.line(cv, 96.8, 90.6, 101.0, 90.2, coat_l)                     # the lit top of her lap
+    k.line(cv, 96.2, 91.4, 96.0, 95.6, coat_d)                      # the coat's hem across her thighs
     k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
-    k.line(cv, 82.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
+    k.line(cv, 86.0, 97.2, 106.6, 97.2, 'dusk1')                    # her weight's shadow on the seat
     # creases down the back where it bends
     k.line(cv, *tilt(100.5, 74), *tilt(101.6, 88), coat_d)
     k.line(cv, *tilt(96.0, 78), *tilt(97.0, 87), coat_d)
