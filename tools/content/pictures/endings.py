@@ -1465,10 +1465,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # bump of his feet, then it falls to the end of the bed; its top lit where it faces the
     # window, a step darker where it turns away, folds hanging from the hollows to the hem
     rise = (1.6 if z < 1.5 else 1.0) * breath                        # from the door a breath needs a little more to show
-    prof = [(60.0, 66.2), (62.0, 64.9 - 0.5 * rise), (65.0, 63.9 - rise), (69.0, 63.5 - rise),
-            (73.0, 63.9 - 0.6 * rise), (76.5, 64.6 - 0.2 * rise), (80.0, 63.9), (83.5, 63.3), (87.0, 63.9),
-            (90.5, 63.4), (93.5, 62.3), (96.0, 62.7), (99.5, 64.2), (103.0, 64.6), (105.5, 63.6),
-            (107.3, 61.7), (109.2, 62.0), (111.0, 63.8), (112.6, 65.2), (114.0, 66.6)]
+    prof = [(60.0, 66.2), (62.0, 64.4 - 0.5 * rise), (65.0, 62.9 - rise), (69.0, 62.4 - rise),
+            (73.0, 63.0 - 0.6 * rise), (76.5, 64.4 - 0.2 * rise), (80.0, 63.4), (83.5, 62.6), (87.0, 63.4),
+            (90.5, 63.0), (93.5, 61.8), (96.0, 62.3), (99.5, 64.2), (103.0, 64.8), (105.5, 63.4),
+            (107.3, 60.8), (109.2, 61.2), (111.0, 63.8), (112.6, 65.2), (114.0, 66.6)]
     px_ = np.linspace(60.0, 114.0, 109)
     py_ = np.interp(px_, [q[0] for q in prof], [q[1] for q in prof])
     py_ = np.convolve(np.pad(py_, 2, mode='edge'), np.ones(5) / 5, mode='valid')      # rounded
@@ -1500,8 +1500,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # in the gown (rising with his breath), its round collar, and his neck from under his chin
     # into it; the gown tucked in behind his head on the pillow
     cr = 0.6 * rise
-    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.4, 66.8), (59.4, 65.4), (62.6, 64.8 - cr),
-                                                  (65.6, 65.0 - cr), (67.6, 66.4 - cr), (68.6, 69.2))]) & ~face
+    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.2, 66.4), (59.4, 64.8), (62.6, 63.8 - cr),
+                                                  (65.8, 63.6 - cr), (68.4, 64.6 - cr), (69.6, 69.2))]) & ~face
     # the gown over his chest a step darker than his sleeve, which lies over it in the light
     cv.fill_mask(chest, GOWN_SHADE)
     cv.fill_mask(chest & ~right_of(59.4), 'dusk2')                  # turned away from the window
@@ -1530,10 +1530,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # it, down to a cuff at his wrist; only his wrist and hand bare (the hand is drawn with hers
     # below).  The top is a pale lilac grey, so the sleeve stands out against the blue-white
     # bed, and the skin against the sleeve
-    gown = k.ell(cv, 62.6, 66.9, 1.9, 1.7, GOWN)                  # the round of his shoulder
-    gown |= limb(62.8, 67.0, 69.0, 69.8, 3.0, 2.5, GOWN)
+    gown = k.ell(cv, 63.0, 66.4, 2.6, 2.4, GOWN)                  # the round of his shoulder
+    gown |= limb(63.2, 66.6, 69.0, 69.8, 3.4, 2.5, GOWN)
     k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 61.6, 65.6, 65.0, 66.6, 'frost3')                    # the lit top of the shoulder
+    k.line(cv, 61.2, 64.6, 65.0, 65.4, 'frost3')                    # the lit top of the shoulder
     if not small:
         k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                 # and of the sleeve
         k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
