@@ -230,7 +230,7 @@ def draw_rug(cv):
 def draw_desk(cv, diary=True):
     """His low table on the rug, as the room shows it: a thick dark top on four short legs, the
     green reading lamp standing on its right end (switched off) and, until he takes it on the
-    last day, the diary lying closed beside it; once the diary has gone his pencil is still
+    last day, the diary lying open beside it; once the diary has gone his pencil is still
     there where he wrote."""
     top = rect_mask(107, 96, 40, 4)
     cv.fill_mask(top, 'wood2')
@@ -244,12 +244,14 @@ def draw_desk(cv, diary=True):
             cv.rect(lx + 2, 100, 1, h, 'wood0')
     cv.outline_mask(top | legs, 'ink')
     if diary:
-        # the diary, closed, its cover blue with a pale label, its pages a pale edge
-        book = rect_mask(114, 92, 14, 4)
+        # the diary lying open on the table where he writes in it, as in the room: the blue
+        # cover showing round two pale pages, the fold down the middle, a few lines written
+        book = rect_mask(113, 93, 16, 3)
         cv.fill_mask(book, 'night3')
-        cv.rect(114, 92, 14, 1, 'night4')
-        cv.rect(117, 93, 6, 1, 'cream')
-        cv.rect(114, 95, 14, 1, 'frost1')
+        cv.rect(114, 93, 14, 2, 'cream')
+        cv.rect(114, 93, 6, 1, 'frost2')
+        cv.rect(121, 93, 6, 1, 'frost2')
+        cv.rect(120, 93, 1, 2, 'dusk3')
         cv.outline_mask(book, 'ink')
     else:
         # his pencil, left lying on the table
@@ -469,10 +471,10 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
     """The bookshelf against the right wall: its front facing into the room, three rows of
     books, the end toward us."""
     X, Y = grid()
-    h1, d = 38, 5
+    h1, d = 28, 6
     m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
     cols = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3']
-    for r_, (hb, ht) in enumerate(((3, 12), (15, 24), (27, 36))):
+    for r_, (hb, ht) in enumerate(((2, 9), (11, 18), (20, 27))):
         side_quad(cv, u0 + 0.015, u1 - 0.015, hb, ht, 'wood0', depth=d)
         n = 9
         for b in range(n):
@@ -589,7 +591,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
-        draw_side_shelf(cv, 0.30, 0.49)
+        draw_side_shelf(cv, 0.28, 0.50)
     # the radio on its low nightstand past the shelf, toward the near end of the wall, the
     # calendar above it: as in the room, a wide low cabinet with one drawer and its knob
     if 'radio' in objects or radio == 'broken':
@@ -661,50 +663,45 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
 
 
 def draw_backpack(cv):
-    """His school backpack, standing on the floor near us, in front of the rug and to the right
-    of the bin, where it stands at the front of the room; opened the day he looked at his
-    homework: the flap thrown back over the top, papers showing in its mouth, the homework
-    open on the floor beside it."""
-    # the carry handle, the flap with its gold buckle, the front pocket with the felt lantern
-    # hanging on it, the shoulder strap down its side
-    x, y = 64, 106
-    cv.ellipse(x + 6.5, y + 14.5, 7.5, 1.2, 'wood0')
+    """His school backpack on the floor near us, in front of the rug and to the right of the
+    bin, as the room leaves it after the day he looked at his homework: laid down squat on its
+    back, its mouth open on the red lining with a paper showing in it, and the homework
+    standing open beside it with the pencil on it."""
+    x, y = 64, 111
+    cv.ellipse(x + 9.5, y + 9.5, 10.5, 1.2, 'wood0')
     stamp_template(cv, BACKPACK, x, y, BACKPACK_LEGEND)
-    cv.rect(x + 2, y + 2, 9, 2, 'ink')
-    cv.rect(x + 3, y + 1, 3, 1, 'cream')
-    cv.rect(x + 7, y + 1, 2, 1, 'frost2')
-    flap = cv.poly([(x + 1, y - 1.5), (x + 12, y - 1.5), (x + 11, y + 1), (x + 2, y + 1)], 'night4')
-    cv.outline_mask(flap, 'ink')
-    # the homework he took out of it, lying open on the floor beside the bag as in the room:
-    # the red cover round two pale pages ruled across, the fold down the middle, the pencil
-    hx, hy = 46, 117
-    cv.rect(hx, hy, 14, 4, 'red1')
-    cv.rect(hx, hy + 4, 14, 1, 'red0')
-    cv.rect(hx + 1, hy, 12, 3, 'cream')
-    cv.rect(hx + 1, hy + 1, 5, 1, 'frost1')
-    cv.rect(hx + 8, hy + 1, 5, 1, 'frost1')
-    cv.rect(hx + 7, hy, 1, 3, 'dusk3')
-    cv.line(hx + 16, hy + 4, hx + 21, hy + 3, 'warm2')
-    cv.px(hx + 16, hy + 4, 'wood0')
+    paper = rect_mask(x + 4, y - 2, 4, 3)                           # a worksheet in its mouth
+    cv.fill_mask(paper, 'cream')
+    cv.rect(x + 5, y - 1, 2, 1, 'frost1')
+    cv.outline_mask(paper & ~rect_mask(x, y + 1, 13, 2), 'ink')
+    # the homework he took out of it, standing open beside the bag: the red cover round two
+    # pale pages ruled across, the fold down the middle, the pencil laid over its top
+    hx, hy = x + 14, y + 1
+    book = rect_mask(hx, hy, 7, 8)
+    cv.fill_mask(book, 'red1')
+    cv.rect(hx, hy + 7, 7, 1, 'red0')
+    cv.rect(hx + 1, hy + 1, 5, 6, 'cream')
+    for ry in (hy + 2, hy + 4):
+        cv.rect(hx + 1, ry, 2, 1, 'frost1')
+        cv.rect(hx + 4, ry, 2, 1, 'frost1')
+    cv.rect(hx + 3, hy + 1, 1, 6, 'dusk3')
+    cv.outline_mask(book, 'ink')
+    cv.line(hx + 1, hy - 1, hx + 6, hy - 3, 'warm2')
+    cv.px(hx + 6, hy - 3, 'wood0')
 
 
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
-                   'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
+                   'R': 'red0', 'r': 'red1', 'S': 'dusk3'}
 BACKPACK = [
-    "....oooo.....",
-    "...ohhhho....",
-    "..oooooooooo.",
-    ".oFFFFFFFFFFo",
-    ".oFFFFFFFFFFo",
-    ".ofFFFFFFFFfo",
-    ".offFFGGFFffo",
-    ".obbbbGGbbbSo",
+    "...oooooooo..",
+    "..orrrrrrrro.",
+    ".oRRRRRRRRRRo",
+    ".oFFFFFFFFFSo",
+    ".ofFFGFFGFfSo",
+    ".obbbGbbGbbSo",
     ".oBBBBBBBBBSo",
-    ".oBoooooooBSo",
-    ".oBoPPPkPoBSo",
-    ".oBoPPPkPoBSo",
     ".oBBBBBBBBBSo",
-    "..oooooooooo.",
+    "..ooooooooo..",
 ]
 
 
