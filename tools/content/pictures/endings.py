@@ -1809,8 +1809,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         # between each, the lit knuckle of each
         for q_, (ax, bx) in enumerate(((75.8, 74.4), (76.9, 75.6), (78.0, 76.8), (79.1, 78.0))):
             if q_:
-                k.line(cv, ax - 0.6, 69.6 + 0.2 * q_, bx - 0.6, 72.8 + sq, MUM_SHADE)
-        k.line(cv, 77.0, 69.6, tx_ + 0.6, 70.5, MUM_SHADE)              # the thumb's shaded underside
+                k.line(cv, ax - 0.6, 70.2 + 0.2 * q_, bx - 0.6, 72.8 + sq, MUM_EDGE)
+            dot(ax - 0.2, 70.0 + 0.2 * q_, 'cream', 0.8, 0.8)           # its lit knuckle
+        k.line(cv, 77.0, 69.8, tx_ + 0.6, 70.7, MUM_EDGE)               # the thumb's edge over her fingers
     cv.outline_mask(hm, MUM_EDGE)
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
