@@ -1498,7 +1498,7 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # into it; the gown tucked in behind his head on the pillow
     cr = 0.6 * rise
     chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.2, 66.4), (59.4, 64.8), (62.6, 63.8 - cr),
-                                                  (65.8, 63.6 - cr), (68.4, 64.6 - cr), (69.6, 69.2))]) & ~face
+                                                  (66.6, 63.4 - cr), (70.0, 64.2 - cr), (71.2, 69.2))]) & ~face
     # the gown over his chest a step darker than his sleeve, which lies over it in the light
     cv.fill_mask(chest, GOWN_SHADE)
     cv.fill_mask(chest & ~right_of(59.4), 'dusk2')                  # turned away from the window
@@ -1527,13 +1527,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # it, down to a cuff at his wrist; only his wrist and hand bare (the hand is drawn with hers
     # below).  The top is a pale lilac grey, so the sleeve stands out against the blue-white
     # bed, and the skin against the sleeve
-    gown = k.ell(cv, 63.0, 66.4, 2.6, 2.4, GOWN)                  # the round of his shoulder
-    gown |= limb(63.2, 66.6, 69.0, 69.8, 3.4, 2.5, GOWN)
+    gown = k.ell(cv, 65.0, 66.2, 2.6, 2.4, GOWN)                  # the round of his shoulder, past his chin
+    gown |= limb(65.4, 66.8, 69.0, 69.8, 3.4, 2.5, GOWN)
     k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 61.2, 64.6, 65.0, 65.4, 'frost3')                    # the lit top of the shoulder
+    k.line(cv, 63.4, 64.2, 66.8, 64.6, 'frost3')                    # the lit top of the shoulder
     if not small:
         k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                 # and of the sleeve
-        k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
+        k.line(cv, 64.0, 64.6, 63.4, 67.8, GOWN_SHADE)              # the shoulder seam
     cv.outline_mask(gown, GOWN_EDGE)
     kid_arm = limb(68.8, 69.6, 70.8, 70.6, 1.9, 1.6, KID_SKIN)
     k.line(cv, 69.0, 70.4, 70.6, 71.2, KID_SHADE)                   # the underside of his wrist
