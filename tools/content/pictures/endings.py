@@ -230,7 +230,7 @@ def draw_rug(cv):
 def draw_desk(cv, diary=True):
     """His low table on the rug, as the room shows it: a thick dark top on four short legs, the
     green reading lamp standing on its right end (switched off) and, until he takes it on the
-    last day, the diary lying closed beside it; once the diary has gone his pencil is still
+    last day, the diary lying open beside it; once the diary has gone his pencil is still
     there where he wrote."""
     top = rect_mask(107, 96, 40, 4)
     cv.fill_mask(top, 'wood2')
@@ -244,12 +244,14 @@ def draw_desk(cv, diary=True):
             cv.rect(lx + 2, 100, 1, h, 'wood0')
     cv.outline_mask(top | legs, 'ink')
     if diary:
-        # the diary, closed, its cover blue with a pale label, its pages a pale edge
-        book = rect_mask(114, 92, 14, 4)
+        # the diary lying open on the table where he writes in it, as in the room: the blue
+        # cover showing round two pale pages, the fold down the middle, a few lines written
+        book = rect_mask(113, 93, 16, 3)
         cv.fill_mask(book, 'night3')
-        cv.rect(114, 92, 14, 1, 'night4')
-        cv.rect(117, 93, 6, 1, 'cream')
-        cv.rect(114, 95, 14, 1, 'frost1')
+        cv.rect(114, 93, 14, 2, 'cream')
+        cv.rect(114, 93, 6, 1, 'frost2')
+        cv.rect(121, 93, 6, 1, 'frost2')
+        cv.rect(120, 93, 1, 2, 'dusk3')
         cv.outline_mask(book, 'ink')
     else:
         # his pencil, left lying on the table
@@ -469,10 +471,10 @@ def draw_side_shelf(cv, u0=0.04, u1=0.30):
     """The bookshelf against the right wall: its front facing into the room, three rows of
     books, the end toward us."""
     X, Y = grid()
-    h1, d = 38, 5
+    h1, d = 28, 6
     m = side_box(cv, u0, u1, h1, d, 'wood2', 'wood1', 'wood3')
     cols = ['red1', 'moss1', 'frost0', 'dusk3', 'warm0', 'night3']
-    for r_, (hb, ht) in enumerate(((3, 12), (15, 24), (27, 36))):
+    for r_, (hb, ht) in enumerate(((2, 9), (11, 18), (20, 27))):
         side_quad(cv, u0 + 0.015, u1 - 0.015, hb, ht, 'wood0', depth=d)
         n = 9
         for b in range(n):
@@ -589,7 +591,7 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
         cv.outline_mask(fr | rect_mask(96, FLOOR_Y - 3, 14, 2), 'ink')
     if 'shelf' in objects:
         # against the right wall beside the door, where it stands in the room, the door clear
-        draw_side_shelf(cv, 0.30, 0.49)
+        draw_side_shelf(cv, 0.28, 0.50)
     # the radio on its low nightstand past the shelf, toward the near end of the wall, the
     # calendar above it: as in the room, a wide low cabinet with one drawer and its knob
     if 'radio' in objects or radio == 'broken':
@@ -661,50 +663,45 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
 
 
 def draw_backpack(cv):
-    """His school backpack, standing on the floor near us, in front of the rug and to the right
-    of the bin, where it stands at the front of the room; opened the day he looked at his
-    homework: the flap thrown back over the top, papers showing in its mouth, the homework
-    open on the floor beside it."""
-    # the carry handle, the flap with its gold buckle, the front pocket with the felt lantern
-    # hanging on it, the shoulder strap down its side
-    x, y = 64, 106
-    cv.ellipse(x + 6.5, y + 14.5, 7.5, 1.2, 'wood0')
+    """His school backpack on the floor near us, in front of the rug and to the right of the
+    bin, as the room leaves it after the day he looked at his homework: laid down squat on its
+    back, its mouth open on the red lining with a paper showing in it, and the homework
+    standing open beside it with the pencil on it."""
+    x, y = 64, 111
+    cv.ellipse(x + 9.5, y + 9.5, 10.5, 1.2, 'wood0')
     stamp_template(cv, BACKPACK, x, y, BACKPACK_LEGEND)
-    cv.rect(x + 2, y + 2, 9, 2, 'ink')
-    cv.rect(x + 3, y + 1, 3, 1, 'cream')
-    cv.rect(x + 7, y + 1, 2, 1, 'frost2')
-    flap = cv.poly([(x + 1, y - 1.5), (x + 12, y - 1.5), (x + 11, y + 1), (x + 2, y + 1)], 'night4')
-    cv.outline_mask(flap, 'ink')
-    # the homework he took out of it, lying open on the floor beside the bag as in the room:
-    # the red cover round two pale pages ruled across, the fold down the middle, the pencil
-    hx, hy = 46, 117
-    cv.rect(hx, hy, 14, 4, 'red1')
-    cv.rect(hx, hy + 4, 14, 1, 'red0')
-    cv.rect(hx + 1, hy, 12, 3, 'cream')
-    cv.rect(hx + 1, hy + 1, 5, 1, 'frost1')
-    cv.rect(hx + 8, hy + 1, 5, 1, 'frost1')
-    cv.rect(hx + 7, hy, 1, 3, 'dusk3')
-    cv.line(hx + 16, hy + 4, hx + 21, hy + 3, 'warm2')
-    cv.px(hx + 16, hy + 4, 'wood0')
+    paper = rect_mask(x + 4, y - 2, 4, 3)                           # a worksheet in its mouth
+    cv.fill_mask(paper, 'cream')
+    cv.rect(x + 5, y - 1, 2, 1, 'frost1')
+    cv.outline_mask(paper & ~rect_mask(x, y + 1, 13, 2), 'ink')
+    # the homework he took out of it, standing open beside the bag: the red cover round two
+    # pale pages ruled across, the fold down the middle, the pencil laid over its top
+    hx, hy = x + 14, y + 1
+    book = rect_mask(hx, hy, 7, 8)
+    cv.fill_mask(book, 'red1')
+    cv.rect(hx, hy + 7, 7, 1, 'red0')
+    cv.rect(hx + 1, hy + 1, 5, 6, 'cream')
+    for ry in (hy + 2, hy + 4):
+        cv.rect(hx + 1, ry, 2, 1, 'frost1')
+        cv.rect(hx + 4, ry, 2, 1, 'frost1')
+    cv.rect(hx + 3, hy + 1, 1, 6, 'dusk3')
+    cv.outline_mask(book, 'ink')
+    cv.line(hx + 1, hy - 1, hx + 6, hy - 3, 'warm2')
+    cv.px(hx + 6, hy - 3, 'wood0')
 
 
 BACKPACK_LEGEND = {'o': 'ink', 'F': 'night4', 'f': 'night3', 'B': 'night3', 'b': 'night2', 'G': 'warm2',
-                   'P': 'frost0', 'k': 'warm1', 'S': 'dusk3', 'h': 'dusk3'}
+                   'R': 'red0', 'r': 'red1', 'S': 'dusk3'}
 BACKPACK = [
-    "....oooo.....",
-    "...ohhhho....",
-    "..oooooooooo.",
-    ".oFFFFFFFFFFo",
-    ".oFFFFFFFFFFo",
-    ".ofFFFFFFFFfo",
-    ".offFFGGFFffo",
-    ".obbbbGGbbbSo",
+    "...oooooooo..",
+    "..orrrrrrrro.",
+    ".oRRRRRRRRRRo",
+    ".oFFFFFFFFFSo",
+    ".ofFFGFFGFfSo",
+    ".obbbGbbGbbSo",
     ".oBBBBBBBBBSo",
-    ".oBoooooooBSo",
-    ".oBoPPPkPoBSo",
-    ".oBoPPPkPoBSo",
     ".oBBBBBBBBBSo",
-    "..oooooooooo.",
+    "..ooooooooo..",
 ]
 
 
@@ -1192,7 +1189,7 @@ def hands(pale=0.0, snow=0):
 
     # his arm from the lower left in the long sleeve of his pyjama top, as in the hospital bed,
     # down to its cuff; his thin wrist out of it
-    fore = _capsule(X, Y, ((36, 114), (54, 106), (70, 98.5)), (6.0, 5.2, 4.4))
+    fore = _capsule(X, Y, ((36, 114), (54, 106), (73, 97.4)), (6.0, 5.2, 4.0))
     gown = cv.poly(_limb_poly(-12, 134, 60, 102.4, 30, 15), GOWN)
     cv.line(-2, 122, 50, 100.6, 'frost3')                           # the lit top of the sleeve
     cv.line(-2, 126, 40, 108, GOWN_SHADE)                           # folds in the sleeve
@@ -1231,55 +1228,55 @@ def hands(pale=0.0, snow=0):
     # on the far side; a pale child's skin (cream dithered into peach), shaded in rose
     ux, uy = 0.948, -0.318                                          # along his hand
     vx, vy = -uy, ux                                                # across it, toward its lower edge
-    back = _capsule(X, Y, ((68, 99.0), (77, 95.8), (85, 93.0)), (4.6, 5.8, 6.2))
+    back = _capsule(X, Y, ((72, 97.4), (79, 95.0), (85, 93.0)), (4.0, 4.5, 4.7))
     fx_, fy_ = 0.924, 0.382                                           # his fingers, droop over her palm
     kid = fore | back
-    offs = (-4.2, -1.4, 1.4, 4.2)
+    offs = (-3.3, -1.1, 1.1, 3.3)
     tips = []
     for j, off in enumerate(offs):
-        rx, ry = 85.6 + vx * off, 93.0 + vy * off
-        ln = (8.2, 9.6, 9.2, 7.6)[j]
+        rx, ry = 86.0 + vx * off, 93.0 + vy * off
+        ln = (5.4, 6.4, 6.0, 5.0)[j]
         mx, my = rx + (ux + fx_) * ln * 0.3, ry + (uy + fy_) * ln * 0.3
         tx, ty = rx + fx_ * ln, ry + fy_ * ln
         tips.append((tx, ty))
-        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.5, 1.4, 1.2))
-    kthumb = _capsule(X, Y, ((76.0, 93.0), (79.6, 89.6), (82.6, 88.2)), (1.9, 1.6, 1.3))
+        kid |= _capsule(X, Y, ((rx, ry), (mx, my), (tx, ty)), (1.2, 1.1, 1.0))
+    kthumb = _capsule(X, Y, ((78.0, 92.6), (80.6, 90.0), (83.0, 89.0)), (1.6, 1.3, 1.1))
     kid |= kthumb
-    dither_mix(cv, kid, 'skin1', 'cream', 0.5)
-    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), 'skin1')   # its shaded lower edge
+    cv.fill_mask(kid, KID_SKIN)                                     # flat, lit from above
+    cv.fill_mask(kid & ~np.roll(np.roll(kid, -2, axis=0), 1, axis=1), KID_SHADE)   # its shaded lower edge
     cv.fill_mask(kid & ~np.roll(kid, -1, axis=0), 'rose2')
     for j in range(3):                                              # where his fingers part
         g = (offs[j] + offs[j + 1]) / 2.0
-        gx, gy = 85.6 + vx * g, 93.0 + vy * g
+        gx, gy = 86.0 + vx * g, 93.0 + vy * g
         ex, ey = (tips[j][0] + tips[j + 1][0]) / 2.0, (tips[j][1] + tips[j + 1][1]) / 2.0
         cv.line(gx + fx_ * 1.0, gy + fy_ * 1.0, ex - fx_ * 0.6, ey - fy_ * 0.6, 'rose1')
     for off in offs:                                                # his small knuckles
-        cv.px(85.0 + vx * off, 92.6 + vy * off, 'rose2')
-    cv.line(77.4, 92.6, 80.4, 90.4, 'rose2')                        # his thumb's underside
+        cv.px(85.4 + vx * off, 92.6 + vy * off, KID_SHADE)
+    cv.line(79.2, 92.0, 81.6, 90.2, KID_SHADE)                        # his thumb's underside
     cv.outline_mask(kid, KID_EDGE)
     # her fingers curled up from under his hand round its lower edge: four short rounded ends
     # side by side, only their tips lying over it, a knuckle crease on each
     hers = palm.copy()
-    for (r0, r1) in (((67.4, 108.0), (68.6, 103.6)), ((72.8, 107.0), (73.8, 102.4)), ((78.4, 105.6), (79.2, 101.0)),
-                     ((83.8, 104.0), (84.4, 99.8))):
+    for (r0, r1) in (((72.4, 105.0), (73.4, 100.8)), ((77.6, 104.0), (78.4, 99.4)), ((82.8, 102.6), (83.4, 98.0)),
+                     ((88.0, 101.0), (88.4, 96.8))):
         f = _capsule(X, Y, (r0, r1), (2.7, 2.5))
         cv.fill_mask(f, MUM_SKIN)
         cv.fill_mask(f & (X < r1[0] - 1.0), MUM_SHADE)
         cv.line(r1[0] - 1.6, r1[1] + 2.6, r1[0] + 1.2, r1[1] + 2.2, MUM_SHADE)
-        cv.outline_mask(f, MUM_EDGE)
+        cv.outline_mask(f, 'wood0')                                 # a dark line between each
         hers |= f
     # her thumb come over from the heel of her hand and laid across the back of his, a filled
     # rounded shape tapering to its tip with its nail: lit along its top, shaded underneath,
     # edged dark all round where it lies over his hand
-    thumb = _capsule(X, Y, ((107, 80.6), (98.5, 84.6), (88.0, 88.2)), (3.6, 3.0, 2.4))
+    thumb = _capsule(X, Y, ((107, 80.6), (98.0, 85.0), (88.4, 89.0)), (3.4, 2.8, 2.2))
     thumb &= ~(palm & (X > 103))
     cv.fill_mask(thumb, MUM_SKIN)
     cv.fill_mask(thumb & ~np.roll(np.roll(thumb, -2, axis=0), 1, axis=1), MUM_SHADE)
     cv.fill_mask(thumb & ~np.roll(thumb, 1, axis=0) & (X < 104), 'cream')
     ring = cv.outline_mask(thumb, MUM_EDGE)
     cv.fill_mask(ring & palm & ~kid & (X > 103), MUM_SHADE)          # only creased where it leaves her palm
-    cv.rect(86, 87, 2, 2, 'warm3')                                  # her thumbnail
-    cv.px(86, 88, MUM_SKIN)
+    cv.rect(87, 88, 2, 2, 'warm3')                                  # her thumbnail
+    cv.px(87, 89, MUM_SKIN)
     hers |= thumb
     everything = hers | kid | sleeve | cuff | gown
     for (x, y, i) in snow_positions(5, 30, snow, 0, FW, 0, FH, speed=1.5):
@@ -1465,10 +1462,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # bump of his feet, then it falls to the end of the bed; its top lit where it faces the
     # window, a step darker where it turns away, folds hanging from the hollows to the hem
     rise = (1.6 if z < 1.5 else 1.0) * breath                        # from the door a breath needs a little more to show
-    prof = [(60.0, 66.2), (62.0, 64.9 - 0.5 * rise), (65.0, 63.9 - rise), (69.0, 63.5 - rise),
-            (73.0, 63.9 - 0.6 * rise), (76.5, 64.6 - 0.2 * rise), (80.0, 63.9), (83.5, 63.3), (87.0, 63.9),
-            (90.5, 63.4), (93.5, 62.3), (96.0, 62.7), (99.5, 64.2), (103.0, 64.6), (105.5, 63.6),
-            (107.3, 61.7), (109.2, 62.0), (111.0, 63.8), (112.6, 65.2), (114.0, 66.6)]
+    prof = [(60.0, 66.2), (62.0, 64.4 - 0.5 * rise), (65.0, 62.9 - rise), (69.0, 62.4 - rise),
+            (73.0, 63.0 - 0.6 * rise), (76.5, 64.4 - 0.2 * rise), (80.0, 63.4), (83.5, 62.6), (87.0, 63.4),
+            (90.5, 63.0), (93.5, 61.8), (96.0, 62.3), (99.5, 64.2), (103.0, 64.8), (105.5, 63.4),
+            (107.3, 60.8), (109.2, 61.2), (111.0, 63.8), (112.6, 65.2), (114.0, 66.6)]
     px_ = np.linspace(60.0, 114.0, 109)
     py_ = np.interp(px_, [q[0] for q in prof], [q[1] for q in prof])
     py_ = np.convolve(np.pad(py_, 2, mode='edge'), np.ones(5) / 5, mode='valid')      # rounded
@@ -1500,8 +1497,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # in the gown (rising with his breath), its round collar, and his neck from under his chin
     # into it; the gown tucked in behind his head on the pillow
     cr = 0.6 * rise
-    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.4, 66.8), (59.4, 65.4), (62.6, 64.8 - cr),
-                                                  (65.6, 65.0 - cr), (67.6, 66.4 - cr), (68.6, 69.2))]) & ~face
+    chest = cv.poly_mask([k.p(x, y) for x, y in ((57.2, 70.0), (57.2, 66.4), (59.4, 64.8), (62.6, 63.8 - cr),
+                                                  (66.6, 63.4 - cr), (70.0, 64.2 - cr), (71.2, 69.2))]) & ~face
     # the gown over his chest a step darker than his sleeve, which lies over it in the light
     cv.fill_mask(chest, GOWN_SHADE)
     cv.fill_mask(chest & ~right_of(59.4), 'dusk2')                  # turned away from the window
@@ -1530,13 +1527,13 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     # it, down to a cuff at his wrist; only his wrist and hand bare (the hand is drawn with hers
     # below).  The top is a pale lilac grey, so the sleeve stands out against the blue-white
     # bed, and the skin against the sleeve
-    gown = k.ell(cv, 62.6, 66.9, 1.9, 1.7, GOWN)                  # the round of his shoulder
-    gown |= limb(62.8, 67.0, 69.0, 69.8, 3.0, 2.5, GOWN)
+    gown = k.ell(cv, 65.0, 66.2, 2.6, 2.4, GOWN)                  # the round of his shoulder, past his chin
+    gown |= limb(65.4, 66.8, 69.0, 69.8, 3.4, 2.5, GOWN)
     k.line(cv, 62.6, 68.4, 68.8, 70.8, GOWN_SHADE)                  # the shaded underside
-    k.line(cv, 61.6, 65.6, 65.0, 66.6, 'frost3')                    # the lit top of the shoulder
+    k.line(cv, 63.4, 64.2, 66.8, 64.6, 'frost3')                    # the lit top of the shoulder
     if not small:
         k.line(cv, 65.0, 66.8, 68.6, 68.6, 'cream')                 # and of the sleeve
-        k.line(cv, 62.2, 65.2, 61.2, 68.0, GOWN_SHADE)              # the shoulder seam
+        k.line(cv, 64.0, 64.6, 63.4, 67.8, GOWN_SHADE)              # the shoulder seam
     cv.outline_mask(gown, GOWN_EDGE)
     kid_arm = limb(68.8, 69.6, 70.8, 70.6, 1.9, 1.6, KID_SKIN)
     k.line(cv, 69.0, 70.4, 70.6, 71.2, KID_SHADE)                   # the underside of his wrist
@@ -1565,8 +1562,8 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         k.rect(cv, lx_ - 0.4, 115.4, 2.4, 0.8, 'night1')                # its rubber foot
     k.rect(cv, 88.6, 108.0, 23.6, 1.0, 'night4')                     # the bar between the legs
     k.rect(cv, 88.6, 108.0, 23.6, 0.4, 'frost1')
-    k.rect(cv, 106.8, 68.0, 6.8, 28.0, 'dusk2')                     # the back rest
-    k.rect(cv, 106.8, 68.0, 6.8, 1.0, 'dusk4')
+    k.rect(cv, 102.8, 68.0, 10.8, 28.0, 'dusk2')                    # the back rest, behind her back
+    k.rect(cv, 102.8, 68.0, 10.8, 1.0, 'dusk4')
     k.rect(cv, 112.6, 69.0, 1.0, 27.0, 'dusk3')
     k.rect(cv, 109.0, 96.0, 1.6, 2.0, 'night4')                     # the back's post into the seat
     k.rect(cv, 86.0, 96.2, 27.6, 3.6, 'dusk2')                      # the seat
@@ -1602,20 +1599,20 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
 
     # her coat: the back and chest, bent at the hip, the skirt of the coat laid over her thighs
     # along the seat to just short of the knee
-    body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 96.4),
-                (93.6, 96.4), (92.4, 95.6), (92.0, 92.4), (93.0, 90.4), (95.0, 89.8), (92.2, 87.4), (89.2, 81),
+    body_pts = [(91, 65.6), (99.5, 65.4), (103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.6, 96.8),
+                (97.6, 96.8), (96.4, 96.0), (96.0, 92.6), (96.4, 90.6), (96.0, 89.8), (92.2, 87.4), (89.2, 81),
                 (88.0, 74), (88.8, 68.6)]
     torso = k.poly(cv, [tilt(*q) for q in body_pts], coat)
-    k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (95.0, 90.2), (97.2, 90.0),
+    k.poly(cv, [tilt(*q) for q in ((88.8, 68.6), (88.0, 74), (89.2, 81), (92.2, 87.4), (96.0, 90.2), (98.0, 90.0),
                                    (94.4, 86.6), (91.6, 80.6), (90.6, 74), (91.2, 69.6))], coat_d)
     k.poly(cv, [tilt(*q) for q in ((103.6, 68.4), (105.4, 73), (106.0, 81), (106.2, 89), (106.4, 95),
                                    (104.2, 95), (104.0, 84), (103.2, 74), (101.6, 69.4))], coat_l)
-    k.poly(cv, [(93.6, 96.4), (92.4, 95.6), (106.4, 95.0), (106.4, 96.4)], coat_d)   # under the thigh
+    k.poly(cv, [(97.6, 96.8), (96.4, 96.0), (106.6, 95.2), (106.6, 96.8)], coat_d)   # under the thigh
     cv.outline_mask(torso, coat_d)
-    k.line(cv, 93.2, 90.6, 100.0, 90.2, coat_l)                     # the lit top of her lap
-    k.line(cv, 92.2, 91.4, 92.0, 95.2, coat_d)                      # the coat's hem across her thighs
+    k.line(cv, 96.8, 90.6, 101.0, 90.2, coat_l)                     # the lit top of her lap
+    k.line(cv, 96.2, 91.4, 96.0, 95.6, coat_d)                      # the coat's hem across her thighs
     k.line(cv, *tilt(96.0, 90.6), 104.6, 93.4, coat_d)              # the fold at her hip
-    k.line(cv, 82.0, 96.6, 106.4, 96.6, 'ink')                      # where she sits on the seat
+    k.line(cv, 86.0, 97.2, 106.6, 97.2, 'dusk1')                    # her weight's shadow on the seat
     # creases down the back where it bends
     k.line(cv, *tilt(100.5, 74), *tilt(101.6, 88), coat_d)
     k.line(cv, *tilt(96.0, 78), *tilt(97.0, 87), coat_d)
@@ -1812,8 +1809,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         # between each, the lit knuckle of each
         for q_, (ax, bx) in enumerate(((75.8, 74.4), (76.9, 75.6), (78.0, 76.8), (79.1, 78.0))):
             if q_:
-                k.line(cv, ax - 0.6, 69.6 + 0.2 * q_, bx - 0.6, 72.8 + sq, MUM_SHADE)
-        k.line(cv, 77.0, 69.6, tx_ + 0.6, 70.5, MUM_SHADE)              # the thumb's shaded underside
+                k.line(cv, ax - 0.6, 70.2 + 0.2 * q_, bx - 0.6, 72.8 + sq, MUM_EDGE)
+            dot(ax - 0.2, 70.0 + 0.2 * q_, 'cream', 0.8, 0.8)           # its lit knuckle
+        k.line(cv, 77.0, 69.8, tx_ + 0.6, 70.7, MUM_EDGE)               # the thumb's edge over her fingers
     cv.outline_mask(hm, MUM_EDGE)
     if grip > 0 and not small:
         # his fingers close round hers: their small tips come up over the lower edge of her hand
@@ -1839,6 +1837,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         behind = (np.roll(fore, 1, axis=1) | np.roll(fore, 2, axis=1)) & ~fore & (cv.a[:, :, :3] == C(coat)[:3]).all(axis=2)
         m2, _ = arm(sh2, wr2, +1, 4.6, 4.2, coat, coat_d, elbow=el2)
         cv.fill_mask(behind & ~m2, coat_d)
+        # the whole sleeve edged in ink against the coat's front, so the arm reads from the
+        # shoulder to the elbow to the wrist, and a dark shadow under the upper arm
+        ring2 = cv.outline_mask(m2, 'ink')
+        under = (np.roll(m2, 2, axis=0) | np.roll(np.roll(m2, 2, axis=0), 1, axis=1)) & ~m2 & ~ring2 & \
+            (Y > k.p(0, sh2[1] + 2.0)[1])
+        cv.fill_mask(under & torso, coat_d)
         # the forearm nearest us of anything, its front lit from the sheet below
         inner = fore & m2 & np.roll(m2, 1, axis=1) & np.roll(m2, -1, axis=1) & np.roll(m2, 1, axis=0)
         cv.fill_mask(inner & ~np.roll(fore, -3, axis=1), coat_l)
@@ -1862,6 +1866,12 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
         for o in (-0.55, 0.55):
             f0 = (kn[0] + o * px2, kn[1] + o * py2)
             k.line(cv, f0[0] + 0.6 * vx, f0[1] + 0.6 * vy, f0[0] + 2.2 * vx, f0[1] + 2.2 * vy, MUM_SHADE)
+        # her thumb along the near side of her hand, its tip by the corner of her mouth
+        t0 = (wr2[0] + 0.8 * ux - 1.5 * px2, wr2[1] + 0.8 * uy - 1.5 * py2)
+        t1 = (t0[0] + 2.2 * ux - 1.0 * px2, t0[1] + 2.2 * uy - 1.0 * py2)
+        hand2 |= limb(t0[0], t0[1], t1[0], t1[1], 1.4, 1.1, MUM_SKIN)
+        hand2 |= k.ell(cv, t1[0], t1[1], 0.6, 0.6, MUM_SKIN)
+        k.line(cv, t0[0] + 0.5 * px2, t0[1] + 0.5 * py2, t1[0] + 0.4 * px2, t1[1] + 0.4 * py2, MUM_SHADE)
         k.line(cv, wr2[0] + 1.5 * px2, wr2[1] + 1.5 * py2, kn[0] + 1.6 * px2, kn[1] + 1.6 * py2, MUM_SHADE)  # its shaded edge
         k.line(cv, wr2[0] - 1.4 * px2, wr2[1] - 1.4 * py2, kn[0] - 1.5 * px2, kn[1] - 1.5 * py2, 'cream')  # its lit edge
         cv.outline_mask(hand2, MUM_EDGE)
