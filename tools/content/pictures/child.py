@@ -18,6 +18,7 @@ LEGEND = {
     'o': 'ink', 'h': 'wood0', 'H': 'wood2', 's': 'skin1', 'S': 'skin0', 'e': 'ink', 'b': 'red2',
     'w': 'cream', 'W': 'dusk4', 'v': 'dusk3', 'p': 'night3', 'P': 'night2', 'f': 'dusk4',
     'F': 'dusk3', 'd': 'frost0', 'D': 'night3', 'g': 'cream', 'k': 'warm1', 'x': 'frost3', 'L': 'wood3',
+    'M': 'wood1',
 }
 
 # Facing down-right (front three-quarter view, looking right).  Feet on the last row.
@@ -40,8 +41,8 @@ HEAD_BACK = [
     "..oohhhhhhoo..",
     ".ohhHHHHHHhho.",
     ".ohHLLLLLLHhho",
-    "ohhhhhhhhhhhho",
-    "ohhhhhhhhhhhho",
+    "ohhhHHHHHHhhho",
+    "ohhMMMMMMMMhho",
     "ohhhhhhhhhhhho",
     "osohhhhhhhhoso",
     "oSohhhhhhhhoSo",
