@@ -349,7 +349,7 @@ def night_frame(col):
 # The wolf over the bed, at the size the frame leaves it (its frame is drawn with its top-left
 # corner over the bed so that the blanket's back edge runs from column 8, row 20 up to column 24,
 # row 15 and on level to column 32, and the foot board's top edge from column 7, row 22 down to
-# column 18, row 25; Haru's hair is on columns 29-38, rows 8-13, his face under it, and the
+# column 18, row 25; Haru's head, his hair and his face under it, on columns 31-39, rows 8-17, the
 # snowy window with its lit sill fills the top left).  The body stands still over his legs on
 # four separate legs, each paw on the blanket: the hind ones right of the foot board, the near
 # ones a row lower than the far ones.  The tail hangs against the wall above the bed's foot.
@@ -379,9 +379,9 @@ BED_HEADS = {
     4: (21, 7, 0),    # the lean: the head low over the pillow, the nose beside his face
     5: (22, 3, 1),    # rising again, the jaws parted
 }
-# The wolf is drawn this many pixels right of where it stands in the frame (a negative shift): Haru's head
-# (his hair and his face on the pillow) takes columns 31-39, rows 8-17 of the frame, and nothing
-# of the wolf reaches in there, so that his head stays whole in front of it.
+# The coordinates above and in bed_wolf are laid out this many pixels to the right of where the
+# wolf stands in the frame, which shifts it left: nothing of it reaches into Haru's head, so
+# that his head stays whole in front of it and the wolf never seems to slip behind him.
 BED_DX = -4
 # each leg a bent line (from under the body, the knee or the hock, the paw's row), near or far:
 # hind near, hind far, fore far, fore near
