@@ -477,7 +477,7 @@ def bed_wolf(cv, col):
     halo[:-1, :] |= edged[1:, :]
     halo[:, 1:] |= edged[:, :-1]
     halo[:, :-1] |= edged[:, 1:]
-    halo &= ~edged & (Y < BED_BELLY + 2)
+    halo &= ~edged & (Y < BED_BELLY + 2) & (Y >= 1) & (X >= 1 - BED_DX)    # clear of the frame's edge
     cv.fill_mask(halo, (6, 12, 22, 200))
     # each paw presses into the quilt: a small dark dent in the blanket round its outline,
     # deepest right under the toes
