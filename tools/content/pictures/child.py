@@ -17,7 +17,8 @@ from .common import Canvas, C
 LEGEND = {
     'o': 'ink', 'h': 'wood0', 'H': 'wood2', 's': 'skin1', 'S': 'skin0', 'e': 'ink', 'b': 'red2',
     'w': 'cream', 'W': 'dusk4', 'v': 'dusk3', 'p': 'night3', 'P': 'night2', 'f': 'dusk4',
-    'F': 'dusk3', 'd': 'frost0', 'D': 'night3', 'g': 'cream', 'k': 'warm1', 'x': 'frost3',
+    'F': 'dusk3', 'd': 'frost0', 'D': 'night3', 'g': 'cream', 'k': 'warm1', 'x': 'frost3', 'L': 'wood3',
+    'M': 'wood1',
 }
 
 # Facing down-right (front three-quarter view, looking right).  Feet on the last row.
@@ -32,22 +33,22 @@ HEAD_FRONT = [
     "ohhhssseSssseo",
     "ohhSsssesssseo",
     ".ohSsssssbsso.",
-    "..oSssssssso..",
+    "...oSssssso...",
     "...oosssssoo..",
 ]
 HEAD_BACK = [
     "....oooooo....",
     "..oohhhhhhoo..",
-    ".ohhhhhhhhhho.",
-    ".ohhhhhHHhhhho",
-    "ohhhhhhhhHhhho",
+    ".ohhHHHHHHhho.",
+    ".ohHLLLLLLHhho",
+    "ohhhHHHHHHhhho",
+    "ohhMMMMMMMMhho",
     "ohhhhhhhhhhhho",
-    "ohhhhhhhhhhhho",
-    "ohhhhhhhhhhhso",
-    "ohhhhhhhhhhSso",
-    ".ohhhhhhhhhSo.",
-    "..ohhhhhhhso..",
-    "...oohhhSoo...",
+    "osohhhhhhhhoso",
+    "oSohhhhhhhhoSo",
+    ".oohhhhhhhhoo.",
+    "...ohSssSho...",
+    "...oohhhhoo...",
 ]
 BODY_FRONT = {
     'stand': [
@@ -323,9 +324,16 @@ def draw_child(cv, ax, ay, direction, pose='stand', bob=0, flip_override=None, s
     head_top = body_top - len(head) + 2 + bob
     # shadow on the floor
     floor_shadow(cv, ax, ay)
-    _stamp(cv, head, x0, head_top, flip)
     _stamp(cv, body, x0, body_top, flip)
-    # the neck line between head and body stays outlined by the templates themselves
+    # the head goes over the top of the shirt down to the chin (from behind, the nape), so that
+    # in every pose the face reaches its chin and the collar starts under it
+    _stamp(cv, head[:11], x0, head_top, flip)
+    # the round neckband of the T-shirt, a shade darker, just under the chin or the nape
+    y = head_top + 11
+    for q in range(5, 9) if front else range(4, 10):
+        x = x0 + (w - 1 - q if flip else q)
+        if cv.get(x, y)[:3] == tuple(C('cream'))[:3]:
+            cv.px(x, y, 'dusk4')
 
 
 POSES = ['stand', 'stepA', 'stepB', 'crouch', 'sit', 'open', 'write']

@@ -338,14 +338,18 @@ def night_frame(col):
     """Over the bed: the same wolf in profile, standing on the blanket over Haru's legs, its head
     lowered toward his face from the side, never over it."""
     cv = Canvas(FW, FH)
-    bed_wolf(cv, col)
+    # drawn a little wider and then shifted left, so that the whole wolf keeps to the left of
+    # Haru's head on the pillow
+    wide = Canvas(FW - BED_DX, FH)
+    bed_wolf(wide, col)
+    cv.blit(wide, BED_DX, 0)
     return cv
 
 
 # The wolf over the bed, at the size the frame leaves it (its frame is drawn with its top-left
 # corner over the bed so that the blanket's back edge runs from column 8, row 20 up to column 24,
 # row 15 and on level to column 32, and the foot board's top edge from column 7, row 22 down to
-# column 18, row 25; Haru's hair is on columns 29-38, rows 8-13, his face under it, and the
+# column 18, row 25; Haru's head, his hair and his face under it, on columns 31-39, rows 8-17, the
 # snowy window with its lit sill fills the top left).  The body stands still over his legs on
 # four separate legs, each paw on the blanket: the hind ones right of the foot board, the near
 # ones a row lower than the far ones.  The tail hangs against the wall above the bed's foot.
@@ -371,10 +375,14 @@ BED_HEAD_OPEN = [          # the last three rows with the jaws parted
     "..##ppj......",
 ]
 BED_HEADS = {
-    3: (23, 2, 0),    # the pause: the head raised, the ears pricked at him
-    4: (21, 5, 0),    # the lean: the head low over the pillow by his face
-    5: (23, 3, 1),    # rising again, the jaws parted
+    3: (22, 2, 0),    # the pause: the head raised, the ears pricked at him
+    4: (21, 7, 0),    # the lean: the head low over the pillow, the nose beside his face
+    5: (22, 3, 1),    # rising again, the jaws parted
 }
+# The coordinates above and in bed_wolf are laid out this many pixels to the right of where the
+# wolf stands in the frame, which shifts it left: nothing of it reaches into Haru's head, so
+# that his head stays whole in front of it and the wolf never seems to slip behind him.
+BED_DX = -4
 # each leg a bent line (from under the body, the knee or the hock, the paw's row), near or far:
 # hind near, hind far, fore far, fore near
 BED_LEGS = [((14.5, 14), (12.5, 18), (13, 22), True), ((18.5, 14), (17, 18), (18, 21), False),
@@ -461,10 +469,21 @@ def bed_wolf(cv, col):
     cv.fill_mask(paws & near_legs, PALE)
     cv.fill_mask(paws & far, PALE_D)
     cv.outline_mask(allm, OUT)
+    # a second, softer dark edge round its top half, so that its pale back stands clear of the
+    # snowy window's light behind it
+    edged = allm | (cv.a[:, :, 3] > 0)
+    halo = np.zeros(sh, bool)
+    halo[1:, :] |= edged[:-1, :]
+    halo[:-1, :] |= edged[1:, :]
+    halo[:, 1:] |= edged[:, :-1]
+    halo[:, :-1] |= edged[:, 1:]
+    halo &= ~edged & (Y < BED_BELLY + 2) & (Y >= 1) & (X >= 1 - BED_DX)    # clear of the frame's edge
+    cv.fill_mask(halo, (6, 12, 22, 200))
     # each paw presses into the quilt: a small dark dent in the blanket round its outline,
     # deepest right under the toes
     # (only on the quilt: nothing of it reaches down over the foot board's top edge)
-    quilt = ~((X <= 18) & (Y >= 22 + (X - 7) * 3 / 11 - 0.5))
+    Xf = X + BED_DX
+    quilt = ~((Xf <= 18) & (Y >= 22 + (Xf - 7) * 3 / 11 - 0.5))
     for top, knee, (px, foot), is_near in BED_LEGS:
         x = int(px)
         empty = (cv.a[:, :, 3] == 0) & quilt
