@@ -700,16 +700,13 @@ def row_mirror(col):
         stand |= iso.wall_gy(cv, g, g + 0.12, gy + 0.02, 1, H - 8, 'wood3')
     cv.outline_mask(stand, 'ink')
     for g in (g0 - 0.1, g1 - 0.16):
-        # the feet: two slim wooden legs splayed from the post's foot, one back toward the wall
-        # and one out into the room, each lit along its top edge and outlined
-        hub = iso.P(g + 0.06, gy + 0.02, 4)
-        for tip in (iso.P(g + 0.06, gy - 0.16, 0), iso.P(g + 0.06, gy + 0.28, 0)):
-            cv.line(hub[0], hub[1] + 2, tip[0], tip[1] + 1, 'ink')
-            cv.line(hub[0], hub[1] + 1, tip[0], tip[1], 'wood2')
-            cv.line(hub[0], hub[1], tip[0], tip[1] - 1, 'wood4')
-            if tip[0] < hub[0]:
-                cv.px(tip[0] - 1, tip[1], 'ink')             # the toe of the front leg
-        cv.px(hub[0], hub[1] - 1, 'ink')
+        # the feet: under each post a short wooden block running from the wall out into the
+        # room, lighter on its top face, so the stand reads as two trestle feet on the boards
+        cv.poly([iso.P(g, gy - 0.14, 0), iso.P(g, gy + 0.26, 0), iso.P(g, gy + 0.26, 2),
+                 iso.P(g, gy - 0.14, 2)], 'wood3')
+        iso.wall_gx(cv, g + 0.12, gy - 0.14, gy + 0.26, 0, 2, 'wood2')
+        cv.poly([iso.P(g, gy - 0.14, 2), iso.P(g + 0.12, gy - 0.14, 2), iso.P(g + 0.12, gy + 0.26, 2),
+                 iso.P(g, gy + 0.26, 2)], 'wood4')
     # the frame, its top arched, lit along its upper left edge
     frame_m = iso.wall_gy(cv, g0 - 0.04, g1 + 0.02, gy, 6, H + 1, 'wood3')
     top = {x: np.nonzero(frame_m[:, x])[0].min() for x in range(33) if frame_m[:, x].any()}
