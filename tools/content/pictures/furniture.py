@@ -1460,10 +1460,12 @@ def draw_homework(cv, x0, y0):
     def top(x):
         return y0 - (x + 1) // 3
 
+    # an exercise book lying open: the pages' pale edge all round, the red cover showing only
+    # as a strip under them, so it reads as paper rather than a red box
     for x in range(-1, W + 1):
         t = top(max(0, min(W - 1, x)))
         for y in range(t - 1, t + PH + 1):
-            cv.px(x0 + x, y, 'red1')
+            cv.px(x0 + x, y, 'frost3' if y < t + PH else 'red1')
             if 0 <= x0 + x < cv.w:
                 body[y, x0 + x] = True
         cv.px(x0 + x, t + PH + 1, 'red0')
