@@ -340,6 +340,7 @@ TEST_F(FontTest, TheGameFontsAreDrawnInOneLevelAtTheWindowsSizes) {
     EXPECT_GT(levels(Font(c.fullscreen, c.family)).size(), 10u) << c.family.toUtf8();
   }
   EXPECT_EQ(levels(Font(14, kLeslie)), (std::set<int>{0, 255}));  // the larger window's menu
+  EXPECT_EQ(levels(Font(15, kLeslie)), (std::set<int>{0, 255}));  // and its tip reader
   EXPECT_GT(levels(Font(24, kLeslie)).size(), 10u);               // the fullscreen frame's menu
   EXPECT_GT(levels(Font(6, kYomogi)).size(), 10u);                // too fine to fit the grid: always smooth
 }

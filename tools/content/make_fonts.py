@@ -413,10 +413,10 @@ def fix_tables(font):
 
 
 # The sizes up to which a font is drawn in one level, fitted to the pixel grid, as the room's
-# pixel art is: at both windows the body text, the label and the menu (10 and 11 pixels per em
-# at 480 x 384; 16, 17 and 21 at 720 x 576).  Every size of the fullscreen frame (28 and up)
-# stays smooth.
-SMALL_PPEM = 21
+# pixel art is: at both windows the body text, the label, the menu and the tip reader (10, 11 and
+# 15 pixels per em at 480 x 384; 16, 17, 21 and 22 at 720 x 576).  Every size of the fullscreen
+# frame (28 and up) stays smooth.
+SMALL_PPEM = 22
 GASP_GRIDFIT = 0x0001
 GASP_DOGRAY = 0x0002
 
