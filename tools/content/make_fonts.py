@@ -138,7 +138,7 @@ FONTS = [
         # Its strokes are too fine to fit the grid at 8 pixels per em (a "t" closes into an "l"),
         # so it stays smooth at every size.
         "small_ppem": 0,
-        "strikes": {8: "decoration-8ppem.txt"},
+        "strikes": {8: "decoration-8ppem.txt", 14: "decoration-14ppem.txt"},
         "licence": "LICENSE-KleeOne.txt",
         "credit": "Klee One SemiBold (The Klee Project Authors; designer Fontworks Inc.)",
     },
