@@ -1132,12 +1132,12 @@ def draw_head_on_pillow(cv, hx, hy, eyes):
     if eyes == 'open':
         cv.px(hx, hy - 2, 'ink')
         cv.px(hx + 2, hy - 2, 'ink')
-    else:
+    elif eyes == 'shut':
         # shut: each eye a short dark line of lashes, so he reads as asleep
         for ex in (hx - 1, hx + 2):
             cv.px(ex, hy - 3, 'wood0')
             cv.px(ex + 1, hy - 3, 'wood0')
-    cv.px(hx + 1, hy, 'red2' if eyes != 'shut' else 'skin0')
+    cv.px(hx + 1, hy, 'red2' if eyes == 'open' else 'skin0')
     m = np.zeros((cv.h, cv.w), bool)
     m[int(hy) - 7:int(hy) + 1, int(hx) - 5:int(hx) + 5] = True
     m &= cv.a[:, :, 3] > 0
@@ -1184,8 +1184,19 @@ def draw_sleeper(cv, iso, pose, breath=0):
     iso.box(cv, g0 + 0.06, g1 - 0.06, y0 + 0.06, y0 + 0.72, 7, 11, 'cream', 'dusk4', 'dusk3', OUT)
     hx, hy = iso.P(0.0, y0 + 0.42, 11)
     head = Canvas(cv.w, cv.h)
-    draw_head_on_pillow(head, hx, hy + 3, 'open' if pose == 'stir' else 'shut')
+    asleep = pose != 'stir'
+    # asleep, the shut eyes are drawn after the head is laid back: turned with it, their short
+    # lines of lashes would shrink to single dark dots and read as open eyes
+    draw_head_on_pillow(head, hx, hy + 3, 'none' if asleep else 'open')
     head.a = rotate_pixels(head.a, 55, hx, hy - 1)
+    if asleep:
+        th = math.radians(55)
+        for ex in (hx, hx + 3):
+            dx, dy = ex - hx, (hy + 3 - 2.5) - (hy - 1)
+            tx = math.cos(th) * dx - math.sin(th) * dy + hx
+            ty = math.sin(th) * dx + math.cos(th) * dy + (hy - 1)
+            for x in (int(math.floor(tx)) - 1, int(math.floor(tx))):
+                head.px(x, int(math.floor(ty)), 'wood0')
     # a dent of shadow in the pillow round him
     hm = head.a[:, :, 3] > 0
     ring = (np.roll(hm, 1, 0) | np.roll(hm, 1, 1)) & ~hm & (cv.a[:, :, 3] > 0)
