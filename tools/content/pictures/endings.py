@@ -1345,7 +1345,10 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
                  (Y < ly - 2 * z + max(1, z * 0.7)), 'ink')
     cv.rect(int(lx - 6 * z), int(ly - 1), int(6 * z), max(2, int(2 * z)), 'warm3')
     glow = lambda x, y: max(0.0, 1 - math.hypot(x - lx + 3 * z, (y - ly) * 1.2) / (16 * z))
-    draw_snow(cv, g, snow_positions(6, int(30 * z), snow, 0, FW, 0, FH, speed=2.0), glow)
+    # the flakes fall within the window's own panes (spread over the whole frame, only three or
+    # four of them were ever seen in the glass while she speaks of the snow)
+    (sx0, sy0), (sx1, sy1) = k.p(wx0, wy0), k.p(wx1, wy1)
+    draw_snow(cv, g, snow_positions(6, 34, snow, int(sx0), int(sx1) + 1, int(sy0), int(sy1) + 1, speed=2.0), glow)
     k.rect(cv, (wx0 + wx1) / 2, wy0, 1, wy1 - wy0, 'frost1')
     k.rect(cv, wx0 - 4, wy1 + 3, wx1 - wx0 + 8, 2, 'frost2')
     def ell(x, y, rx, ry):
