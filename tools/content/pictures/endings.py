@@ -605,12 +605,26 @@ def room_front(snow=0, lamp=2.0, objects=None, radio='whole', radio_glow=0.0, sp
     if 'radio' in objects and radio == 'whole':
         rx0, ry0 = side_pt(0.56, NIGHTSTAND_H, 5)
         rx0, ry0 = int(rx0) - 2, int(ry0)
-        cv.rect(rx0, ry0 - 11, 18, 11, 'red1')
-        cv.rect(rx0, ry0 - 11, 18, 1, 'red2')
-        cv.rect(rx0 + 2, ry0 - 8, 7, 5, 'dusk3')
-        cv.px(rx0 + 12, ry0 - 7, 'cream')
-        cv.outline_mask(rect_mask(rx0, ry0 - 11, 18, 11), 'ink')
-        cv.line(rx0 + 3, ry0 - 12, rx0, ry0 - 24, 'dusk3')
+        # the room's radio seen from the front: a rounded red case with its carrying handle, the
+        # round speaker in a cream ring on the left, the tuning scale and knob on the right, the
+        # aerial pulled out
+        case = rect_mask(rx0, ry0 - 11, 18, 11)
+        for cx_, cy_ in ((rx0, ry0 - 11), (rx0 + 17, ry0 - 11), (rx0, ry0 - 1), (rx0 + 17, ry0 - 1)):
+            case[cy_, cx_] = False
+        cv.fill_mask(case, 'red1')
+        cv.rect(rx0 + 1, ry0 - 11, 16, 1, 'red2')
+        cv.outline_mask(case, 'ink')
+        cv.rect(rx0 + 4, ry0 - 14, 10, 1, 'ink')                 # the handle
+        cv.rect(rx0 + 4, ry0 - 13, 1, 1, 'ink')
+        cv.rect(rx0 + 13, ry0 - 13, 1, 1, 'ink')
+        spk = (X - (rx0 + 5.5)) ** 2 + (Y - (ry0 - 5.5)) ** 2
+        cv.fill_mask(spk < 12.5, 'cream')
+        cv.fill_mask(spk < 6.5, 'dusk3')
+        cv.fill_mask((spk < 6.5) & ((X + Y) % 2 == 0), 'dusk2')
+        cv.rect(rx0 + 10, ry0 - 9, 6, 3, 'frost2')               # the tuning scale
+        cv.px(rx0 + 12, ry0 - 9, 'red0')
+        cv.rect(rx0 + 12, ry0 - 4, 2, 2, 'warm1')                # the knob
+        cv.line(rx0 + 15, ry0 - 12, rx0 + 20, ry0 - 24, 'frost1')
     if radio == 'broken':
         # fallen on the floor in front of the cabinet, on its back: the grille faces up, the
         # case cracked, the dial's glass broken, the antenna bent, a knob rolled away
@@ -1379,7 +1393,9 @@ def hospital(z=1.0, fx=96, fy=66, snow=0, mum_head='bowed', mouth=0, eyes='close
     k.rect(cv, 20, 64, 22, 2, 'frost2')
     k.rect(cv, 24, 56, 14, 8, 'red1')
     k.rect(cv, 24, 56, 14, 1, 'red2')
-    k.rect(cv, 26, 58, 5, 4, 'dusk3')
+    k.rect(cv, 25, 57, 6, 6, 'cream')                # his radio's round speaker in its ring
+    k.rect(cv, 26, 58, 4, 4, 'dusk3')
+    k.rect(cv, 32, 58, 5, 2, 'frost2')               # and its tuning scale
     a = k.p(35, 59)
     cv.rect(int(a[0]), int(a[1]), max(1, int(z)), max(1, int(z)), 'red2')
     # the hospital bed: a tubular metal head rail, the mattress on its frame, the legs on small
