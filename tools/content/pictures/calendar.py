@@ -19,6 +19,8 @@ WEEKDAY_FONT['W'] = [[1 if c == '#' else 0 for c in row]
 # the day numbers: a 2 with its curve, so it cannot read as a Z or an E at this size
 DAY_FONT = dict(FONT3)
 DAY_FONT['2'] = [[1 if c == '#' else 0 for c in row] for row in "##. ..# .#. #.. ###".split(' ')]
+# the 4 with its left arm lower than its upright, so that it does not read as an H
+DAY_FONT['4'] = [[1 if c == '#' else 0 for c in row] for row in "..# #.# ### ..# ..#".split(' ')]
 
 
 def generate():
@@ -97,7 +99,8 @@ def generate():
                 # printed over it, so every digit keeps its own shape and reads
                 w = text_width(s, DAY_FONT)
                 left, right = tx - 2, tx + w + 1
-                cv.line(left, y + 6, right, y - 2, 'red2')
+                # (over the red Sundays it is drawn in the pencil's grey, which shows there)
+                cv.line(left, y + 6, right, y - 2, 'dusk3' if col == 6 else 'red2')
             draw_text(cv, tx, y, s, colr, font=DAY_FONT)
             if day == 31:
                 for a in range(0, 360, 12):
